@@ -1,0 +1,107 @@
+// A node of the scene: name, tag, layer, active flag, transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+
+/// One object of a scene. The scene owns it; it owns its components.
+///
+/// An object is active in the hierarchy when it and every ancestor are active.
+/// Deactivating ends the routines of every component below it and calls OnDisable.
+class SceneObject {
+ public:
+  SceneObject(Scene& scene, std::string name);
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  /// The tag that contact handlers test ("Shooter", "Gem").
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  /// The named physics layer its colliders are on ("Default" unless set).
+  const std::string& Layer() const { return layer_; }
+  void SetLayer(std::string layer);
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+  Scene& GetScene() const { return *scene_; }
+  /// Parent object, or null at the scene root.
+  SceneObject* Parent() const;
+
+  /// Adds a component; its Awake runs before this returns.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+  /// The first live component of type T (or derived from it), or null.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    }
+    return nullptr;
+  }
+  /// The first live component of type T on this object or a descendant, depth first.
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.Children()) {
+      if (T* t = child->Object().template GetComponentInChildren<T>()) return t;
+    }
+    return nullptr;
+  }
+  /// Destroys one component (at the end of the frame; disabled at once).
+  void RemoveComponent(Component* component);
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  /// Destroys this object and its descendants at the end of the frame; they are
+  /// deactivated at once.
+  void Destroy();
+  bool IsDestroyed() const { return destroyed_; }
+
+  /// The object's text form for log lines: its name and kind.
+  std::string ToString() const;
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  void Attach(std::unique_ptr<Component> component);
+  void PropagateActive(bool wasActive);
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::string layer_ = "Default";
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  Transform transform_{*this};
+  std::vector<std::unique_ptr<Component>> components_;
+
+ public:
+  /// Book-keeping of the object pool: which pool this instance belongs to (-1 none).
+  int poolIndex = -1;
+  /// Stable id, unique within a run; weak references compare it.
+  std::uint64_t id = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// Position, z rotation and scale of a scene object within the object tree.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class SceneObject;
+
+/// The pose of one scene object, relative to its parent (or to the world at the root).
+///
+/// Rotation is about z only, in degrees, counter-clockwise positive. World values are
+/// derived from the parent chain on every read; setting a world value solves for the
+/// local one. z is carried along but orders nothing.
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& Object() const { return owner_; }
+
+  /// Pose relative to the parent.
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p);
+  float LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees);
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s);
+
+  /// Pose in the world.
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  float Rotation() const;
+  void SetRotation(float degrees);
+  /// The product of the scales up the chain (rotation is ignored, as the game never skews).
+  Vec3 LossyScale() const;
+
+  /// Maps a point from this transform's local space to the world, and back.
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  Transform* Parent() const { return parent_; }
+  /// Re-parents; with keepWorld the world pose stays as it was (the default), otherwise
+  /// the local pose is kept. A null parent means the scene root.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& Children() const { return children_; }
+
+  /// Bumped on every change of this transform or of an ancestor's; the physics world
+  /// uses it to notice moved static and kinematic bodies.
+  unsigned Version() const;
+
+ private:
+  void Touch();
+
+  SceneObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  float localRotation_ = 0.0f;
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
+  unsigned version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// The engine: one frame loop over the scenes, their routines, tweens and subsystems.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/routines.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/timed_calls.h"
+#include "engine/platform/settings.h"
+#include "engine/tween/tweens.h"
+
+namespace engine {
+
+namespace physics {
+class World;
+}
+class Input;
+class Renderer;
+class Audio;
+class Device;
+class Adverts;
+
+/// A platform service that the frame loop drives (physics, input, drawing, audio).
+/// Each hook is called at its place in the frame; see Engine::RunFrame.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  /// 1. Read input events; set this frame's pointer and key state.
+  virtual void BeginFrame() {}
+  /// 2. After the components' FixedUpdate of one fixed step: step and deliver events.
+  virtual void FixedStep(float seconds) { (void)seconds; }
+  /// 3. After the fixed steps: route pointer press, drag and release.
+  virtual void AfterFixedSteps() {}
+  /// 6. After LateUpdate: draw.
+  virtual void Draw() {}
+  /// 7. A scene is about to be deleted (before any of its objects are).
+  virtual void OnSceneUnload(Scene& scene) { (void)scene; }
+};
+
+/// The running platform. One exists per run (tests make one per test); game code reaches
+/// it through the Get... functions below, which read the current one.
+///
+/// Frame order (RunFrame):
+///  1. BeginFrame of every subsystem (input).
+///  2. Fixed steps while enough scaled time has gathered: FixedUpdate of every active
+///     component, then FixedStep of every subsystem (physics step, contact events).
+///  3. AfterFixedSteps of every subsystem (pointer routing).
+///  4. Update of every active component (Start first for one not yet started).
+///  5. Routines whose wait is over resume; due timed calls run; tweens advance.
+///  6. LateUpdate of every active component; Draw of every subsystem.
+///  7. A requested scene load is carried out; destroyed objects are deleted.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The current engine (the most recently constructed one still alive).
+  static Engine& Current();
+  static bool Exists();
+
+  /// Runs one frame that took `seconds` of real or simulated time.
+  void RunFrame(float seconds = Time::kSimulatedFrame);
+  /// Runs simulated frames until `seconds` of unscaled time have passed.
+  void RunFor(float seconds);
+
+  /// Subsystems are driven in the order added; the engine does not own them.
+  void AddSubsystem(Subsystem* subsystem);
+  void RemoveSubsystem(Subsystem* subsystem);
+
+  /// Asks the main loop to end after this frame.
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  Time time;
+  Random random;
+  Routines routines;
+  TimedCalls timedCalls;
+  Tweens tweens;
+  std::unique_ptr<Settings> settings = std::make_unique<Settings>();
+  Scenes scenes;
+
+  // Set by whoever builds the platform around the core (main, the lab, tests).
+  physics::World* physics = nullptr;
+  Input* input = nullptr;
+  Renderer* renderer = nullptr;
+  Audio* audio = nullptr;
+  Device* device = nullptr;
+  Adverts* adverts = nullptr;
+
+ private:
+  std::vector<Subsystem*> subsystems_;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+inline Time& GetTime() { return Engine::Current().time; }
+inline Random& GetRandom() { return Engine::Current().random; }
+inline Scenes& GetScenes() { return Engine::Current().scenes; }
+inline Tweens& GetTweens() { return Engine::Current().tweens; }
+inline Settings& GetSettings() { return *Engine::Current().settings; }
+
+}  // namespace engine

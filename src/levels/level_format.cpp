@@ -1,0 +1,80 @@
+#include "levels/level_format.h"
+
+namespace Game {
+
+namespace {
+
+// Layouts were first written as 16-bit text, one code unit per character: a character from
+// outside the basic plane (4 UTF-8 bytes) took two code units and so two cells, every other
+// character one. Continuation bytes belong to the character before them.
+std::int32_t CodeUnits(unsigned char ch) {
+  if ((ch & 0xC0) == 0x80) return 0;
+  if ((ch & 0xF8) == 0xF0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+CLevelFormat::SLayout CLevelFormat::Read(std::string_view szLayout,
+                                         std::span<const std::int32_t, TOTAL_COLOURS> rColourMap) {
+  SLayout sLayout;
+  // Every cell character comes with a separator in the built-in layouts.
+  sLayout.rCells.reserve(szLayout.size() / 2);
+  std::int32_t nColumn = 0;
+  std::int32_t nRow = 0;
+  TYPE type = TYPE::COLOURED;
+
+  for (char ch : szLayout) {
+    if (nRow >= TOTAL_ROWS) break;
+
+    std::int32_t nCells = 1;
+    switch (ch) {
+      case ' ':
+        continue;
+      case 'c':
+        type = TYPE::COLOURED;
+        continue;
+      case 'w':
+        type = TYPE::SWAP;
+        continue;
+      case 'm':
+        type = TYPE::MYSTERY;
+        continue;
+      case 't':
+        sLayout.rCells.push_back({nColumn, nRow, TYPE::STONE, COLOUR::NO_COLOUR});
+        break;
+      case 'g':
+        sLayout.rCells.push_back({nColumn, nRow, TYPE::GLASS, COLOUR::NO_COLOUR});
+        break;
+      case 'k':
+        sLayout.rCells.push_back({nColumn, nRow, TYPE::SPIKES, COLOUR::NO_COLOUR});
+        break;
+      case 'e':
+        sLayout.rCells.push_back({nColumn, nRow, TYPE::ELECTRIC, COLOUR::NO_COLOUR});
+        break;
+      case 'v':
+        sLayout.rCells.push_back({nColumn, nRow, TYPE::EVIL, COLOUR::NO_COLOUR});
+        break;
+      default:
+        if (ch >= '0' && ch <= '8') {
+          const auto colour = static_cast<COLOUR>(rColourMap[static_cast<std::size_t>(ch - '0')]);
+          sLayout.rCells.push_back({nColumn, nRow, type, colour});
+        } else {
+          nCells = CodeUnits(static_cast<unsigned char>(ch));
+        }
+        break;
+    }
+
+    for (std::int32_t n = 0; n < nCells && nRow < TOTAL_ROWS; ++n) {
+      sLayout.nRows = nRow + 1;
+      if (++nColumn == TOTAL_COLUMNS) {
+        nColumn = 0;
+        ++nRow;
+        sLayout.nCompleteRows = nRow;
+      }
+    }
+  }
+  return sLayout;
+}
+
+}  // namespace Game

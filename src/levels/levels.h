@@ -1,0 +1,133 @@
+// The built-in level table and the player's progress.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "levels/level_format.h"
+
+namespace Game {
+
+/// The 100 levels (layout, shooters, star total, goal, per-section colours) and the progress kept
+/// in the settings store: best score and stars per level, current and highest level, map section.
+///
+/// Levels are addressed by their index 0..99 (the player sees index + 1); a level's section is
+/// index / 10. The properties that take no level read the current level afresh from the store.
+class CLevels {
+ private:
+  static constexpr std::int32_t nTotalLevels = 100;
+
+  // Colour letters of the colour map, the values of CLevelFormat::COLOUR.
+  static constexpr std::int32_t R = 0;
+  static constexpr std::int32_t M = 1;
+  static constexpr std::int32_t O = 2;
+  static constexpr std::int32_t B = 3;
+  static constexpr std::int32_t T = 4;
+  static constexpr std::int32_t Y = 5;
+  static constexpr std::int32_t C = 6;
+  static constexpr std::int32_t G = 7;
+  static constexpr std::int32_t P = 8;
+
+ public:
+  /// Goal kinds.
+  static constexpr std::int32_t PopTheTop = 0;
+  static constexpr std::int32_t PopInTime = 1;
+
+  /// Goal kind of each level: every level is PopTheTop.
+  static constexpr std::array<std::int32_t, nTotalLevels> GoalMessages{};
+
+  /// Shooters the player gets in each level.
+  static constexpr std::array<std::int32_t, nTotalLevels> LevelShooters{
+      25, 25, 25, 25, 25, 25, 25, 25, 30, 30,  //
+      30, 30, 40, 40, 40, 40, 40, 40, 50, 80,  //
+      40, 30, 40, 40, 40, 30, 42, 40, 30, 40,  //
+      36, 40, 60, 50, 60, 60, 50, 30, 55, 40,  //
+      30, 50, 46, 40, 70, 40, 30, 90, 30, 46,  //
+      30, 30, 30, 30, 30, 30, 30, 30, 30, 30,  //
+      30, 30, 30, 30, 30, 30, 30, 30, 30, 30,  //
+      30, 30, 30, 30, 30, 30, 30, 30, 30, 30,  //
+      30, 30, 30, 30, 30, 30, 30, 30, 30, 30,  //
+      30, 30, 30, 30, 30, 30, 30, 30, 30, 30,
+  };
+
+  /// Star points that fill the star gauge in each level.
+  static constexpr std::array<std::int32_t, nTotalLevels> LevelStarDifficulty{
+      288, 390, 315,  640, 568,  410,  735,  630, 740, 760,   //
+      620, 600, 1000, 760, 920,  970,  720,  600, 800, 3000,  //
+      830, 850, 700,  800, 800,  420,  800,  400, 850, 900,   //
+      400, 900, 700,  700, 1000, 800,  800,  800, 400, 1200,  //
+      500, 1200, 2000, 700, 4700, 1000, 1000, 450, 700, 2000,  //
+  };
+
+  /// Colour of each layout digit, per section: entry section * 9 + digit.
+  static constexpr std::array<std::int32_t, 90> LevelColourMap{
+      R, M, O, B, T, Y, C, G, P,  // section 0
+      Y, M, O, B, T, R, C, G, P,  // section 1
+      M, R, T, G, O, B, C, Y, P,  // section 2
+      R, M, O, B, T, Y, C, G, P,  //
+      R, M, O, B, T, Y, C, G, P,  //
+      R, M, O, B, T, Y, C, G, P,  //
+      R, M, O, B, T, Y, C, G, P,  //
+      R, M, O, B, T, Y, C, G, P,  //
+      R, M, O, B, T, Y, C, G, P,  //
+      R, M, O, B, T, Y, C, G, P,  // section 9
+  };
+
+  /// Layout string of each level. Built on first use; the level generator may overwrite entries.
+  static std::array<std::string, nTotalLevels>& LevelData();
+
+  /// The nine digit colours of section nSection (0..9).
+  static std::span<const std::int32_t, CLevelFormat::TOTAL_COLOURS> SectionColourMap(std::int32_t nSection);
+  /// Reads the layout of level nLevel (0..99) with its section's colours.
+  static CLevelFormat::SLayout ReadLayout(std::int32_t nLevel);
+
+  /// Layout of the current level.
+  static const std::string& Data();
+  /// Shooters of the current level.
+  static std::int32_t Shooters();
+  /// Goal kind of the current level.
+  static std::int32_t Message();
+
+  /// Best score of the current level ("HiScore_" + index), 0 when none.
+  static std::int32_t HiScore();
+  /// Stores the best score of the current level and saves.
+  static void SetHiScore(std::int32_t nScore);
+  /// Most stars earned on the current level ("Stars_" + index), 0 when none.
+  static std::int32_t Stars();
+  /// Stores the stars of the current level and saves.
+  static void SetStars(std::int32_t nStars);
+  /// Most stars earned on level nLevel, whichever level is current.
+  static std::int32_t GetStars(std::int32_t nLevel);
+  /// Records a won level's result: the stored best score and stars only ever rise.
+  static void StoreBestResult(std::int32_t nScore, std::int32_t nStars);
+
+  /// The level being played or last chosen, 0..99 (a stored value outside reads as the nearest).
+  static std::int32_t CurrentLevel();
+  /// Chooses a level: also unlocks it (raises HighestLevel) and moves the map to its section.
+  static void SetCurrentLevel(std::int32_t nLevel);
+  /// The map section on show, 0..9 (a stored value outside reads as the nearest).
+  static std::int32_t CurrentSection();
+  /// Stores the map section and saves.
+  static void SetCurrentSection(std::int32_t nSection);
+  /// The highest level unlocked; level n is locked while this is below n.
+  static std::int32_t HighestLevel();
+  /// Stores the highest level unlocked and saves.
+  static void SetHighestLevel(std::int32_t nLevel);
+  /// The stored "MusicTrack" value (the music manager keeps its own "Music Track").
+  static std::int32_t MusicTrack();
+  /// Stores "MusicTrack" and saves.
+  static void SetMusicTrack(std::int32_t nTrack);
+
+  /// Asks the map to open the current level's play dialog when it starts; memory only.
+  static bool AutoPlayMessage();
+  static void SetAutoPlayMessage(bool bAutoPlay);
+
+  CLevels() = delete;
+
+ private:
+  static inline bool m_bAutoPlayMessage = false;
+};
+
+}  // namespace Game

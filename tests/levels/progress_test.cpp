@@ -1,0 +1,161 @@
+// Progress in the settings store: keys, the unlock and section rules, best results, saving,
+// and values a damaged store may hold.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "levels/levels.h"
+
+namespace {
+
+using Game::CLevels;
+
+class Progress : public ::testing::Test {
+ protected:
+  engine::Settings& Store() { return engine::GetSettings(); }
+
+  engine::Engine m_rEngine;
+};
+
+TEST_F(Progress, FreshInstallStartsAtTheFirstLevel) {
+  EXPECT_EQ(CLevels::CurrentLevel(), 0);
+  EXPECT_EQ(CLevels::HighestLevel(), 0);
+  EXPECT_EQ(CLevels::CurrentSection(), 0);
+  EXPECT_EQ(CLevels::HiScore(), 0);
+  EXPECT_EQ(CLevels::Stars(), 0);
+  EXPECT_EQ(CLevels::MusicTrack(), 0);
+}
+
+TEST_F(Progress, ChoosingALevelUnlocksItAndMovesTheMap) {
+  struct SCase {
+    int nHighest;
+    int nChosen;
+    int nHighestAfter;
+    int nSectionAfter;
+  };
+  for (const SCase& sCase : {SCase{30, 23, 30, 2}, SCase{12, 13, 13, 1}, SCase{0, 0, 0, 0}, SCase{49, 9, 49, 0},
+                             SCase{5, 99, 99, 9}}) {
+    Store().SetInt("HighestLevel", sCase.nHighest);
+    CLevels::SetCurrentLevel(sCase.nChosen);
+    EXPECT_EQ(Store().GetInt("CurrentLevel", -1), sCase.nChosen);
+    EXPECT_EQ(Store().GetInt("HighestLevel", -1), sCase.nHighestAfter) << "chose " << sCase.nChosen;
+    EXPECT_EQ(Store().GetInt("CurrentSection", -1), sCase.nSectionAfter) << "chose " << sCase.nChosen;
+  }
+}
+
+TEST_F(Progress, ScoresAndStarsAreKeptPerLevel) {
+  CLevels::SetCurrentLevel(0);
+  CLevels::SetHiScore(1200);
+  CLevels::SetStars(2);
+  CLevels::SetCurrentLevel(57);
+  CLevels::SetStars(3);
+  EXPECT_EQ(CLevels::HiScore(), 0);
+  EXPECT_EQ(Store().GetInt("HiScore_0"), 1200);
+  EXPECT_EQ(Store().GetInt("Stars_0"), 2);
+  EXPECT_EQ(Store().GetInt("Stars_57"), 3);
+
+  // GetStars reads any level, whichever is current.
+  CLevels::SetCurrentLevel(4);
+  EXPECT_EQ(CLevels::GetStars(57), 3);
+  EXPECT_EQ(CLevels::GetStars(0), 2);
+  EXPECT_EQ(CLevels::GetStars(99), 0);
+}
+
+TEST_F(Progress, BestResultsNeverGoDown) {
+  CLevels::SetCurrentLevel(7);
+  struct SCase {
+    int nScore;
+    int nStars;
+    int nBestScore;
+    int nBestStars;
+  };
+  for (const SCase& sCase : {SCase{500, 1, 500, 1}, SCase{300, 3, 500, 3}, SCase{800, 0, 800, 3},
+                             SCase{800, 3, 800, 3}, SCase{0, 0, 800, 3}}) {
+    CLevels::StoreBestResult(sCase.nScore, sCase.nStars);
+    EXPECT_EQ(CLevels::HiScore(), sCase.nBestScore) << sCase.nScore << " / " << sCase.nStars;
+    EXPECT_EQ(CLevels::Stars(), sCase.nBestStars) << sCase.nScore << " / " << sCase.nStars;
+  }
+}
+
+TEST_F(Progress, TheTwoMusicKeysAreApart) {
+  CLevels::SetMusicTrack(3);
+  EXPECT_EQ(Store().GetInt("MusicTrack"), 3);
+  EXPECT_FALSE(Store().HasKey("Music Track"));
+  Store().SetInt("Music Track", 1);
+  EXPECT_EQ(CLevels::MusicTrack(), 3);
+}
+
+TEST_F(Progress, SectionAndHighestLevelSettersWriteAsGiven) {
+  CLevels::SetCurrentSection(4);
+  CLevels::SetHighestLevel(17);
+  EXPECT_EQ(Store().GetInt("CurrentSection"), 4);
+  EXPECT_EQ(Store().GetInt("HighestLevel"), 17);
+  EXPECT_EQ(CLevels::CurrentSection(), 4);
+  EXPECT_EQ(CLevels::HighestLevel(), 17);
+}
+
+TEST_F(Progress, OutOfRangeStoredValuesReadAsTheNearestValid) {
+  struct SCase {
+    int nStored;
+    int nLevel;
+    int nSection;
+  };
+  for (const SCase& sCase : {SCase{-5, 0, 0}, SCase{100, 99, 9}, SCase{123456, 99, 9}, SCase{42, 42, 9}}) {
+    Store().SetInt("CurrentLevel", sCase.nStored);
+    Store().SetInt("CurrentSection", sCase.nStored);
+    EXPECT_EQ(CLevels::CurrentLevel(), sCase.nLevel) << sCase.nStored;
+    EXPECT_EQ(CLevels::CurrentSection(), sCase.nSection) << sCase.nStored;
+  }
+  // The level properties then index the table safely.
+  Store().SetInt("CurrentLevel", 250);
+  EXPECT_EQ(&CLevels::Data(), &CLevels::LevelData()[99]);
+  EXPECT_EQ(CLevels::Shooters(), 30);
+  CLevels::SetHiScore(10);
+  EXPECT_EQ(Store().GetInt("HiScore_99"), 10);
+}
+
+TEST_F(Progress, AutoPlayFlagLivesInMemoryOnly) {
+  CLevels::SetAutoPlayMessage(true);
+  EXPECT_TRUE(CLevels::AutoPlayMessage());
+  CLevels::SetAutoPlayMessage(false);
+  EXPECT_FALSE(CLevels::AutoPlayMessage());
+}
+
+TEST(ProgressOnDisk, EverySetterSavesAtOnce) {
+  const auto rFolder = std::filesystem::path(HEXPOP_BINARY_DIR) / "levels-progress-test";
+  std::filesystem::remove_all(rFolder);
+  std::filesystem::create_directories(rFolder);
+  const auto rFile = rFolder / "settings.json";
+
+  engine::Engine rEngine;
+  rEngine.settings = std::make_unique<engine::Settings>(rFile);
+  auto ReadBack = [&](const std::string& szKey) { return engine::Settings(rFile).GetInt(szKey, -1); };
+
+  CLevels::SetCurrentLevel(12);
+  EXPECT_EQ(ReadBack("CurrentLevel"), 12);
+  EXPECT_EQ(ReadBack("HighestLevel"), 12);
+  EXPECT_EQ(ReadBack("CurrentSection"), 1);
+  CLevels::SetHiScore(4200);
+  EXPECT_EQ(ReadBack("HiScore_12"), 4200);
+  CLevels::SetStars(2);
+  EXPECT_EQ(ReadBack("Stars_12"), 2);
+  CLevels::SetCurrentSection(3);
+  EXPECT_EQ(ReadBack("CurrentSection"), 3);
+  CLevels::SetHighestLevel(20);
+  EXPECT_EQ(ReadBack("HighestLevel"), 20);
+  CLevels::SetMusicTrack(2);
+  EXPECT_EQ(ReadBack("MusicTrack"), 2);
+
+  // The flag is never written.
+  CLevels::SetAutoPlayMessage(true);
+  EXPECT_EQ(engine::Settings(rFile).HasKey("AutoPlayMessage"), false);
+  CLevels::SetAutoPlayMessage(false);
+
+  rEngine.settings = std::make_unique<engine::Settings>();
+  std::filesystem::remove_all(rFolder);
+}
+
+}  // namespace

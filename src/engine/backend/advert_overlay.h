@@ -1,0 +1,28 @@
+// Drawing the advertising stand-in and letting the player close its card.
+#pragma once
+
+#include "engine/input/input.h"
+#include "engine/platform/adverts.h"
+#include "engine/render/draw_list.h"
+
+namespace engine::backend {
+
+/// Draws what LocalAdverts has on screen (the banner strip, the interstitial card) over the
+/// game, and takes presses while the card shows: a tap closes it.
+class AdvertOverlay : public Overlay, public PointerModal {
+ public:
+  /// Shows what `adverts` has on screen.
+  explicit AdvertOverlay(LocalAdverts& adverts) : adverts_(adverts) {}
+
+  /// The banner strip and the card, in screen pixels.
+  void AppendOverlay(DrawList& list, PixelSize screen) override;
+  /// True while the card shows.
+  bool Active() const override { return adverts_.InterstitialShowing(); }
+  /// A tap closes the card.
+  void OnTap() override { adverts_.CloseInterstitial(); }
+
+ private:
+  LocalAdverts& adverts_;
+};
+
+}  // namespace engine::backend

@@ -1,0 +1,32 @@
+#include "engine/backend/device_host.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+
+namespace engine::backend {
+
+std::vector<std::string> SdlDeviceHost::PreferredLocales() const {
+  std::vector<std::string> locales;
+  SDL_Locale* list = SDL_GetPreferredLocales();
+  if (!list) return locales;
+  for (const SDL_Locale* l = list; l->language; ++l) {
+    std::string name = l->language;
+    if (l->country) name += std::string("_") + l->country;
+    locales.push_back(name);
+  }
+  SDL_free(list);
+  return locales;
+}
+
+bool SdlDeviceHost::OpenUrl(const std::string& url) {
+  if (!openUrls_) return false;
+  // SDL hands the address to the desktop's opener as one argument, never to a shell.
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log(LogLevel::Warning, std::string("cannot open ") + url + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine::backend

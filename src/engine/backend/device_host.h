@@ -1,0 +1,30 @@
+// The device facts the backend answers: screen, locales, opening addresses.
+#pragma once
+
+#include "engine/platform/device.h"
+#include "engine/render/renderer.h"
+
+namespace engine::backend {
+
+/// Answers Device's questions from the renderer and SDL. Headless, addresses are only
+/// recorded (there is no browser to hand them to).
+class SdlDeviceHost : public DeviceHost {
+ public:
+  /// Answers from `renderer`; opens addresses only when `openUrls`.
+  SdlDeviceHost(Renderer& renderer, bool openUrls) : renderer_(renderer), openUrls_(openUrls) {}
+
+  /// The renderer's size.
+  PixelSize ScreenSize() const override { return renderer_.ScreenSize(); }
+  /// Resizes the renderer.
+  void SetScreenSize(PixelSize size, bool fullscreen) override { renderer_.SetScreenSize(size, fullscreen); }
+  /// SDL's preferred locales, as "ll_CC".
+  std::vector<std::string> PreferredLocales() const override;
+  /// Hands the address to the desktop (never to a shell).
+  bool OpenUrl(const std::string& url) override;
+
+ private:
+  Renderer& renderer_;
+  bool openUrls_;
+};
+
+}  // namespace engine::backend

@@ -1,0 +1,35 @@
+// Command-line options of the programs built on the platform.
+#pragma once
+
+#include <string>
+
+#include "engine/platform/device.h"
+
+namespace engine::backend {
+
+/// What the platform is built from.
+struct Options {
+  bool headless = false;            ///< --headless: no window, no sound, simulated clock
+  PixelSize screen{540, 960};       ///< --screen WxH
+  std::string settingsFile;         ///< --settings FILE (empty: the default store)
+  std::string language;             ///< --language CODE (empty: the device's)
+  std::string assetDir;             ///< --assets DIR (empty: $HEXPOP_ASSETS or the build's)
+  std::string fontFile;             ///< --font FILE (empty: $HEXPOP_FONT or the build's)
+  double maxSeconds = -1.0;         ///< --max-seconds T (negative: no limit)
+  std::string screenshot;           ///< --screenshot FILE, written when the run ends
+  bool help = false;                ///< --help
+};
+
+/// The options, or the reason they could not be read.
+struct ParsedOptions {
+  Options options;
+  std::string error;  ///< one line; empty when the options are good
+  bool Ok() const { return error.empty(); }
+};
+
+/// Reads argv (options as "--name value" or "--name=value").
+ParsedOptions ParseOptions(int argc, const char* const* argv);
+/// The help text listing every option.
+std::string OptionsHelp(const std::string& program);
+
+}  // namespace engine::backend

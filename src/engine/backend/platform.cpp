@@ -1,0 +1,170 @@
+#include "engine/backend/platform.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/audio/audio.h"
+#include "engine/backend/advert_overlay.h"
+#include "engine/backend/device_host.h"
+#include "engine/backend/null/null_renderer.h"
+#include "engine/backend/sdl/sdl_events.h"
+#include "engine/backend/sdl/window_renderer.h"
+#include "engine/input/input.h"
+#include "engine/physics/world.h"
+#include "engine/platform/adverts.h"
+#include "engine/platform/device.h"
+#include "engine/render/assets.h"
+#include "engine/render/renderer.h"
+
+namespace engine::backend {
+namespace {
+
+// Headless runs read this as the local time, so a scripted run is the same every time.
+constexpr LocalDateTime kHeadlessTime{2025, 1, 1, 12, 0, 0, 0};
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& error) {
+  std::unique_ptr<Platform> p(new Platform());
+  p->options_ = options;
+  // Every run says where its art and font come from; empty options mean the defaults.
+  SetAssetDir(options.assetDir);
+  SetFontFile(options.fontFile);
+
+  std::error_code ec;
+  if (!std::filesystem::is_directory(AssetDir(), ec)) {
+    error = "asset folder not found: " + AssetDir().string();
+    return nullptr;
+  }
+  if (!std::filesystem::is_regular_file(FontFile(), ec)) {
+    error = "font not found: " + FontFile().string();
+    return nullptr;
+  }
+  if (SDL_Init(0) != 0 || TTF_Init() != 0) {
+    error = std::string("cannot start SDL: ") + SDL_GetError();
+    return nullptr;
+  }
+  p->sdlReady_ = true;
+
+  p->engine_ = std::make_unique<Engine>();
+  Engine& e = *p->engine_;
+  if (!options.settingsFile.empty()) {
+    e.settings = std::make_unique<Settings>(options.settingsFile);
+  } else if (!options.headless) {
+    char* prefDir = SDL_GetPrefPath("Hexpop", "hexpop");
+    e.settings = std::make_unique<Settings>(Settings::DefaultFile(prefDir ? prefDir : ""));
+    SDL_free(prefDir);
+  }
+  // Headless without a settings file keeps its store in memory: tests and scripted runs
+  // must not touch the player's progress.
+
+  if (options.headless) {
+    p->renderer_ = NullRenderer::Create(options.screen, FontFile(), error);
+  } else {
+    auto window = WindowRenderer::Create(options.screen, FontFile(), error);
+    if (window) p->events_ = std::make_unique<SdlEvents>(*window);
+    p->renderer_ = std::move(window);
+  }
+  if (!p->renderer_) return nullptr;
+
+  p->input_ = std::make_unique<Input>();
+  p->input_->SetSource(p->events_.get());
+  p->physics_ = std::make_unique<physics::World>();
+  p->audio_ = std::make_unique<Audio>(options.headless);
+  p->host_ = std::make_unique<SdlDeviceHost>(*p->renderer_, !options.headless);
+  p->device_ = std::make_unique<Device>(p->host_.get());
+  if (!options.language.empty()) p->device_->SetLanguageOverride(options.language);
+  if (options.headless) p->device_->SetLocalTimeOverride(kHeadlessTime);
+  p->adverts_ = std::make_unique<LocalAdverts>(p->renderer_->ScreenSize().width);
+  p->overlay_ = std::make_unique<AdvertOverlay>(*p->adverts_);
+  p->renderer_->AddOverlay(p->overlay_.get());
+  p->input_->SetModal(p->overlay_.get());
+
+  e.renderer = p->renderer_.get();
+  e.input = p->input_.get();
+  e.physics = p->physics_.get();
+  e.audio = p->audio_.get();
+  e.device = p->device_.get();
+  e.adverts = p->adverts_.get();
+  // Frame order: input first, drawing after everything that moves things.
+  e.AddSubsystem(p->input_.get());
+  e.AddSubsystem(p->physics_.get());
+  e.AddSubsystem(p->audio_.get());
+  e.AddSubsystem(p->renderer_.get());
+  e.AddSubsystem(p->adverts_.get());
+  return p;
+}
+
+Platform::~Platform() {
+  // The scenes go first, while every subsystem their components use is still there; the
+  // font library goes last, after the renderer has closed its fonts. The subsystems leave
+  // the engine before it is deleted, so that nothing it does on the way out reaches them.
+  if (engine_) {
+    engine_->scenes.Shutdown();
+    for (Subsystem* s : std::initializer_list<Subsystem*>{adverts_.get(), renderer_.get(), audio_.get(),
+                                                          physics_.get(), input_.get()}) {
+      engine_->RemoveSubsystem(s);
+    }
+  }
+  engine_.reset();
+  overlay_.reset();
+  adverts_.reset();
+  device_.reset();
+  host_.reset();
+  audio_.reset();
+  input_.reset();
+  events_.reset();
+  renderer_.reset();
+  physics_.reset();
+  if (sdlReady_) {
+    TTF_Quit();
+    SDL_Quit();  // also lets go of the desktop bus connection SDL opened
+  }
+}
+
+double Platform::WindowFrameSeconds() {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (lastCounter_ == 0) {
+    lastCounter_ = now;
+    return Time::kSimulatedFrame;
+  }
+  const double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  // A long stall (a dragged window, a debugger) is not played back as one huge frame.
+  return std::clamp(seconds, 0.0, 0.1);
+}
+
+void Platform::RunFrame() {
+  if (options_.headless) {
+    engine_->RunFrame(Time::kSimulatedFrame);
+    return;
+  }
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  engine_->RunFrame(static_cast<float>(WindowFrameSeconds()));
+  // Hold the target frame rate even where presenting does not wait for the display.
+  const double budget = 1.0 / std::max(1, device_->TargetFrameRate());
+  const double used = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+  if (used < budget) SDL_Delay(static_cast<Uint32>((budget - used) * 1000.0));
+}
+
+std::int64_t Platform::Run(double maxSeconds) {
+  std::int64_t frames = 0;
+  const double startSimulated = engine_->time.UnscaledNow();
+  const std::uint64_t startReal = SDL_GetPerformanceCounter();
+  while (!engine_->QuitRequested()) {
+    const double elapsed = options_.headless
+                               ? engine_->time.UnscaledNow() - startSimulated
+                               : static_cast<double>(SDL_GetPerformanceCounter() - startReal) /
+                                     static_cast<double>(SDL_GetPerformanceFrequency());
+    if (maxSeconds >= 0.0 && elapsed + 1e-9 >= maxSeconds) break;
+    RunFrame();
+    ++frames;
+  }
+  return frames;
+}
+
+}  // namespace engine::backend

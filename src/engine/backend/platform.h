@@ -1,0 +1,91 @@
+// The platform builder: the engine with its renderer, input, device facts, adverts,
+// physics and audio, and the main loop.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/backend/options.h"
+#include "engine/engine.h"
+
+namespace engine {
+class Audio;
+class Device;
+class Input;
+class LocalAdverts;
+class Renderer;
+class InputSource;
+namespace physics {
+class World;
+}
+}  // namespace engine
+
+namespace engine::backend {
+
+class AdvertOverlay;
+class SdlDeviceHost;
+
+/// One run of the engine on a backend: a window (real clock, vsync, capped at the target
+/// frame rate) or headless (an offscreen picture, no sound, simulated 1/60 s frames run as
+/// fast as possible, a pinned local time).
+///
+/// Creating it makes the engine current and sets the engine's renderer, input, device,
+/// adverts, physics and audio; they are driven in frame order: input, physics, audio,
+/// drawing, adverts.
+class Platform {
+ public:
+  /// Builds everything from the options; null with a one-line reason when something the
+  /// run needs is missing (display, font, asset folder).
+  static std::unique_ptr<Platform> Create(const Options& options, std::string& error);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  /// The engine of this run.
+  Engine& GetEngine() { return *engine_; }
+  /// The renderer (window or offscreen).
+  Renderer& GetRenderer() { return *renderer_; }
+  /// The input subsystem.
+  Input& GetInput() { return *input_; }
+  /// The device facts.
+  Device& GetDevice() { return *device_; }
+  /// The advertising stand-in.
+  LocalAdverts& GetAdverts() { return *adverts_; }
+  /// The physics world.
+  physics::World& GetPhysics() { return *physics_; }
+  /// The audio subsystem (silent headless).
+  Audio& GetAudio() { return *audio_; }
+  /// True for a headless run.
+  bool Headless() const { return options_.headless; }
+  /// The options it was built from.
+  const Options& GetOptions() const { return options_; }
+
+  /// Runs frames until the engine is asked to quit or `maxSeconds` of (real in a window,
+  /// simulated headless) time have passed; negative means no limit. Returns the frames run.
+  std::int64_t Run(double maxSeconds = -1.0);
+  /// Runs one frame (real time in a window, 1/60 s headless).
+  void RunFrame();
+
+ private:
+  Platform() = default;
+  double WindowFrameSeconds();
+
+  Options options_;
+  // The engine goes first at shutdown, so that its scenes' components can still reach
+  // everything else while they are destroyed.
+  std::unique_ptr<physics::World> physics_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<InputSource> events_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<SdlDeviceHost> host_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<LocalAdverts> adverts_;
+  std::unique_ptr<AdvertOverlay> overlay_;
+  std::unique_ptr<Engine> engine_;
+  std::uint64_t lastCounter_ = 0;
+  bool sdlReady_ = false;
+};
+
+}  // namespace engine::backend

@@ -1,0 +1,23 @@
+// Where art and fonts are read from.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+/// The folder art is read from: the one set by SetAssetDir, else $HEXPOP_ASSETS, else the
+/// build's own assets/ folder.
+std::filesystem::path AssetDir();
+/// Replaces the asset folder (from a command-line option); an empty path restores the default.
+void SetAssetDir(const std::filesystem::path& dir);
+/// A path below the asset folder ("Sprites/sprites/bubble_red.svg").
+std::filesystem::path AssetPath(const std::string& relative);
+
+/// The font text is drawn with: the one set by SetFontFile, else $HEXPOP_FONT, else the font
+/// found when the build was configured.
+std::filesystem::path FontFile();
+/// Replaces the font file; an empty path restores the default.
+void SetFontFile(const std::filesystem::path& file);
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "app/audio/music_manager.h"
+
+#include "engine/engine.h"
+
+CMusicManager* CMusicManager::m_rInstance = nullptr;
+
+CMusicManager* CMusicManager::Instance() { return m_rInstance; }
+
+CMusicManager::~CMusicManager() {
+  if (m_rInstance == this) m_rInstance = nullptr;
+}
+
+void CMusicManager::Awake() {
+  m_rInstance = this;
+  engine::GetScenes().MarkPersistent(&Object());
+}
+
+void CMusicManager::Start() {
+  if (audioSource) audioSource->SetVolume(engine::GetSettings().GetFloat("Music Volume", 0.5f));
+  Play();
+}
+
+void CMusicManager::OnDestroy() {
+  if (m_rInstance == this) m_rInstance = nullptr;
+}
+
+void CMusicManager::Volume(float fVolume) {
+  if (audioSource) audioSource->SetVolume(fVolume);
+}
+
+const std::shared_ptr<engine::AudioClip>& CMusicManager::Track(int nTrack) const {
+  static const std::shared_ptr<engine::AudioClip> NONE;
+  switch (nTrack) {
+    case 0: return audioClipBeHappy;
+    case 1: return audioClipGoodThings;
+    case 2: return audioClipHappyDigitalAnthem;
+    case 3: return audioClipUkuleleTheme;
+    case 4: return audioClipWithASmile;
+    default: return NONE;
+  }
+}
+
+void CMusicManager::Play() {
+  engine::Settings& rSettings = engine::GetSettings();
+  // A stored number outside 0..4 (an edited or damaged store) still picks a track, so
+  // such a run is not silent; the rotation carries on from there.
+  const int nStored = rSettings.GetInt("Music Track", 0);
+  const int nTrack = (nStored % TOTAL_TRACKS + TOTAL_TRACKS) % TOTAL_TRACKS;
+  m_bNextScheduled = false;
+  const std::shared_ptr<engine::AudioClip>& rClip = Track(nTrack);
+  if (rClip && audioSource) {
+    audioSource->SetClip(rClip);
+    audioSource->SetLoop(false);
+    audioSource->Play();
+    m_fNextIn = rClip->Length() + TRACK_GAP;
+    m_bNextScheduled = true;
+    m_nScheduledFrame = engine::GetTime().FrameCount();
+  }
+  rSettings.SetInt("Music Track", (nTrack + 1) % TOTAL_TRACKS);
+  rSettings.Save();
+}
+
+void CMusicManager::Update() {
+  if (!m_bNextScheduled || engine::GetTime().FrameCount() == m_nScheduledFrame) return;
+  m_fNextIn -= engine::GetTime().UnscaledDelta();
+  if (m_fNextIn <= 0.0) Play();
+}

@@ -1,0 +1,99 @@
+// The five tracks as shipped: they read, are long enough, differ, and make sound.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+
+#include "app/audio/audio_managers.h"
+#include "app/audio/music_manager.h"
+#include "app/audio/music_tracks.h"
+#include "app/audio/sound_manager.h"
+#include "audio_fixture.h"
+#include "engine/audio/music.h"
+
+namespace {
+
+TEST(MusicTracksTest, EveryTrackIsAFullPieceWithAccompaniment) {
+  std::set<double> sTempos;
+  std::set<std::set<int>> sInstruments;
+  for (const char* szFile : MUSIC_TRACK_FILES) {
+    const engine::music::ParseResult sResult = engine::music::LoadScore(MusicFolder() / szFile);
+    ASSERT_TRUE(sResult) << sResult.error;
+    const engine::music::Score& rScore = *sResult.score;
+    EXPECT_GE(rScore.Seconds() - rScore.tail, 60.0) << szFile;
+    EXPECT_LE(rScore.Seconds(), 120.0) << szFile;
+    EXPECT_FALSE(rScore.title.empty()) << szFile;
+    std::set<int> sChannelsPlayed;
+    for (const engine::music::Note& rNote : rScore.notes) sChannelsPlayed.insert(rNote.channel);
+    // A melody, a bass, chords or an arpeggio, and percussion.
+    EXPECT_GE(sChannelsPlayed.size(), 4u) << szFile;
+    bool bDrums = false;
+    std::set<int> sPrograms;
+    for (const engine::music::ChannelSetup& rChannel : rScore.channels) {
+      bDrums = bDrums || (rChannel.drums && sChannelsPlayed.count(rChannel.channel));
+      if (!rChannel.drums) sPrograms.insert(rChannel.program);
+    }
+    EXPECT_TRUE(bDrums) << szFile;
+    sTempos.insert(rScore.tempo);
+    sInstruments.insert(sPrograms);
+  }
+  EXPECT_EQ(sTempos.size(), MUSIC_TRACK_FILES.size());
+  EXPECT_EQ(sInstruments.size(), MUSIC_TRACK_FILES.size());
+}
+
+TEST(MusicTracksTest, EachTrackStartsWithSound) {
+  MusicTracks rTracks;
+  std::string szError;
+  ASSERT_TRUE(LoadMusicTracks(rTracks, szError)) << szError;
+  for (const auto& rTrack : rTracks) {
+    ASSERT_TRUE(rTrack);
+    EXPECT_TRUE(rTrack->IsStreamed());
+    // The first two seconds only: enough to hear it has begun.
+    auto rStream = rTrack->OpenStream();
+    std::vector<float> fBuffer(2 * 44100 * 2);
+    ASSERT_EQ(rStream->Read(fBuffer.data(), 2 * 44100), 2u * 44100u);
+    double fSum = 0.0;
+    float fPeak = 0.0f;
+    for (float f : fBuffer) {
+      fSum += static_cast<double>(f) * f;
+      fPeak = std::max(fPeak, std::abs(f));
+    }
+    EXPECT_GT(std::sqrt(fSum / fBuffer.size()), 0.02) << rTrack->Name();
+    EXPECT_LT(fPeak, 1.0f) << rTrack->Name();
+  }
+}
+
+TEST(MusicTracksTest, AMissingOrBrokenFileIsOneErrorLine) {
+  MusicTracks rTracks;
+  std::string szError;
+  EXPECT_FALSE(LoadMusicTracks(rTracks, szError, "/nonexistent"));
+  EXPECT_NE(szError.find("be_happy.notes"), std::string::npos) << szError;
+  EXPECT_EQ(szError.find('\n'), std::string::npos);
+
+  const std::filesystem::path sFile = std::filesystem::temp_directory_path() / "hexpop_broken.notes";
+  std::ofstream(sFile) << "tempo 120\nchannel 1 program 0\npattern p channel 1\nQ4:4\nend\n";
+  EXPECT_FALSE(LoadMusicTrack(sFile, szError));
+  EXPECT_NE(szError.find(":4: unknown pitch 'Q4'"), std::string::npos) << szError;
+  std::filesystem::remove(sFile);
+}
+
+TEST(MusicTracksTest, CreateAudioManagersBuildsBothPersistentManagers) {
+  AudioWorld sWorld;
+  std::string szError;
+  SAudioManagers sManagers = CreateAudioManagers(sWorld.m_sEngine.scenes.Active(), szError);
+  ASSERT_TRUE(sManagers.rMusic) << szError;
+  ASSERT_TRUE(sManagers.rSound);
+  EXPECT_EQ(CMusicManager::Instance(), sManagers.rMusic);
+  EXPECT_EQ(CSoundManager::Instance(), sManagers.rSound);
+  EXPECT_EQ(sManagers.rSound->SoundSources.size(), static_cast<std::size_t>(SOUND_POOL_SIZE));
+  EXPECT_TRUE(sManagers.rSound->ClipCollide);
+  sWorld.m_sEngine.RunFrame();
+  EXPECT_EQ(sManagers.rMusic->audioSource->Clip(), sManagers.rMusic->audioClipBeHappy);
+  EXPECT_TRUE(sManagers.rMusic->audioSource->IsPlaying());
+  for (engine::AudioSource* rSource : sManagers.rSound->SoundSources) {
+    EXPECT_EQ(&rSource->Object().GetScene(), &sWorld.m_sEngine.scenes.Persistent());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}  // namespace
+
+Engine::Engine() : previous_(g_current) {
+  g_current = this;
+  scenes.SetUnloadHandler([this](Scene& scene) {
+    const std::vector<Subsystem*> told = subsystems_;
+    for (Subsystem* s : told) {
+      if (std::find(subsystems_.begin(), subsystems_.end(), s) != subsystems_.end()) s->OnSceneUnload(scene);
+    }
+  });
+}
+
+Engine::~Engine() {
+  scenes.Shutdown();
+  // The subsystem list goes before the scenes member: nothing may reach it from there.
+  scenes.SetUnloadHandler({});
+  routines.Clear();
+  timedCalls.Clear();
+  if (g_current == this) {
+    g_current = previous_;
+  } else {
+    // Engines ended out of order: unhook this one from the chain.
+    for (Engine* e = g_current; e != nullptr; e = e->previous_) {
+      if (e->previous_ == this) {
+        e->previous_ = previous_;
+        break;
+      }
+    }
+  }
+}
+
+Engine& Engine::Current() {
+  if (g_current == nullptr) {
+    std::fputs("hexpop: engine used before one was made\n", stderr);
+    std::abort();
+  }
+  return *g_current;
+}
+
+bool Engine::Exists() { return g_current != nullptr; }
+
+void Engine::AddSubsystem(Subsystem* subsystem) {
+  if (subsystem == nullptr) return;
+  if (std::find(subsystems_.begin(), subsystems_.end(), subsystem) == subsystems_.end()) {
+    subsystems_.push_back(subsystem);
+  }
+}
+
+void Engine::RemoveSubsystem(Subsystem* subsystem) { std::erase(subsystems_, subsystem); }
+
+void Engine::RunFrame(float seconds) {
+  // Each hook walks a copy, and skips one removed meanwhile.
+  auto each = [this](auto&& hook) {
+    driving_ = subsystems_;
+    for (std::size_t i = 0; i < driving_.size(); ++i) {
+      Subsystem* s = driving_[i];
+      if (std::find(subsystems_.begin(), subsystems_.end(), s) != subsystems_.end()) hook(*s);
+    }
+  };
+
+  const int steps = time.BeginFrame(seconds);
+  each([](Subsystem& s) { s.BeginFrame(); });
+
+  for (int i = 0; i < steps; ++i) {
+    time.EnterFixedStep();
+    scenes.FixedUpdate();
+    each([](Subsystem& s) { s.FixedStep(Time::kFixedStep); });
+    time.LeaveFixedStep();
+  }
+  each([](Subsystem& s) { s.AfterFixedSteps(); });
+
+  scenes.Update();
+
+  routines.ResumeDue();
+  timedCalls.RunDue();
+  tweens.Advance(time.Delta());
+
+  scenes.LateUpdate();
+  each([](Subsystem& s) { s.Draw(); });
+
+  scenes.StepAsyncLoad();
+  scenes.EndFrame();
+}
+
+void Engine::RunFor(float seconds) {
+  const double end = time.UnscaledNow() + static_cast<double>(seconds);
+  while (time.UnscaledNow() + 1e-9 < end) RunFrame(Time::kSimulatedFrame);
+}
+
+}  // namespace engine

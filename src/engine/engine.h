@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/core/ref.h"
 #include "engine/core/routines.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -45,22 +46,27 @@ class Subsystem {
 ///
 /// Frame order (RunFrame):
 ///  1. BeginFrame of every subsystem (input).
-///  2. Fixed steps while enough scaled time has gathered: FixedUpdate of every active
-///     component, then FixedStep of every subsystem (physics step, contact events).
+///  2. Fixed steps while enough scaled time has gathered: Start of components not yet
+///     started, FixedUpdate of every active component, then FixedStep of every subsystem
+///     (physics step, contact events).
 ///  3. AfterFixedSteps of every subsystem (pointer routing).
 ///  4. Update of every active component (Start first for one not yet started).
 ///  5. Routines whose wait is over resume; due timed calls run; tweens advance.
 ///  6. LateUpdate of every active component; Draw of every subsystem.
-///  7. A requested scene load is carried out; destroyed objects are deleted.
+///  7. One step of an asynchronous load; destroyed objects are deleted (OnDestroy first);
+///     a requested scene load is carried out.
 class Engine {
  public:
+  /// Becomes the current engine.
   Engine();
+  /// Unloads every scene, then hands "current" back to the engine before it.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   /// The current engine (the most recently constructed one still alive).
   static Engine& Current();
+  /// Whether any engine is alive.
   static bool Exists();
 
   /// Runs one frame that took `seconds` of real or simulated time.
@@ -68,19 +74,24 @@ class Engine {
   /// Runs simulated frames until `seconds` of unscaled time have passed.
   void RunFor(float seconds);
 
-  /// Subsystems are driven in the order added; the engine does not own them.
+  /// Subsystems are driven in the order added; the engine does not own them. One that
+  /// dies before the engine removes itself first.
   void AddSubsystem(Subsystem* subsystem);
+  /// Stops driving a subsystem (safe from inside its own hooks).
   void RemoveSubsystem(Subsystem* subsystem);
 
   /// Asks the main loop to end after this frame.
   void Quit() { quitRequested_ = true; }
+  /// Whether Quit was called.
   bool QuitRequested() const { return quitRequested_; }
 
+  // Declared in order of need: the scenes go first at shutdown, while everything their
+  // components call on is still there.
   Time time;
   Random random;
-  Routines routines;
-  TimedCalls timedCalls;
-  Tweens tweens;
+  Routines routines{time};
+  TimedCalls timedCalls{time};
+  Tweens tweens{&time};
   std::unique_ptr<Settings> settings = std::make_unique<Settings>();
   Scenes scenes;
 
@@ -94,14 +105,20 @@ class Engine {
 
  private:
   std::vector<Subsystem*> subsystems_;
+  std::vector<Subsystem*> driving_;  // the list a hook walks, so that hooks may add or remove
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
 };
 
+/// The current engine's clock.
 inline Time& GetTime() { return Engine::Current().time; }
+/// The current engine's random source.
 inline Random& GetRandom() { return Engine::Current().random; }
+/// The current engine's scenes.
 inline Scenes& GetScenes() { return Engine::Current().scenes; }
+/// The current engine's tweens.
 inline Tweens& GetTweens() { return Engine::Current().tweens; }
+/// The current engine's settings store.
 inline Settings& GetSettings() { return *Engine::Current().settings; }
 
 }  // namespace engine

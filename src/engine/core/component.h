@@ -1,8 +1,10 @@
 // The base of every behaviour attached to a scene object.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
@@ -11,6 +13,7 @@ namespace engine {
 
 class SceneObject;
 class Transform;
+class Routines;
 namespace physics {
 class Collider;
 }
@@ -33,29 +36,38 @@ struct PointerEvent {
 /// A behaviour of a scene object.
 ///
 /// Life: Awake right when it is added; OnEnable when it becomes enabled and its object
-/// active in the hierarchy; Start once, just before its first Update; then FixedUpdate
-/// (each fixed step), Update and LateUpdate (each frame) while enabled and active;
+/// active in the hierarchy; Start once, before its first FixedUpdate or Update; then
+/// FixedUpdate (each fixed step), Update and LateUpdate (each frame) while enabled and active;
 /// OnDisable when either goes off; OnDestroy when it or its object is destroyed.
 /// A component may destroy itself or its object from any of its own calls: the
 /// destruction takes effect at the end of the frame, the disabling at once.
 class Component {
  public:
-  Component() = default;
+  /// Registers the component with the weak-reference registry.
+  Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+  /// Ends its routines and timed calls; weak references to it read null from here on.
   virtual ~Component();
 
+  /// The object this component is attached to.
   SceneObject& Object() const { return *object_; }
+  /// The transform of its object.
   Transform& GetTransform() const;
 
+  /// Whether the component itself is switched on (regardless of its object).
   bool Enabled() const { return enabled_; }
+  /// Switches the component on or off; OnEnable/OnDisable follow at once.
   void SetEnabled(bool enabled);
   /// Enabled, and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
+  /// Removed, or its object destroyed (it is deleted at the end of the frame).
+  bool IsDestroyed() const;
 
   /// Starts a routine on this component; its first step runs before this returns.
   /// The routine ends with its last step, with StopAllRoutines, or when the object (or
-  /// an ancestor) is deactivated, recycled or destroyed.
+  /// an ancestor) is deactivated, recycled or destroyed. On an inactive object it does
+  /// not run at all (the handle is done).
   RoutineHandle StartRoutine(Routine routine);
   /// Ends every routine of this component; one that is running right now ends at its next wait.
   void StopAllRoutines();
@@ -63,28 +75,44 @@ class Component {
   /// Calls fn once after `seconds` of scaled time. Cancelled when the object is
   /// recycled or destroyed, or by CancelInvokes.
   void Invoke(std::function<void()> fn, float seconds);
+  /// Cancels every pending timed call of this component.
   void CancelInvokes();
 
   // --- Life-cycle calls -------------------------------------------------------
+  /// Right when the component is added.
   virtual void Awake() {}
+  /// When it becomes enabled with its object active in the hierarchy.
   virtual void OnEnable() {}
+  /// When it or its object goes off, and before it is destroyed.
   virtual void OnDisable() {}
+  /// Once, before its first FixedUpdate or Update.
   virtual void Start() {}
+  /// Each fixed step, before the physics step.
   virtual void FixedUpdate() {}
+  /// Each frame.
   virtual void Update() {}
+  /// Each frame, after the routines, timed calls and tweens.
   virtual void LateUpdate() {}
+  /// At the end of the frame in which it or its object was destroyed, or at scene unload.
   virtual void OnDestroy() {}
 
   // --- Physics callbacks, delivered right after the fixed step that saw them ---
+  /// A contact with another collider began.
   virtual void OnCollisionEnter(const Collision&) {}
+  /// A contact with another collider ended.
   virtual void OnCollisionExit(const Collision&) {}
+  /// Another collider entered one of this object's sensors (or this sensor).
   virtual void OnTriggerEnter(const Collision&) {}
+  /// Another collider left a sensor.
   virtual void OnTriggerExit(const Collision&) {}
 
   // --- Pointer callbacks: press on this object's collider or UI rectangle, a drag each
   // frame while held, the release wherever the pointer then is.
+  /// The pointer was pressed on this object.
   virtual void OnPointerDown(const PointerEvent&) {}
+  /// The pointer that pressed this object moved (each frame while held).
   virtual void OnPointerDrag(const PointerEvent&) {}
+  /// The pointer that pressed this object was released, wherever it is now.
   virtual void OnPointerUp(const PointerEvent&) {}
 
   /// The type name used in log lines and reports (the class name, without namespace).
@@ -93,12 +121,20 @@ class Component {
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class Scenes;
+  friend class Routines;
   SceneObject* object_ = nullptr;
+  Routines* routines_ = nullptr;   // the scheduler its routines run on, once it has any
+  std::int32_t firstRoutine_ = -1;  // head of its list of routine slots
   bool enabled_ = true;
   bool started_ = false;
   bool awake_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyed_ = false;
+  bool onDestroyCalled_ = false;
 };
+
+/// The class name of a type as written, without its namespace ("Game::CGrid" gives "CGrid").
+std::string ShortTypeName(const std::type_info& type);
 
 }  // namespace engine

@@ -10,9 +10,12 @@ struct Vec2 {
   float x = 0.0f;
   float y = 0.0f;
 
+  /// The origin.
   constexpr Vec2() = default;
+  /// The point (px, py).
   constexpr Vec2(float px, float py) : x(px), y(py) {}
 
+  // Component-wise arithmetic; * and / scale both coordinates.
   constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
@@ -32,10 +35,14 @@ struct Vec3 {
   float y = 0.0f;
   float z = 0.0f;
 
+  /// The origin.
   constexpr Vec3() = default;
+  /// The point (px, py, pz).
   constexpr Vec3(float px, float py, float pz = 0.0f) : x(px), y(py), z(pz) {}
+  /// A plane point lifted to depth pz.
   constexpr explicit Vec3(Vec2 v, float pz = 0.0f) : x(v.x), y(v.y), z(pz) {}
 
+  // Component-wise arithmetic; * scales every coordinate.
   constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
   constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }

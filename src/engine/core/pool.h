@@ -20,6 +20,7 @@ class Pool {
  public:
   using Recipe = std::function<Component*(Scene&)>;
 
+  /// The pools of `scene`: recipes build into it.
   explicit Pool(Scene& scene) : scene_(scene) {}
 
   /// Builds the template (inactive) and registers its recipe. Returns the template's
@@ -36,25 +37,32 @@ class Pool {
     return static_cast<T*>(SpawnImpl(templ, parent, localPosition));
   }
 
-  /// Returns an instance: cancels its tweens and timed calls, ends its routines and
-  /// deactivates it. Ignores objects that do not belong to a pool.
+  /// Returns an instance: cancels the tweens and timed calls of its object tree, ends its
+  /// routines and deactivates it. Ignores objects that do not belong to a pool, templates
+  /// and instances already returned.
   void Recycle(SceneObject& instance);
 
   /// Instances of a template now waiting in its pool (for tests and warm-up).
   std::size_t FreeCount(const Component* templ) const;
-  /// Builds instances in advance so that later spawns allocate nothing.
+  /// Builds instances in advance (inactive, waiting in the pool) until `count` wait, so
+  /// that later spawns allocate nothing.
   void Warm(const Component* templ, std::size_t count);
 
  private:
+  friend class Scene;
   struct Entry {
     Recipe recipe;
-    Component* templ = nullptr;
+    Component* templ = nullptr;    // null once the template object is deleted
     std::vector<Component*> free;  // main components of inactive instances
   };
   Component* MakeTemplateImpl(Recipe recipe);
   Component* SpawnImpl(const Component* templ, SceneObject* parent, Vec3 localPosition);
+  Component* Build(std::size_t entry);
   Entry* Find(const Component* templ);
   const Entry* Find(const Component* templ) const;
+  // The object is about to be deleted or to leave the scene: forget it.
+  void Forget(SceneObject& object);
+  void Clear() { entries_.clear(); }
 
   Scene& scene_;
   std::vector<Entry> entries_;

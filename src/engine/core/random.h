@@ -8,7 +8,9 @@ namespace engine {
 /// A deterministic generator: the same seed gives the same sequence on every machine.
 class Random {
  public:
+  /// A generator started from `seed`.
   explicit Random(std::uint64_t seed = 0) { Seed(seed); }
+  /// Restarts the sequence from `seed` (xoshiro256**, its state filled by splitmix64).
   void Seed(std::uint64_t seed);
 
   /// An integer from a to b - 1, each equally likely; a when b <= a.

@@ -26,6 +26,7 @@ struct RoutineState;
 /// time has passed, never earlier than the next frame (so Seconds(0) is one frame).
 struct Seconds {
   float seconds = 0.0f;
+  /// A wait of `s` seconds (0 or less: until the next frame).
   explicit Seconds(float s) : seconds(s) {}
 };
 
@@ -36,6 +37,7 @@ struct NextFrame {};
 /// it, and be awaited from another routine. It stays safe to use after the routine ended.
 class RoutineHandle {
  public:
+  /// A handle to no routine: it reads as done.
   RoutineHandle() = default;
 
   /// True once the routine has run its last step or was stopped (also for an empty handle).
@@ -62,10 +64,13 @@ class Routine {
   using promise_type = RoutinePromise;
   using Handle = std::coroutine_handle<RoutinePromise>;
 
+  /// Wraps a coroutine frame (the promise does this).
   explicit Routine(Handle h) : handle_(h) {}
+  /// Moves the frame over; the source becomes empty.
   Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
   Routine& operator=(Routine&&) = delete;
   Routine(const Routine&) = delete;
+  /// Destroys a frame that was never started.
   ~Routine();
 
   /// Gives up ownership of the coroutine frame (the scheduler takes it over).
@@ -85,21 +90,32 @@ struct RoutinePromise {
   Routines* scheduler = nullptr;
   std::uint32_t slot = 0;
 
+  /// The Routine the coroutine call returns.
   Routine get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
+  /// Nothing runs until the scheduler resumes it.
   std::suspend_always initial_suspend() noexcept { return {}; }
+  /// Stays suspended at the end so that the scheduler destroys the frame.
   std::suspend_always final_suspend() noexcept { return {}; }
+  /// A routine returns nothing.
   void return_void() noexcept {}
+  /// Play never throws; an escaping exception is a bug and ends the run.
   void unhandled_exception() noexcept { std::terminate(); }
 
+  /// What a co_await in a routine suspends on; the wait itself is kept by the scheduler.
   struct WaitAwaiter {
     RoutinePromise* promise;
     bool ready;
+    /// True when there is nothing to wait for.
     bool await_ready() const noexcept { return ready; }
+    /// Control returns to whoever resumed the routine.
     void await_suspend(std::coroutine_handle<>) noexcept {}
+    /// Nothing is handed back.
     void await_resume() const noexcept {}
   };
 
+  /// Waits that much scaled time (at least until the next frame).
   WaitAwaiter await_transform(Seconds s);
+  /// Waits until the next frame's routine pass.
   WaitAwaiter await_transform(NextFrame);
   /// Waits until that routine has ended; a routine that already ended does not wait.
   WaitAwaiter await_transform(RoutineHandle h);

@@ -15,37 +15,51 @@ namespace engine {
 /// One loaded scene: it owns its objects and its object pools.
 class Scene {
  public:
+  /// An empty scene.
   explicit Scene(std::string name);
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
+  /// Unloads: every component gets OnDisable (if enabled) and OnDestroy, then every object
+  /// is deleted.
   ~Scene();
 
+  /// The name it was registered and loaded under.
   const std::string& Name() const { return name_; }
 
   /// Creates an active object at the root (or under parent, keeping local pose zero).
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
 
-  /// Every object of this scene in creation order (destroyed ones excluded).
+  /// Every object of this scene in creation order. Destroyed ones stay listed, inactive,
+  /// until the end of the frame.
   const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
 
   /// The scene's object pools (they live and die with the scene).
   Pool& GetPool() { return pool_; }
 
-  // --- Called by the frame loop ------------------------------------------------
+  // --- Called by the frame loop (Scenes runs the loaded scenes together) ---------
+  /// Start of components not yet started, then FixedUpdate of the active ones.
   void FixedUpdate();
-  void Update();  ///< Start first for components not yet started
+  /// Start first for components not yet started, then Update.
+  void Update();
+  /// LateUpdate of the active components.
   void LateUpdate();
-  /// Deletes what was destroyed during the frame.
+  /// Deletes what was destroyed during the frame (OnDestroy first).
   void CollectDestroyed();
   /// Takes an object (and its subtree) out of this scene into `to`, keeping it alive.
   void MoveObjectTo(SceneObject* object, Scene& to);
 
  private:
   friend class SceneObject;
+  friend class Scenes;
+  friend class Pool;
+  void AppendObjects(std::vector<SceneObject*>& out) const;
+  static void StartAll(const std::vector<SceneObject*>& objects);
+  static void RunPass(const std::vector<SceneObject*>& objects, void (Component::*call)());
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   Pool pool_;
   bool hasDestroyed_ = false;
+  bool unloading_ = false;
 };
 
 /// One step of building a scene. A recipe of several steps can be loaded over several
@@ -57,6 +71,7 @@ class SceneLoad {
  public:
   /// Steps done / steps in the recipe, 0..1; 1 once the scene is built.
   float Progress() const;
+  /// True once the scene has replaced the active one.
   bool IsDone() const { return done_; }
 
  private:
@@ -72,22 +87,32 @@ class SceneLoad {
 /// holds objects marked to survive loads.
 class Scenes {
  public:
+  /// An empty active scene and an empty persistent one.
   Scenes();
+  /// Unloads every scene.
   ~Scenes();
 
+  /// Registers (or replaces) the recipe of a scene: its build steps in order.
   void Register(std::string name, std::vector<SceneStep> recipe);
+  /// Registers a scene built in one step.
   void Register(std::string name, SceneStep build) { Register(std::move(name), std::vector<SceneStep>{std::move(build)}); }
+  /// Whether a recipe of that name exists.
   bool IsRegistered(const std::string& name) const;
 
   /// Replaces the active scene at the end of this frame. False for an unknown name.
   bool Load(const std::string& name);
-  /// Builds the scene one recipe step per frame; it replaces the active scene at the end
-  /// of the frame in which its last step ran. Null for an unknown name.
+  /// Builds the scene one recipe step per frame, at the end of each frame from this one on;
+  /// it replaces the active scene at the end of the frame in which its last step ran. Null
+  /// for an unknown name. The returned load stays readable as long as this registry lives.
+  /// A later Load or LoadAsync abandons a load still in progress.
   const SceneLoad* LoadAsync(const std::string& name);
 
+  /// The scene being played.
   Scene& Active() { return *active_; }
+  /// The scene of the objects that survive loads.
   Scene& Persistent() { return *persistent_; }
-  /// Moves an object of the active scene to the persistent scene.
+  /// Moves an object (with its subtree) to the persistent scene; an object with a parent
+  /// is first moved to the root, keeping its world pose.
   void MarkPersistent(SceneObject* object);
 
   /// The first component of type T whose object is active in the hierarchy, searching the
@@ -118,20 +143,38 @@ class Scenes {
   SceneObject* FindActiveByName(const std::string& name) const;
 
   // --- Called by the frame loop ------------------------------------------------
+  /// One fixed step over the active and persistent scenes (pending Starts first).
   void FixedUpdate();
+  /// Update over the active and persistent scenes (pending Starts first).
   void Update();
+  /// LateUpdate over the active and persistent scenes.
   void LateUpdate();
   /// Advances an asynchronous load by one step.
   void StepAsyncLoad();
-  /// Carries out a requested load; deletes destroyed objects. End of the frame.
+  /// Deletes destroyed objects, then carries out a requested load. End of the frame.
   void EndFrame();
 
+  /// Called with each scene about to be deleted, before any of its objects is (the engine
+  /// passes it on to the subsystems).
+  void SetUnloadHandler(std::function<void(Scene&)> handler) { onUnload_ = std::move(handler); }
+  /// Unloads every scene, the active one first (the engine does this when it shuts down).
+  void Shutdown();
+
  private:
+  void Unload(std::unique_ptr<Scene> scene);
+  void StartPending();
+  void Snapshot();
+  void AbandonAsync();
+
   std::map<std::string, std::vector<SceneStep>> recipes_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::string pendingLoad_;
   std::unique_ptr<SceneLoad> async_;
+  std::vector<std::unique_ptr<SceneLoad>> abandoned_;  // unloaded at the end of the frame
+  std::vector<std::unique_ptr<SceneLoad>> pastLoads_;  // kept so that returned pointers stay valid
+  std::function<void(Scene&)> onUnload_;
+  std::vector<SceneObject*> snapshot_;  // the objects a pass visits, taken before it starts
 };
 
 }  // namespace engine

@@ -20,26 +20,39 @@ class Scene;
 /// Deactivating ends the routines of every component below it and calls OnDisable.
 class SceneObject {
  public:
+  /// An active object of `scene` at the root (Scene::CreateObject makes and keeps them).
   SceneObject(Scene& scene, std::string name);
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
+  /// Deletes its components; cancels the tweens and timed calls still aimed at it.
   ~SceneObject();
 
+  /// The object's name.
   const std::string& Name() const { return name_; }
+  /// Renames the object.
   void SetName(std::string name) { name_ = std::move(name); }
   /// The tag that contact handlers test ("Shooter", "Gem").
   const std::string& Tag() const { return tag_; }
+  /// Sets the tag.
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   /// The named physics layer its colliders are on ("Default" unless set).
   const std::string& Layer() const { return layer_; }
+  /// Puts the object's colliders on a named layer.
   void SetLayer(std::string layer);
 
+  /// The object's own active flag.
   bool ActiveSelf() const { return activeSelf_; }
+  /// Active, with every ancestor active, and not destroyed.
   bool ActiveInHierarchy() const;
+  /// Sets the own active flag. Deactivating ends the routines below it and calls OnDisable;
+  /// activating calls OnEnable.
   void SetActive(bool active);
 
+  /// The object's pose.
   Transform& GetTransform() { return transform_; }
+  /// The object's pose.
   const Transform& GetTransform() const { return transform_; }
+  /// The scene that owns the object.
   Scene& GetScene() const { return *scene_; }
   /// Parent object, or null at the scene root.
   SceneObject* Parent() const;
@@ -72,11 +85,13 @@ class SceneObject {
   }
   /// Destroys one component (at the end of the frame; disabled at once).
   void RemoveComponent(Component* component);
+  /// Every component in the order added (removed ones stay listed until the frame ends).
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   /// Destroys this object and its descendants at the end of the frame; they are
   /// deactivated at once.
   void Destroy();
+  /// Destroyed (itself or with an ancestor); it is deleted at the end of the frame.
   bool IsDestroyed() const { return destroyed_; }
 
   /// The object's text form for log lines: its name and kind.
@@ -84,9 +99,14 @@ class SceneObject {
 
  private:
   friend class Scene;
+  friend class Scenes;
   friend class Transform;
+  friend class Pool;
   void Attach(std::unique_ptr<Component> component);
   void PropagateActive(bool wasActive);
+  // Brings the OnEnable/OnDisable state of this subtree in line with its activity.
+  void SyncActive();
+  void MarkDestroyed();
 
   Scene* scene_;
   std::string name_;
@@ -94,6 +114,12 @@ class SceneObject {
   std::string layer_ = "Default";
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  bool hasRemovedComponents_ = false;
+  // Pool book-keeping: the instance's main component, whether it waits in its pool, and
+  // the entry of the template it is (or -1).
+  bool pooledFree_ = false;
+  int templateOf_ = -1;
+  Component* poolMain_ = nullptr;
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
 

@@ -19,18 +19,25 @@ class Time {
   float UnscaledDelta() const { return unscaledDelta_; }
   /// Scaled seconds since start.
   double Now() const { return now_; }
+  /// Unscaled seconds since start.
   double UnscaledNow() const { return unscaledNow_; }
+  /// How fast game time runs: 1 normal, 0 frozen.
   float Scale() const { return scale_; }
+  /// Sets the time scale from the next frame on (negative values read as 0). At 0 there
+  /// are no fixed steps, and waits, tweens and timed calls hold.
   void SetScale(float scale) { scale_ = scale < 0.0f ? 0.0f : scale; }
   /// Frames begun since start; the first frame is 1.
   std::int32_t FrameCount() const { return frame_; }
 
   /// Begins a frame that took `unscaledSeconds` of real (or simulated) time and returns
-  /// how many fixed steps it owes (0..kMaxStepsPerFrame).
+  /// how many fixed steps it owes (0..kMaxStepsPerFrame). Time beyond what those steps
+  /// cover in a long frame is dropped, not owed to the next frames.
   int BeginFrame(float unscaledSeconds);
   /// Inside the fixed steps Delta() reads kFixedStep; the loop brackets them with these.
   void EnterFixedStep();
+  /// Ends a fixed step: Delta() reads the frame's delta again.
   void LeaveFixedStep();
+  /// Whether a fixed step is running.
   bool InFixedStep() const { return inFixed_; }
 
  private:

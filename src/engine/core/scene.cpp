@@ -1,0 +1,338 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+namespace {
+
+// Ends the life of one component of an object that goes away: routines, timed calls, then
+// OnDisable if it had OnEnable.
+void SwitchOff(Component& c) {
+  c.StopAllRoutines();
+  if (Engine::Exists()) Engine::Current().timedCalls.Cancel(c);
+}
+
+}  // namespace
+
+// --- Scene -------------------------------------------------------------------------------
+
+void Scene::StartAll(const std::vector<SceneObject*>& objects) {
+  for (SceneObject* object : objects) {
+    if (!object->ActiveInHierarchy()) continue;
+    // Index loop: a Start may add components, which then start here too.
+    for (std::size_t i = 0; i < object->components_.size(); ++i) {
+      Component& c = *object->components_[i];
+      if (c.started_ || !c.IsActiveAndEnabled()) continue;
+      c.started_ = true;
+      c.Start();
+    }
+  }
+}
+
+void Scene::RunPass(const std::vector<SceneObject*>& objects, void (Component::*call)()) {
+  for (SceneObject* object : objects) {
+    if (!object->ActiveInHierarchy()) continue;
+    // Components added during the pass wait for their Start, in a later pass.
+    for (std::size_t i = 0; i < object->components_.size(); ++i) {
+      Component& c = *object->components_[i];
+      if (c.started_ && c.IsActiveAndEnabled()) (c.*call)();
+    }
+  }
+}
+
+Scene::Scene(std::string name) : name_(std::move(name)), pool_(*this) {}
+
+Scene::~Scene() {
+  unloading_ = true;
+  pool_.Clear();  // nothing will be returned to it any more
+  // Everything is marked gone first, so that no OnDisable or OnDestroy finds a neighbour
+  // that still looks alive. Index loops: callbacks may even create objects, which go too.
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->destroyed_ = true;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    SceneObject& object = *objects_[i];
+    object.destroyed_ = true;
+    for (std::size_t k = 0; k < object.components_.size(); ++k) {
+      Component& c = *object.components_[k];
+      SwitchOff(c);
+      if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+      }
+    }
+  }
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    SceneObject& object = *objects_[i];
+    object.destroyed_ = true;
+    for (std::size_t k = 0; k < object.components_.size(); ++k) {
+      Component& c = *object.components_[k];
+      if (c.onDestroyCalled_) continue;
+      SwitchOff(c);
+      c.onDestroyCalled_ = true;
+      c.OnDestroy();
+    }
+  }
+  std::vector<std::unique_ptr<SceneObject>> dying = std::move(objects_);
+  objects_.clear();
+  dying.clear();
+}
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject* object = objects_.back().get();
+  if (unloading_) object->destroyed_ = true;
+  if (parent != nullptr) object->GetTransform().SetParent(&parent->GetTransform(), false);
+  return object;
+}
+
+void Scene::AppendObjects(std::vector<SceneObject*>& out) const {
+  for (const auto& object : objects_) out.push_back(object.get());
+}
+
+void Scene::FixedUpdate() {
+  std::vector<SceneObject*> objects;
+  AppendObjects(objects);
+  StartAll(objects);
+  RunPass(objects, &Component::FixedUpdate);
+}
+
+void Scene::Update() {
+  std::vector<SceneObject*> objects;
+  AppendObjects(objects);
+  StartAll(objects);
+  RunPass(objects, &Component::Update);
+}
+
+void Scene::LateUpdate() {
+  std::vector<SceneObject*> objects;
+  AppendObjects(objects);
+  RunPass(objects, &Component::LateUpdate);
+}
+
+void Scene::CollectDestroyed() {
+  // An OnDestroy may destroy more; a few rounds settle any sane chain.
+  for (int round = 0; round < 16 && hasDestroyed_; ++round) {
+    hasDestroyed_ = false;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      SceneObject& object = *objects_[i];
+      if (!object.destroyed_ && !object.hasRemovedComponents_) continue;
+      for (std::size_t k = 0; k < object.components_.size(); ++k) {
+        Component& c = *object.components_[k];
+        if (c.onDestroyCalled_ || !(object.destroyed_ || c.destroyed_)) continue;
+        c.onDestroyCalled_ = true;
+        c.OnDestroy();
+      }
+    }
+    std::vector<std::unique_ptr<SceneObject>> dying;
+    std::vector<std::unique_ptr<Component>> removed;
+    for (auto& owned : objects_) {
+      SceneObject& object = *owned;
+      if (object.destroyed_) {
+        pool_.Forget(object);
+        dying.push_back(std::move(owned));
+        continue;
+      }
+      if (object.hasRemovedComponents_) {
+        object.hasRemovedComponents_ = false;
+        auto& components = object.components_;
+        for (auto& c : components) {
+          if (c->destroyed_ && c->onDestroyCalled_) removed.push_back(std::move(c));
+        }
+        std::erase(components, nullptr);
+      }
+    }
+    std::erase(objects_, nullptr);
+    // Deleted only now that the lists are whole again: destructors may look around.
+    removed.clear();
+    dying.clear();
+  }
+}
+
+void Scene::MoveObjectTo(SceneObject* object, Scene& to) {
+  if (object == nullptr || &object->GetScene() != this || &to == this) return;
+  std::vector<SceneObject*> moving;
+  // The object and every descendant that lives in this scene.
+  std::vector<SceneObject*> stack{object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (&o->GetScene() != this) continue;
+    moving.push_back(o);
+    for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->Object());
+  }
+  for (SceneObject* o : moving) {
+    // A pool only hands out objects of its own scene.
+    pool_.Forget(*o);
+    o->poolIndex = -1;
+    o->templateOf_ = -1;
+    o->poolMain_ = nullptr;
+    o->pooledFree_ = false;
+    o->scene_ = &to;
+    if (o->destroyed_) to.hasDestroyed_ = true;
+  }
+  // Keep creation order on both sides.
+  for (auto& owned : objects_) {
+    if (&owned->GetScene() == &to) to.objects_.push_back(std::move(owned));
+  }
+  std::erase(objects_, nullptr);
+}
+
+// --- SceneLoad ---------------------------------------------------------------------------
+
+float SceneLoad::Progress() const {
+  if (done_) return 1.0f;
+  if (totalSteps_ == 0) return 0.0f;
+  return static_cast<float>(nextStep_) / static_cast<float>(totalSteps_);
+}
+
+// --- Scenes ------------------------------------------------------------------------------
+
+Scenes::Scenes() : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("Persistent")) {}
+
+Scenes::~Scenes() { Shutdown(); }
+
+void Scenes::Register(std::string name, std::vector<SceneStep> recipe) { recipes_[std::move(name)] = std::move(recipe); }
+
+bool Scenes::IsRegistered(const std::string& name) const { return recipes_.count(name) != 0; }
+
+void Scenes::AbandonAsync() {
+  if (async_) abandoned_.push_back(std::move(async_));
+}
+
+bool Scenes::Load(const std::string& name) {
+  if (!IsRegistered(name)) return false;
+  AbandonAsync();
+  pendingLoad_ = name;
+  return true;
+}
+
+const SceneLoad* Scenes::LoadAsync(const std::string& name) {
+  const auto it = recipes_.find(name);
+  if (it == recipes_.end()) return nullptr;
+  AbandonAsync();
+  pendingLoad_.clear();
+  async_ = std::make_unique<SceneLoad>();
+  async_->name_ = name;
+  async_->scene_ = std::make_unique<Scene>(name);
+  async_->totalSteps_ = it->second.size();
+  return async_.get();
+}
+
+void Scenes::MarkPersistent(SceneObject* object) {
+  if (object == nullptr || &object->GetScene() == persistent_.get()) return;
+  if (object->Parent() != nullptr) object->GetTransform().SetParent(nullptr, true);
+  object->GetScene().MoveObjectTo(object, *persistent_);
+}
+
+SceneObject* Scenes::FindActiveByName(const std::string& name) const {
+  for (const Scene* scene : {active_.get(), persistent_.get()}) {
+    for (const auto& object : scene->Objects()) {
+      if (object->Name() == name && object->ActiveInHierarchy()) return object.get();
+    }
+  }
+  return nullptr;
+}
+
+void Scenes::Snapshot() {
+  snapshot_.clear();
+  active_->AppendObjects(snapshot_);
+  persistent_->AppendObjects(snapshot_);
+}
+
+void Scenes::StartPending() {
+  Snapshot();
+  Scene::StartAll(snapshot_);
+}
+
+void Scenes::FixedUpdate() {
+  StartPending();
+  Snapshot();
+  Scene::RunPass(snapshot_, &Component::FixedUpdate);
+}
+
+void Scenes::Update() {
+  StartPending();
+  Snapshot();
+  Scene::RunPass(snapshot_, &Component::Update);
+}
+
+void Scenes::LateUpdate() {
+  Snapshot();
+  Scene::RunPass(snapshot_, &Component::LateUpdate);
+}
+
+void Scenes::StepAsyncLoad() {
+  SceneLoad* load = async_.get();
+  if (load == nullptr || load->nextStep_ >= load->totalSteps_) return;
+  const auto it = recipes_.find(load->name_);
+  if (it == recipes_.end() || load->nextStep_ >= it->second.size()) {
+    load->nextStep_ = load->totalSteps_;  // the recipe shrank under it: what is built is the scene
+    return;
+  }
+  // A copy: the step may register recipes. The load may be abandoned by its own step; it
+  // stays alive in abandoned_ until the end of the frame.
+  const SceneStep step = it->second[load->nextStep_];
+  Scene& scene = *load->scene_;
+  step(scene);
+  ++load->nextStep_;
+}
+
+void Scenes::Unload(std::unique_ptr<Scene> scene) {
+  if (!scene) return;
+  if (onUnload_) onUnload_(*scene);
+  scene.reset();
+}
+
+void Scenes::EndFrame() {
+  active_->CollectDestroyed();
+  persistent_->CollectDestroyed();
+  if (async_ && async_->scene_) async_->scene_->CollectDestroyed();
+
+  while (!abandoned_.empty()) {
+    std::unique_ptr<SceneLoad> load = std::move(abandoned_.back());
+    abandoned_.pop_back();
+    Unload(std::move(load->scene_));
+    pastLoads_.push_back(std::move(load));
+  }
+
+  if (async_ && async_->nextStep_ >= async_->totalSteps_) {
+    std::unique_ptr<Scene> old = std::move(active_);
+    active_ = std::move(async_->scene_);
+    async_->done_ = true;
+    pastLoads_.push_back(std::move(async_));
+    Unload(std::move(old));
+    return;
+  }
+  if (pendingLoad_.empty()) return;
+
+  const std::string name = std::move(pendingLoad_);
+  pendingLoad_.clear();
+  const auto it = recipes_.find(name);
+  if (it == recipes_.end()) return;
+  const std::vector<SceneStep> recipe = it->second;  // a step may register recipes
+  std::unique_ptr<Scene> old = std::move(active_);
+  // The new scene is active before it is built, so its steps see it as the active one.
+  active_ = std::make_unique<Scene>(name);
+  Unload(std::move(old));
+  Scene& scene = *active_;
+  for (const SceneStep& step : recipe) step(scene);
+}
+
+void Scenes::Shutdown() {
+  pendingLoad_.clear();
+  AbandonAsync();
+  while (!abandoned_.empty()) {
+    std::unique_ptr<SceneLoad> load = std::move(abandoned_.back());
+    abandoned_.pop_back();
+    Unload(std::move(load->scene_));
+    pastLoads_.push_back(std::move(load));
+  }
+  // Empty stand-ins stay in place, so that callbacks run during the unload find scenes.
+  Unload(std::exchange(active_, std::make_unique<Scene>("")));
+  Unload(std::exchange(persistent_, std::make_unique<Scene>("Persistent")));
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+// Scene loading: at the end of the frame, step by step with honest progress, and the
+// objects that survive it.
+#include "core_fixture.h"
+
+namespace coretest {
+namespace {
+
+using engine::Scene;
+using engine::SceneObject;
+
+struct Marker : engine::Component {};
+
+// Records the unload notices and what the scene still held at that moment.
+struct UnloadWatcher : engine::Subsystem {
+  std::vector<std::string> unloaded;
+  std::vector<std::size_t> objectsAtNotice;
+  void OnSceneUnload(Scene& scene) override {
+    unloaded.push_back(scene.Name());
+    objectsAtNotice.push_back(scene.Objects().size());
+  }
+};
+
+class ScenesTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    engine.scenes.Register("One", [](Scene& s) { s.CreateObject("one")->AddComponent<Marker>(); });
+    engine.scenes.Register("Three", std::vector<engine::SceneStep>{
+                                        [](Scene& s) { s.CreateObject("first"); },
+                                        [](Scene& s) { s.CreateObject("second"); },
+                                        [](Scene& s) { s.CreateObject("third")->AddComponent<Marker>(); },
+                                    });
+  }
+};
+
+TEST_F(ScenesTest, LoadReplacesTheActiveSceneAtTheEndOfTheFrame) {
+  UnloadWatcher watcher;
+  engine.AddSubsystem(&watcher);
+  Make("old");
+  SceneObject* probe = Make("probe");
+  probe->AddComponent<Recorder>(j, "probe")->onUpdate = [this](Recorder&) {
+    EXPECT_TRUE(engine.scenes.Load("One"));
+  };
+  engine.RunFrame();
+  EXPECT_EQ(Only(j, "probe.LateUpdate").size(), 1u) << "the old scene finishes its frame";
+  EXPECT_EQ(Active().Name(), "One");
+  ASSERT_EQ(Active().Objects().size(), 1u);
+  EXPECT_EQ(Active().Objects()[0]->Name(), "one");
+  EXPECT_EQ(watcher.unloaded, (std::vector<std::string>{""}));
+  EXPECT_EQ(watcher.objectsAtNotice, (std::vector<std::size_t>{2})) << "told before any object goes";
+  EXPECT_FALSE(engine.scenes.Load("Nowhere"));
+  EXPECT_EQ(engine.scenes.LoadAsync("Nowhere"), nullptr);
+  engine.RemoveSubsystem(&watcher);
+}
+
+TEST_F(ScenesTest, LoadAsyncBuildsOneStepPerFrameWithHonestProgress) {
+  Make("old");
+  const engine::SceneLoad* load = engine.scenes.LoadAsync("Three");
+  ASSERT_NE(load, nullptr);
+  EXPECT_FLOAT_EQ(load->Progress(), 0.0f);
+  const float expected[] = {1.0f / 3.0f, 2.0f / 3.0f};
+  for (float progress : expected) {
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(load->Progress(), progress);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_EQ(Active().Objects()[0]->Name(), "old");
+    EXPECT_EQ(engine.scenes.FindFirstActive<Marker>(), nullptr);
+  }
+  engine.RunFrame();
+  EXPECT_TRUE(load->IsDone());
+  EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
+  EXPECT_EQ(Active().Name(), "Three");
+  EXPECT_EQ(Active().Objects().size(), 3u);
+  EXPECT_NE(engine.scenes.FindFirstActive<Marker>(), nullptr);
+}
+
+TEST_F(ScenesTest, LaterLoadAbandonsAnAsyncLoadInProgress) {
+  const engine::SceneLoad* load = engine.scenes.LoadAsync("Three");
+  engine.RunFrame();
+  engine.scenes.Load("One");
+  engine.RunFrame();
+  EXPECT_EQ(Active().Name(), "One");
+  EXPECT_FALSE(load->IsDone());
+  Frames(3);
+  EXPECT_EQ(Active().Name(), "One");
+}
+
+TEST_F(ScenesTest, PersistentObjectsSurviveLoadsAndKeepRunning) {
+  SceneObject* kept = Make("kept");
+  kept->AddComponent<Recorder>(j, "kept");
+  engine::Ref<Recorder> ref(kept->GetComponent<Recorder>());
+  engine.scenes.MarkPersistent(kept);
+  Make("gone")->AddComponent<Marker>();
+  engine.scenes.Load("One");
+  engine.RunFrame();
+  engine.scenes.Load("Three");
+  engine.RunFrame();
+  EXPECT_TRUE(ref);
+  EXPECT_EQ(engine.scenes.FindActiveByName("kept"), kept);
+  EXPECT_EQ(engine.scenes.FindActiveByName("gone"), nullptr);
+  EXPECT_EQ(Only(j, "kept.Update").size(), 2u);
+  EXPECT_TRUE(Only(j, "OnDestroy").empty());
+}
+
+TEST_F(ScenesTest, RecipeStepsSeeTheNewSceneAsActive) {
+  std::string seen;
+  engine.scenes.Register("Check", [&](Scene& s) { seen = engine.scenes.Active().Name() + "/" + s.Name(); });
+  engine.scenes.Load("Check");
+  engine.RunFrame();
+  EXPECT_EQ(seen, "Check/Check");
+}
+
+}  // namespace
+}  // namespace coretest

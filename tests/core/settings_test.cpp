@@ -1,0 +1,277 @@
+// The settings store: typed entries, defaults for what is absent or damaged, and a save
+// that survives being killed at any moment.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/platform/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Settings;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised names hold a slash
+    dir = fs::path(HEXPOP_BINARY_DIR) / "test-tmp" /
+          (std::string("settings-").append(name).append("-").append(std::to_string(::getpid())));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    file = dir / "settings.json";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Every file in the folder but the store itself.
+  std::vector<std::string> Others() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path() != file) names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir;
+  fs::path file;
+};
+
+TEST_F(SettingsTest, EntriesSurviveASaveAndAReload) {
+  {
+    Settings s(file);
+    s.SetInt("CurrentLevel", 23);
+    s.SetInt("Negative", -7);
+    s.SetFloat("Sound Volume", 0.3f);
+    s.SetFloat("Whole", 1.0f);
+    s.SetString("GDPR", "Yes");
+    s.SetString("Odd", "quote \" and \xC3\xA9 and \n");
+    ASSERT_TRUE(s.Save());
+  }
+  Settings s(file);
+  EXPECT_EQ(s.GetInt("CurrentLevel"), 23);
+  EXPECT_EQ(s.GetInt("Negative"), -7);
+  EXPECT_EQ(s.GetFloat("Sound Volume", 0.5f), 0.3f);
+  EXPECT_EQ(s.GetFloat("Whole"), 1.0f) << "a whole float stays a float";
+  EXPECT_EQ(s.GetString("GDPR"), "Yes");
+  EXPECT_EQ(s.GetString("Odd"), "quote \" and \xC3\xA9 and \n");
+  EXPECT_TRUE(Others().empty()) << "no temporary file is left behind";
+}
+
+TEST_F(SettingsTest, AbsentAndWrongTypedEntriesReadAsTheFallback) {
+  Settings s;
+  s.SetString("Name", "x");
+  s.SetInt("Count", 3);
+  s.SetFloat("Ratio", 0.25f);
+  EXPECT_EQ(s.GetInt("Missing", 9), 9);
+  EXPECT_EQ(s.GetString("Missing"), "");
+  EXPECT_EQ(s.GetInt("Name", 4), 4);
+  EXPECT_EQ(s.GetFloat("Count", 0.5f), 0.5f);
+  EXPECT_EQ(s.GetInt("Ratio", -1), -1);
+  EXPECT_EQ(s.GetString("Count", "none"), "none");
+  EXPECT_TRUE(s.HasKey("Name"));
+  s.SetInt("Name", 2);  // a new type replaces the old entry
+  EXPECT_EQ(s.GetInt("Name"), 2);
+  s.DeleteKey("Name");
+  EXPECT_FALSE(s.HasKey("Name"));
+  s.DeleteAll();
+  EXPECT_FALSE(s.HasKey("Count"));
+  EXPECT_TRUE(s.Save()) << "an in-memory store saves nothing and succeeds";
+}
+
+TEST_F(SettingsTest, DamagedEntriesInAGoodFileReadAsAbsent) {
+  WriteFile(file, R"({"Good": 5, "Null": null, "Flag": true, "List": [1], "Huge": 99999999999,
+                      "Deep": {"a": 1}, "Text": "t", "Volume": 0.75})");
+  Settings s(file);
+  EXPECT_EQ(s.GetInt("Good"), 5);
+  EXPECT_EQ(s.GetInt("Null", -1), -1);
+  EXPECT_EQ(s.GetInt("Flag", -1), -1);
+  EXPECT_EQ(s.GetInt("List", -1), -1);
+  EXPECT_EQ(s.GetInt("Huge", -1), -1);
+  EXPECT_EQ(s.GetInt("Deep", -1), -1);
+  EXPECT_EQ(s.GetString("Text"), "t");
+  EXPECT_EQ(s.GetFloat("Volume"), 0.75f);
+  EXPECT_TRUE(s.Save());
+  EXPECT_TRUE(Others().empty()) << "a readable store is not set aside";
+}
+
+// A file that cannot be read as a store: the game starts with defaults and the file is
+// kept under a new name before the first save replaces it.
+class DamagedFile : public SettingsTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DamagedFile, IsKeptAsideBeforeItIsOverwritten) {
+  const std::string damaged = GetParam();
+  WriteFile(file, damaged);
+  Settings s(file);
+  EXPECT_EQ(s.GetInt("CurrentLevel", 0), 0);
+  EXPECT_EQ(ReadFile(file), damaged) << "loading alone touches nothing";
+  s.SetInt("CurrentLevel", 4);
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(Others(), (std::vector<std::string>{"settings.json.damaged-1"}));
+  EXPECT_EQ(ReadFile(dir / "settings.json.damaged-1"), damaged);
+  EXPECT_EQ(Settings(file).GetInt("CurrentLevel"), 4);
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(Others().size(), 1u) << "set aside once only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, DamagedFile,
+                         ::testing::Values(std::string("\x89PNG\r\n\x1a\n garbage \xff\xfe", 18),
+                                           R"({"CurrentLevel": 12, "HighestLevel": 1)",  // truncated
+                                           R"({"CurrentLevel": 12, "High)", "", "[1, 2, 3]", "42",
+                                           "not json at all"));
+
+TEST_F(SettingsTest, ASecondDamagedFileTakesTheNextFreeName) {
+  WriteFile(dir / "settings.json.damaged-1", "older");
+  WriteFile(file, "{broken");
+  Settings s(file);
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(ReadFile(dir / "settings.json.damaged-1"), "older");
+  EXPECT_EQ(ReadFile(dir / "settings.json.damaged-2"), "{broken");
+}
+
+TEST_F(SettingsTest, SaveMakesTheFolderAndFailsCleanlyWhereItCannotWrite) {
+  Settings nested(dir / "a" / "b" / "settings.json");
+  nested.SetInt("x", 1);
+  EXPECT_TRUE(nested.Save());
+  EXPECT_EQ(Settings(dir / "a" / "b" / "settings.json").GetInt("x"), 1);
+
+  WriteFile(dir / "plain", "a file, not a folder");
+  Settings blocked(dir / "plain" / "settings.json");
+  blocked.SetInt("x", 1);
+  EXPECT_FALSE(blocked.Save());
+  EXPECT_EQ(ReadFile(dir / "plain"), "a file, not a folder");
+}
+
+TEST_F(SettingsTest, DefaultFileFollowsTheEnvironmentThenThePreferenceFolder) {
+  const char* saved[] = {std::getenv("HEXPOP_SETTINGS"), std::getenv("XDG_DATA_HOME"), std::getenv("HOME")};
+  const std::string keep[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+
+  ::setenv("HEXPOP_SETTINGS", "/tmp/chosen.json", 1);
+  EXPECT_EQ(Settings::DefaultFile("/pref"), fs::path("/tmp/chosen.json"));
+  ::unsetenv("HEXPOP_SETTINGS");
+  EXPECT_EQ(Settings::DefaultFile("/pref"), fs::path("/pref/settings.json"));
+  ::setenv("XDG_DATA_HOME", "/data", 1);
+  EXPECT_EQ(Settings::DefaultFile(), fs::path("/data/hexpop/settings.json"));
+  ::setenv("XDG_DATA_HOME", "relative", 1);
+  ::setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(Settings::DefaultFile(), fs::path("/home/player/.local/share/hexpop/settings.json"));
+
+  const char* names[] = {"HEXPOP_SETTINGS", "XDG_DATA_HOME", "HOME"};
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i] != nullptr) ::setenv(names[i], keep[i].c_str(), 1);
+    else ::unsetenv(names[i]);
+  }
+}
+
+std::string Key(int k) { return std::string("k").append(std::to_string(k)); }
+
+// The store at version v: every entry says v, so a mix of two versions shows.
+void FillVersion(Settings& s, int v) {
+  s.SetInt("version", v);
+  for (int k = 0; k < 50; ++k) s.SetInt(Key(k), v * 1000 + k);
+  s.SetString("text", std::string(3000 + v % 7, static_cast<char>('a' + v % 26)));
+}
+
+// -1 when the file is not exactly one whole version.
+int VersionOnDisk(const fs::path& file) {
+  const auto json = nlohmann::json::parse(ReadFile(file), nullptr, false);
+  if (json.is_discarded() || !json.is_object() || !json.contains("version")) return -1;
+  const int v = json["version"].get<int>();
+  if (json.size() != 52) return -1;
+  for (int k = 0; k < 50; ++k) {
+    if (json[Key(k)] != v * 1000 + k) return -1;
+  }
+  if (json["text"] != std::string(3000 + v % 7, static_cast<char>('a' + v % 26))) return -1;
+  return v;
+}
+
+TEST_F(SettingsTest, AProcessKilledInTheMiddleOfSaveLeavesTheOldOrTheNewStore) {
+  {
+    Settings s(file);
+    FillVersion(s, 0);
+    ASSERT_TRUE(s.Save());
+  }
+  // Time one save, so that the kills spread over the whole of one.
+  const auto t0 = std::chrono::steady_clock::now();
+  {
+    Settings s(dir / "timing.json");
+    FillVersion(s, 1);
+    ASSERT_TRUE(s.Save());
+  }
+  const auto saveMicros =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  fs::remove(dir / "timing.json");
+
+  // Disks vary from one save to the next: the window the kills are spread over follows
+  // the outcomes, widening while only old stores are found and narrowing after new ones.
+  std::mt19937 rng(20240611);
+  double window = std::max<double>(100.0, static_cast<double>(saveMicros));
+  int version = 0;
+  int keptOld = 0;
+  int tookNew = 0;
+  for (int round = 0; round < 200; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Settings s(file);
+      FillVersion(s, version + 1);
+      // Tell the parent that the saving begins now, so that its kill lands inside a save.
+      const char go = 1;
+      if (::write(ready[1], &go, 1) != 1) ::_exit(1);
+      for (int i = 0; i < 1000; ++i) s.Save();
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char go = 0;
+    ASSERT_EQ(::read(ready[0], &go, 1), 1);
+    ::close(ready[0]);
+    std::uniform_real_distribution<double> delay(0.0, window);
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(delay(rng))));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    const int onDisk = VersionOnDisk(file);
+    ASSERT_TRUE(onDisk == version || onDisk == version + 1)
+        << "round " << round << ": found version " << onDisk << ", expected " << version << " or " << version + 1;
+    (onDisk == version ? keptOld : tookNew)++;
+    window = std::clamp(onDisk == version ? window * 1.15 : window * 0.87, 50.0, 2.0e6);
+    version = onDisk;
+    // The game reading it afterwards sees a sound store and sets nothing aside.
+    Settings after(file);
+    ASSERT_EQ(after.GetInt("version", -1), version);
+  }
+  for (const auto& name : Others()) EXPECT_EQ(name, "settings.json.tmp") << "only a stale temporary may be left";
+  RecordProperty("kept_old", keptOld);
+  RecordProperty("took_new", tookNew);
+  // Both outcomes must occur, or the kills never landed inside a save.
+  EXPECT_GT(keptOld, 0);
+  EXPECT_GT(tookNew, 0);
+}
+
+}  // namespace

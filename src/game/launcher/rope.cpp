@@ -1,0 +1,65 @@
+#include "game/launcher/rope.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "app/audio/sound_manager.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/launcher/launcher_layout.h"
+#include "game/pieces/game_manager.h"
+#include "game/pieces/template.h"
+
+namespace Game {
+
+void CRope::Awake() {
+  CKnot* rTemplate = CGameManager::Knot();
+  if (rTemplate == nullptr) return;
+  engine::Pool& rPool = rTemplate->Object().GetScene().GetPool();
+  for (CKnot*& rKnot : Knots) rKnot = rPool.Spawn(rTemplate, &Object(), {0.0f, 0.0f, 0.0f});
+}
+
+void CRope::Start() { Layout(0.0f); }
+
+void CRope::SetTension(float v) {
+  if (v == tension) return;
+  if (tension < v) {
+    if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipCrossbow);
+  }
+  Layout(v);
+}
+
+void CRope::Layout(float v) {
+  const float t = std::max(v, 0.0f);
+  tension = t;
+  const float dy = 0.85f * t / 5.0f;
+  const float dx = (0.95f - 0.4f * t) / 5.0f;
+  float x = 0.2f;
+  float y = -0.8f - t;
+  // From the middle pair outwards: each pair lies dx wider and dy higher.
+  for (std::int32_t k = 0; k < nHalfTotalKnots; ++k) {
+    if (CKnot* rLeft = Knots[static_cast<std::size_t>(nHalfTotalKnots - 1 - k)]) {
+      rLeft->GetTransform().SetLocalPosition({-x, y, 0.0f});
+    }
+    if (CKnot* rRight = Knots[static_cast<std::size_t>(nHalfTotalKnots + k)]) {
+      rRight->GetTransform().SetLocalPosition({x, y, 0.0f});
+    }
+    x += dx;
+    y += dy;
+  }
+}
+
+CKnot* MakeKnot(engine::Scene& rScene) {
+  engine::SceneObject* rObject = rScene.CreateObject("Knot");
+  auto* rSprite = rObject->AddComponent<engine::SpriteRenderer>(CTemplate::FindSprite("knot"));
+  rSprite->SetSortingLayer(CLauncherLayout::SORTING_LAYER);
+  rSprite->SetSortingOrder(CLauncherLayout::ORDER_KNOTS);
+  return rObject->AddComponent<CKnot>();
+}
+
+void MakeKnotTemplate(CGameManager& rManager, engine::Scene& rScene) {
+  rManager.knot = rScene.GetPool().MakeTemplate<CKnot>(std::function<CKnot*(engine::Scene&)>(&MakeKnot));
+}
+
+}  // namespace Game

@@ -1,0 +1,142 @@
+// Screen fit, scrolling and touch conversion of the play camera; panel, canvas and background.
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/canvas.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/launcher/background.h"
+#include "game/launcher/canvas_fit.h"
+#include "game/launcher/panel.h"
+#include "launcher_fixture.h"
+#include "levels/levels.h"
+
+namespace launcher_test {
+namespace {
+
+class CameraTest : public LauncherTest {
+ protected:
+  CGameCamera* MakeCamera() {
+    engine::SceneObject* rObject = Scene().CreateObject("Camera");
+    rObject->AddComponent<engine::Camera>();
+    return rObject->AddComponent<CGameCamera>();
+  }
+};
+
+TEST_F(CameraTest, FitShowsTheFieldWidthAndSpendsExtraHeightAbove) {
+  struct Case {
+    engine::PixelSize sScreen;
+    float fHalfHeight;
+    float fOffset;
+    float fVisibleWidth;
+  };
+  const Case sCases[] = {
+      {{540, 960}, 7.1111f, -0.7111f, 8.0f},   // 9:16 phone
+      {{768, 1024}, 6.0f, 0.4f, 9.0f},         // 3:4 tablet, fitted as 1.5
+      {{540, 1260}, 8.0f, -1.6f, 6.857f},      // 9:21 phone, fitted as 2.0
+      {{800, 1280}, 6.4f, 0.0f, 8.0f},         // the play field's own 1.6
+  };
+  for (const Case& c : sCases) {
+    SCOPED_TRACE(testing::Message() << c.sScreen.width << "x" << c.sScreen.height);
+    MakePlatform(c.sScreen);
+    CGameCamera* rGameCamera = MakeCamera();
+    engine::SceneObject* rPanel = Scene().CreateObject("Panel");
+    rPanel->AddComponent<CPanel>();
+
+    ASSERT_NE(rGameCamera->camera, nullptr);
+    EXPECT_NEAR(rGameCamera->camera->OrthographicSize(), c.fHalfHeight, 1e-3f);
+    EXPECT_NEAR(rGameCamera->m_fPositionOffset, c.fOffset, 1e-3f);
+    EXPECT_NEAR(rGameCamera->camera->ViewSize(c.sScreen).x, c.fVisibleWidth, 1e-2f);
+    EXPECT_NEAR(rPanel->GetTransform().Position().y, c.fOffset, 1e-3f);
+    EXPECT_EQ(rPanel->GetTransform().Position().x, 0.0f);
+  }
+}
+
+TEST_F(CameraTest, ScrollStepsAtMostOneStepAFrameAndSnapsOntoTheTarget) {
+  CGameCamera* rGameCamera = MakeCamera();
+  engine::Transform& rTransform = rGameCamera->GetTransform();
+  rTransform.SetPosition({0.0f, 2.0f, 0.0f});
+  const float fTarget = 1.0f;  // one unit down
+
+  // The bottom of the view ends 6.4 below the given lowest bubble.
+  engine::RoutineHandle hScroll =
+      rGameCamera->StartRoutine(rGameCamera->CoScrollToBottomBubble(fTarget + rGameCamera->m_fPositionOffset));
+  std::vector<float> fSteps;
+  float fLast = 2.0f;
+  for (int nFrame = 0; nFrame < 30 && !hScroll.Done(); ++nFrame) {
+    const float fY = rTransform.Position().y;
+    fSteps.push_back(fLast - fY);
+    fLast = fY;
+    Frames(1);
+  }
+  fSteps.push_back(fLast - rTransform.Position().y);
+  ASSERT_TRUE(hScroll.Done());
+  ASSERT_EQ(fSteps.size(), 13u);  // twelve steps of 0.08, then the snap
+  for (std::size_t n = 0; n < 12; ++n) EXPECT_NEAR(fSteps[n], 0.08f, 1e-4f) << n;
+  EXPECT_NEAR(fSteps[12], 0.04f, 1e-4f);
+  EXPECT_EQ(rTransform.Position().y, fTarget);
+  // Whatever the screen, the view's bottom edge ends 6.4 below the lowest bubble.
+  const float fLowest = fTarget + rGameCamera->m_fPositionOffset;
+  EXPECT_NEAR(rTransform.Position().y - rGameCamera->camera->OrthographicSize(), fLowest - 6.4f, 1e-4f);
+
+  // Closer than a step: placed at once, without a wait; the x and depth go to 0.
+  rTransform.SetPosition({0.5f, 1.05f, 3.0f});
+  hScroll = rGameCamera->StartRoutine(rGameCamera->CoScrollToBottomBubble(fTarget + rGameCamera->m_fPositionOffset));
+  EXPECT_TRUE(hScroll.Done());
+  EXPECT_EQ(rTransform.Position(), (engine::Vec3{0.0f, fTarget, 0.0f}));
+}
+
+TEST_F(CameraTest, ScreenToWorldPointReadsTheTouchNotTheVector) {
+  CGameCamera* rGameCamera = MakeCamera();
+  rGameCamera->GetTransform().SetPosition({0.0f, -3.0f, 0.0f});
+  Input().ScriptPressWorld({1.25f, -2.5f});
+  Frames(1);
+  for (engine::Vec2 sIn : {engine::Vec2{0.0f, 0.0f}, engine::Vec2{99.0f, -7.0f}}) {
+    engine::Vec2 sVector = sIn;
+    rGameCamera->ScreenToWorldPoint(sVector);
+    EXPECT_NEAR(sVector.x, 1.25f, 1e-3f);
+    EXPECT_NEAR(sVector.y, -2.5f, 1e-3f);
+  }
+}
+
+TEST_F(CameraTest, CanvasGainsWidthOnlyOnScreensWiderThanThreeToTwo) {
+  struct Case {
+    engine::PixelSize sScreen;
+    engine::Vec2 sReference;
+  };
+  const Case sCases[] = {
+      {{1000, 1400}, {857.14f, 1280.0f}},  // 1.4
+      {{1000, 1500}, {800.0f, 1280.0f}},   // exactly 1.5 keeps the scene's
+      {{540, 960}, {800.0f, 1280.0f}},
+      {{1024, 768}, {1600.0f, 1280.0f}},  // landscape, 0.75
+  };
+  for (const Case& c : sCases) {
+    SCOPED_TRACE(testing::Message() << c.sScreen.width << "x" << c.sScreen.height);
+    MakePlatform(c.sScreen);
+    engine::SceneObject* rObject = Scene().CreateObject("Canvas");
+    auto* rScaler = rObject->AddComponent<engine::Canvas>();
+    rScaler->SetReferenceResolution({800.0f, 1280.0f});
+    rObject->AddComponent<CCanvas>(rScaler);
+    EXPECT_NEAR(rScaler->ReferenceResolution().x, c.sReference.x, 0.01f);
+    EXPECT_NEAR(rScaler->ReferenceResolution().y, c.sReference.y, 0.01f);
+  }
+}
+
+TEST_F(CameraTest, BackgroundShowsTheSectionOfTheCurrentLevel) {
+  CLevels::SetCurrentLevel(57);
+  engine::SceneObject* rObject = Scene().CreateObject("Background");
+  auto* rSprite = rObject->AddComponent<engine::SpriteRenderer>();
+  auto* rBackground = rObject->AddComponent<CBackground>();
+  rBackground->SpriteComponent = rSprite;
+  rBackground->LoadSectionSprites();
+  ASSERT_TRUE(rBackground->BackgroundSprite5.IsValid());
+  Frames(1);
+  EXPECT_EQ(rSprite->GetSprite(), rBackground->BackgroundSprite5);
+  EXPECT_EQ(rSprite->GetSprite().Name(), "background_section_5");
+
+  // A section outside the ten leaves the picture alone.
+  rBackground->ShowSection(10);
+  EXPECT_EQ(rSprite->GetSprite(), rBackground->BackgroundSprite5);
+}
+
+}  // namespace
+}  // namespace launcher_test

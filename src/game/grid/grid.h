@@ -1,0 +1,234 @@
+// The grid of one level: its storage and geometry, loading, rules, shot resolution and the
+// level as a whole. The class is declared here once; its operations live in grid_*.cpp:
+//   grid.cpp          storage, geometry, neighbours, colour counters, shooter counters
+//   grid_load.cpp     building a level into the grid
+//   grid_match.cpp    same-colour pop, chain scoring, attachment and fall
+//   grid_effects.cpp  electric, mystery, spikes and swap bubbles
+//   grid_shot.cpp     resolution of a landed shot, win and loss
+//   grid_counters.cpp star counters
+//   grid_play.cpp     scene start, level introduction, back key and buttons
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "game/grid/const.h"
+#include "game/pieces/bubble.h"
+#include "game/pieces/colour.h"
+
+namespace engine::physics {
+class Collider;
+}
+
+// Two of the play-scene messages live outside the namespace.
+class CMessageReadySetGo;
+class CMessageWinLost;
+
+namespace Game {
+
+class CGameCamera;
+class CCrossbow;
+class CSquirrel;
+class CGuage;
+class CAnimateNumber;
+class CShooterNumber;
+class CMessage123;
+class CMessageWon;
+class CMessageLost;
+class CMessageGoal;
+class CMessageHelp;
+class CMessageVolume;
+class CMessagePaused;
+class CShooter;
+class CHusk;
+class CGridObserver;
+
+/// The 11 x 200 cells of a level and everything that acts on them.
+///
+/// Geometry: cell (0, 0) is centred at world (-4, 0); columns are 0.8 apart, rows
+/// BUBBLE_SPACE apart downwards, and odd rows are shifted right by half a bubble. All of it is
+/// computed in 32-bit floats, as the cell boundaries depend on it.
+class CGrid : public engine::Component {
+ public:
+  /// A cell: column 0..10 from the left, row 0..199 from the top.
+  struct POS {
+    std::int32_t nColumn = 0;
+    std::int32_t nRow = 0;
+    constexpr bool operator==(const POS&) const = default;
+  };
+
+  // --- Scene references, wired by the scene (null: the step that needs one is skipped) ---
+  CGameCamera* GameCamera = nullptr;
+  CCrossbow* Crossbow = nullptr;
+  CSquirrel* Squirrel = nullptr;
+  CGuage* Guage = nullptr;
+  CAnimateNumber* HiScore = nullptr;
+  CAnimateNumber* Level = nullptr;
+  CAnimateNumber* Score = nullptr;
+  CShooterNumber* ShooterNumber = nullptr;
+  CMessageReadySetGo* MessageReadySetGo = nullptr;
+  CMessage123* Message123 = nullptr;
+  CMessageWinLost* MessageWinLost = nullptr;
+  CMessageWon* MessageWon = nullptr;
+  CMessageLost* MessageLost = nullptr;
+  CMessageGoal* MessagePopTheTop = nullptr;
+  CMessageGoal* MessagePopInTime = nullptr;
+  /// One entry per level index; a null entry (or an index past the end) means no help.
+  std::vector<CMessageHelp*> MessageHelp;
+  CMessageVolume* MessageVolume = nullptr;
+  CMessagePaused* MessagePaused = nullptr;
+  /// Told what the rules do, for tools and tests (null: nobody listens); never changes them.
+  CGridObserver* Observer = nullptr;
+
+  // --- Storage and rule state ------------------------------------------------------------
+  /// Column offsets of the six neighbours: entries 0..5 for even rows, 6..11 for odd rows.
+  static constexpr std::array<std::int32_t, 12> nOffsetX = {0, 1, 0, -1, -1, -1, 1, 1, 1, 0, -1, 0};
+  /// Row offsets of the six neighbours, clockwise from up-right.
+  static constexpr std::array<std::int32_t, 6> nOffsetY = {-1, 0, 1, 1, 0, -1};
+
+  /// The cells, indexed [column][row]; null is an empty cell.
+  std::array<std::array<CBubble*, CConst::TOTAL_ARENA_ROWS>, CConst::TOTAL_ARENA_COLUMNS> m_rGrid{};
+  /// Coloured bubbles (COLOURED, SWAP, MYSTERY) of each colour now in the grid.
+  std::array<std::int32_t, CConst::TOTAL_BUBBLE_COLOURS> m_nGridColourCount{};
+  /// Working list of the pop search and the swap search; each clears it before use.
+  std::vector<POS> m_rBubblesList;
+  /// The y the camera scrolls to: the lowest loaded row, then the lowest attached bubble.
+  float m_fLowestBubblePositionInGrid = 0.0f;
+  /// What m_fLowestBubblePositionInGrid is reset to before each attachment search.
+  float m_fLowestBubblePositionAbsolute = 0.0f;
+  /// Number of bubbles in the grid (a count despite its prefix); 0 is an empty grid.
+  std::int32_t m_bBubblesInGrid = 0;
+  /// Points per bubble of the current pop chain: 0, 10, ..., 100.
+  std::int32_t m_nBubblePopScore = 0;
+  /// Length of the current pop chain: 0..10.
+  std::int32_t m_nBubblePopLevel = 0;
+  /// Gems still falling; a level ends only once it is back to 0.
+  std::int32_t m_nActiveGemCounter = 0;
+
+  // --- Geometry and storage (grid.cpp) ---------------------------------------------------
+  /// The world point of a cell's centre.
+  static engine::Vec2 GridToArea(POS sPos);
+  /// The cell a world point falls in; not limited to the storage (row -1, column 11 ...).
+  static POS AreaToGrid(engine::Vec2 sPos);
+  /// The cell a world point falls in.
+  static POS AreaToGrid(float fX, float fY);
+  /// The neighbour of a cell in direction nPos (0 up-right, clockwise to 5 up-left); no
+  /// range test.
+  static POS GetTouchingBubble(POS sPos, std::int32_t nPos);
+  /// The bubble in a cell, or null for an empty cell or one outside the storage.
+  CBubble* GetBubbleInGridAtPos(POS sPos) const;
+  /// The bubble in a cell, or null for an empty cell or one outside the storage.
+  CBubble* GetBubbleInGridAtPos(std::int32_t nColumn, std::int32_t nRow) const;
+  /// Stores a bubble in an empty cell and counts it.
+  void AddBubbletoGrid(CBubble* rBubble, POS sPos);
+  /// Takes the bubble out of a cell and uncounts it; null (and no change) for an empty cell.
+  /// What happens to the bubble afterwards is the caller's choice.
+  CBubble* RemoveBubbleFromGrid(POS sPos);
+  /// Sets every colour counter to 0.
+  void ResetBubbleColourCounters();
+  /// Whether any coloured bubble of that colour is in the grid.
+  bool IsBubbleColourStillInGrid(std::int32_t nColour) const;
+  /// A colour drawn with equal chance from those present; NO_COLOUR when none is.
+  CColour::COLOUR GetRandomBubbleColourFromBubblesLeftInGrid() const;
+  /// The next lower present colour, wrapping from the lowest to the highest; NO_COLOUR
+  /// when none is present. A colour that is not present answers the present colour below
+  /// it (wrapping) as if it were.
+  CColour::COLOUR GetNextBubbleColourFromBubblesLeftInGrid(CColour::COLOUR rColour) const;
+
+  // --- Level loading (grid_load.cpp) -----------------------------------------------------
+  /// Builds the current level's layout into the grid row by row; after each complete row
+  /// the camera scrolls down to it. Sets both shooter counters.
+  engine::Routine CoLoadLevel();
+  /// Makes a bubble of that type (and colour, for the coloured kinds) in an empty cell and
+  /// adds it to the grid. Null when the registry has no template for the type.
+  CBubble* CreateBubbleInGrid(CBubble::TYPE type, CColour::COLOUR colour, POS sPos);
+
+  // --- Match, pop and fall (grid_match.cpp) ----------------------------------------------
+  void DoBubblePop(POS sPos);
+  void BuildBubblesListTouching(POS sPos, CColour::COLOUR colour);
+  void MakeBubblesListPop();
+  engine::Routine CoBubbleLevel(CBubble* rBubble, float fDelay, std::int32_t nLevel);
+  void DoBubbleFall(engine::Vec2 sVector);
+  void BuildBubblesListAttached();
+  void BuildBubblesListAttached(POS sPos);
+  void MakeBubblesNotAttachedFall(engine::Vec3 sVector);
+
+  // --- Special bubbles (grid_effects.cpp) ------------------------------------------------
+  void DoBubbleElectric(POS sPos);
+  void AddRowToBubblesList(POS sPos);
+  void DoBubbleMystery(POS sPos);
+  void DoBubbleSpiked(POS sPos);
+  void DoBubbleSwap(POS sPos);
+  std::int32_t SwapBubble(POS sPos);
+  void SwapBubbleAddRowToList(std::int32_t nRow);
+
+  // --- Landing (grid_land.cpp) ------------------------------------------------------------
+  /// A landed shot of that colour becomes a coloured bubble in the empty cell sPos; then the
+  /// pop, the electric, mystery, spikes and swap neighbours, the reset of the camera target
+  /// and the fall of everything no longer hanging from row 0, all at once.
+  void LandBubble(POS sPos, CColour::COLOUR colour);
+
+  // --- Shot resolution (grid_shot.cpp) ---------------------------------------------------
+  /// Turns a landed shooter into a grid bubble, runs the rules, reloads, and decides the
+  /// level; coll is not used.
+  engine::Routine CoShooterHitBubble(CShooter* rShooter, const engine::Collision* coll);
+
+  // --- Gems (grid_counters.cpp) ----------------------------------------------------------
+  /// Scores a gem caught by a husk; rHusk is not used.
+  engine::Routine CoGemHitHusk(CHusk* rHusk, engine::physics::Collider* coll, std::int32_t nValue);
+
+  // --- The level as a whole (grid_play.cpp; the play loop adds its Start and Update here) --
+  /// Scene start: asks for an interstitial, fills the HUD and starts CoGameLoop.
+  void Start() override;
+  /// The back key opens the pause dialog.
+  void Update() override;
+  /// The level's introduction: load, goal, count-in, first reload, help, star counters.
+  engine::Routine CoGameLoop();
+  /// Shows the level's goal message for 2 seconds.
+  engine::Routine CoGoalMessage();
+  /// Runs the ready-set-go count-in on its own object.
+  engine::Routine CoMessageReadySetGoRun();
+  /// True while CoLoadLevel builds the grid (for reports of scripted runs).
+  bool IsLoadingLevel() const { return !m_bLoadStarted || !m_hLoadLevel.Done(); }
+  /// True until the introduction has ended (loading included).
+  bool IsIntroductionRunning() const { return !m_bGameLoopStarted || !m_hGameLoop.Done(); }
+  /// Adds nCount star points one at a time, 0.1 seconds apart.
+  engine::Routine CoUpdateStarCounter(std::int32_t nCount);
+  void OnButtonVolumeClicked();
+  void OnButtonPausedClicked();
+
+  // --- Level counters --------------------------------------------------------------------
+  /// Shooters not yet handed to the squirrel.
+  std::int32_t ShooterCounter() const { return m_nShooterCounter; }
+  /// Stores the count of shooters still to hand out.
+  void SetShooterCounter(std::int32_t n);
+  /// Shooters not yet fired, including the loaded and the held one.
+  std::int32_t ShooterTotal() const { return m_nShooterTotal; }
+  /// Stores the count of shooters still to fire and shows it on the shots-left display.
+  void SetShooterTotal(std::int32_t n);
+  /// Star points gathered in this level.
+  std::int32_t StarsCounter() const { return m_nStarsCounter; }
+  /// Stores the star points and sets the gauge to their share of StarsTotal.
+  void SetStarsCounter(std::int32_t n);
+  /// Star points that fill the gauge.
+  std::int32_t StarsTotal() const { return m_nStarsTotal; }
+  /// Stores the star total (the gauge is not redrawn).
+  void SetStarsTotal(std::int32_t n);
+
+ private:
+  std::int32_t m_nShooterCounter = 0;
+  std::int32_t m_nShooterTotal = 0;
+  std::int32_t m_nStarsCounter = 0;
+  std::int32_t m_nStarsTotal = 0;
+  // The introduction's routines, watched only by the reports of scripted runs.
+  engine::RoutineHandle m_hGameLoop;
+  engine::RoutineHandle m_hLoadLevel;
+  bool m_bGameLoopStarted = false;
+  bool m_bLoadStarted = false;
+};
+
+}  // namespace Game

@@ -1,0 +1,75 @@
+// Building a level into the grid, row by row, while the camera follows.
+#include "game/grid/grid.h"
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/tween/tweens.h"
+#include "game/launcher/game_camera.h"
+#include "game/play/ju_alpha.h"
+#include "game/play/ju_rotate.h"
+#include "game/play/ju_scale.h"
+#include "levels/level_format.h"
+#include "levels/levels.h"
+
+namespace Game {
+
+engine::Routine CGrid::CoLoadLevel() {
+  ResetBubbleColourCounters();
+  SetShooterCounter(CLevels::Shooters());
+  SetShooterTotal(CLevels::Shooters());
+
+  // A copy: the generator may rewrite the table while the rows are still coming in.
+  const std::string sGrid = CLevels::Data();
+  const std::int32_t nSection = CLevels::CurrentLevel() / 10;
+  // The shared reader applies the format's rules: run letters, 11 cells a row (a partial
+  // last row allowed), "9" and unknown characters as empty cells, nothing past row 199.
+  const CLevelFormat::SLayout sLayout = CLevelFormat::Read(sGrid, CLevels::SectionColourMap(nSection));
+
+  std::size_t nCell = 0;
+  for (std::int32_t nRow = 0; nRow < sLayout.nRows; ++nRow) {
+    // All bubbles of a row appear in the same frame; the only waits are the scrolls.
+    for (; nCell < sLayout.rCells.size() && sLayout.rCells[nCell].nRow == nRow; ++nCell) {
+      const CLevelFormat::SCell& sCell = sLayout.rCells[nCell];
+      CBubble* rBubble = CreateBubbleInGrid(static_cast<CBubble::TYPE>(sCell.type),
+                                            static_cast<CColour::COLOUR>(sCell.colour), {sCell.nColumn, sCell.nRow});
+      if (rBubble == nullptr) continue;
+      // Spin in: grow from a tenth with a bounce, turn twice around and fade in.
+      engine::SceneObject* rObject = &rBubble->Object();
+      CJuScale::CreateComponent(rObject, 0.0f, 0.25f, 0.1f, 1.0f, engine::Ease::OutBounce);
+      CJuRotate::CreateComponent(rObject, 0.0f, 0.25f, 0.0f, 720.0f);
+      CJuAlpha::CreateComponent(rObject, 0.0f, 0.25f, 0.0f, 1.0f);
+    }
+    if (nRow >= sLayout.nCompleteRows) break;  // a partial last row: no scroll after it
+    m_fLowestBubblePositionInGrid = static_cast<float>(-nRow) * CConst::BUBBLE_SPACE;
+    // A scene without a play camera (a benchmark, say) skips the scroll.
+    if (GameCamera != nullptr) {
+      co_await GameCamera->StartRoutine(GameCamera->CoScrollToBottomBubble(m_fLowestBubblePositionInGrid));
+    }
+  }
+  co_return;
+}
+
+CBubble* CGrid::CreateBubbleInGrid(CBubble::TYPE type, CColour::COLOUR colour, POS sPos) {
+  const engine::Vec2 sArea = GridToArea(sPos);
+  const engine::Vec3 sPosition(sArea.x, sArea.y, 0.0f);
+  // Bubbles sit at the top of the scene: area positions are world positions.
+  CBubble* rBubble = nullptr;
+  switch (type) {
+    case CBubble::COLOURED: rBubble = CBubble::SpawnBubbleColoured(nullptr, sPosition, colour); break;
+    case CBubble::STONE: rBubble = CBubble::SpawnStone(nullptr, sPosition); break;
+    case CBubble::GLASS: rBubble = CBubble::SpawnGlass(nullptr, sPosition); break;
+    case CBubble::SWAP: rBubble = CBubble::SpawnSwap(nullptr, sPosition, colour); break;
+    case CBubble::MYSTERY: rBubble = CBubble::SpawnMystery(nullptr, sPosition, colour); break;
+    case CBubble::EVIL: rBubble = CBubble::SpawnEvil(nullptr, sPosition); break;
+    case CBubble::ELECTRIC: rBubble = CBubble::SpawnElectric(nullptr, sPosition); break;
+    case CBubble::SPIKES: rBubble = CBubble::SpawnSpikes(nullptr, sPosition); break;
+  }
+  if (rBubble == nullptr) return nullptr;
+  rBubble->Grid = this;
+  AddBubbletoGrid(rBubble, sPos);
+  return rBubble;
+}
+
+}  // namespace Game

@@ -1,23 +1,18 @@
-// Hexpop's program: options, the backend, and (for now) the engine test scene.
+// Hexpop's program: the game, and the engine's own test scene (--scene EngineTest), a small
+// scene of sprites, text, particles and a button that shows the platform at work.
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "engine/backend/options.h"
-#include "engine/backend/platform.h"
+#include "app/script/game_run.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/platform/device.h"
 #include "engine/render/animator.h"
-#include "engine/render/assets.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/renderer.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui.h"
@@ -25,12 +20,6 @@
 namespace {
 
 using namespace engine;
-
-// A headless run of the test scene that names no length would never end.
-constexpr double kHeadlessDefaultSeconds = 3.0;
-
-const std::vector<std::string> kTestArt = {"engine-test/backdrop", "engine-test/ball", "engine-test/ring",
-                                           "engine-test/star", "engine-test/button"};
 
 /// Follows the pointer while pressed, keeping the grip point under it.
 class Draggable : public Component {
@@ -64,6 +53,7 @@ SceneObject* AddSprite(Scene& scene, const std::string& name, const std::string&
 }
 
 void BuildTestScene(Scene& scene) {
+  SortingLayers::Define({"Background", "Default", "Bubbles", "Effects", "Foreground", "UI"});
   SceneObject* cameraObject = scene.CreateObject("Main Camera");
   cameraObject->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
   auto* camera = cameraObject->AddComponent<Camera>();
@@ -150,46 +140,5 @@ void BuildTestScene(Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const backend::ParsedOptions parsed = backend::ParseOptions(argc, argv);
-  if (!parsed.Ok()) {
-    std::fprintf(stderr, "hexpop: %s\n", parsed.error.c_str());
-    return 2;
-  }
-  const backend::Options& options = parsed.options;
-  if (options.help) {
-    std::fputs(backend::OptionsHelp("hexpop").c_str(), stdout);
-    std::printf("A headless run without --max-seconds lasts %.0f seconds.\n", kHeadlessDefaultSeconds);
-    return 0;
-  }
-
-  std::string error;
-  auto platform = backend::Platform::Create(options, error);
-  if (!platform) {
-    std::fprintf(stderr, "hexpop: %s\n", error.c_str());
-    return 1;
-  }
-  for (const std::string& art : kTestArt) {
-    const std::filesystem::path file = AssetPath(art + ".svg");
-    if (!std::filesystem::is_regular_file(file)) {
-      std::fprintf(stderr, "hexpop: asset not found: %s\n", file.string().c_str());
-      return 1;
-    }
-  }
-
-  SortingLayers::Define({"Background", "Default", "Bubbles", "Effects", "Foreground", "UI"});
-  Engine& engine = platform->GetEngine();
-  engine.scenes.Register("Engine Test", BuildTestScene);
-  engine.scenes.Load("Engine Test");
-
-  double seconds = options.maxSeconds;
-  if (seconds < 0.0 && options.headless) seconds = kHeadlessDefaultSeconds;
-  const std::int64_t frames = platform->Run(seconds);
-
-  if (!options.screenshot.empty() && !platform->GetRenderer().SaveScreenshot(options.screenshot)) {
-    std::fprintf(stderr, "hexpop: cannot write screenshot %s\n", options.screenshot.c_str());
-    return 1;
-  }
-  std::printf("hexpop: %lld frames (%.2f s of play), exited cleanly\n", static_cast<long long>(frames),
-              engine.time.UnscaledNow());
-  return 0;
+  return App::RunGame(argc, argv, [](engine::Scenes& rScenes) { rScenes.Register("EngineTest", BuildTestScene); });
 }

@@ -112,6 +112,7 @@ void LocalAdverts::Load(int slot, const AdRequest& request) {
   View* view = Find(slot);
   if (!view || view->destroyed) return;
   Add(view->banner ? "banner-load" : "interstitial-load", view, &request);
+  view->nonPersonalised = request.nonPersonalised;
   // A second load while one is on its way changes nothing, as with a real service.
   if (view->loading) return;
   view->loading = true;
@@ -189,12 +190,15 @@ LocalAdverts::Screen LocalAdverts::OnScreen() const {
       screen.bannerShown = true;
       screen.bannerSize = view.size;
       screen.bannerPosition = view.position;
-      screen.bannerLabel = "Advert banner (stand-in)";
+      screen.bannerLabel = view.nonPersonalised ? "Advert banner (stand-in)\nnon-personalised"
+                                                : "Advert banner (stand-in)\npersonalised";
     }
   }
   if (showing_ != 0) {
     screen.interstitialShown = true;
-    screen.interstitialLabel = "Advert (stand-in)\ntap to close";
+    const View* shown = Find(showing_);
+    screen.interstitialLabel = shown && shown->nonPersonalised ? "Advert (stand-in)\nnon-personalised\ntap to close"
+                                                               : "Advert (stand-in)\npersonalised\ntap to close";
   }
   return screen;
 }

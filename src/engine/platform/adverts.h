@@ -77,8 +77,9 @@ class Adverts {
 
 /// The stand-in service of this build. Loads complete after a settable delay of unscaled
 /// time (or fail, when told to); the banner is a labelled strip along the bottom of the
-/// window; an interstitial is a full-window card that the player closes with a tap. It
-/// records every call with its options so that reports can show them.
+/// window; an interstitial is a full-window card that the player closes with a tap. Both
+/// labels say whether the request asked for non-personalised adverts. It records every call
+/// with its options so that reports can show them.
 class LocalAdverts : public Adverts, public Subsystem {
  public:
   /// One call made to the service, in order.
@@ -155,6 +156,7 @@ class LocalAdverts : public Adverts, public Subsystem {
     bool loading = false;
     float remaining = 0.0f;
     bool destroyed = false;
+    bool nonPersonalised = false;  // of the last request it was loaded with
   };
   View* Find(int slot);
   const View* Find(int slot) const;

@@ -14,7 +14,16 @@
 namespace Game {
 
 void CRope::Awake() {
-  CKnot* rTemplate = CGameManager::Knot();
+  // The knot template of the rope's own scene: while that scene is built by an asynchronous
+  // load it is not yet the active one, where the registry's Instance looks.
+  CKnot* rTemplate = nullptr;
+  for (const auto& rObject : Object().GetScene().Objects()) {
+    if (const CGameManager* rManager = rObject->GetComponent<CGameManager>()) {
+      rTemplate = rManager->knot;
+      break;
+    }
+  }
+  if (rTemplate == nullptr) rTemplate = CGameManager::Knot();
   if (rTemplate == nullptr) return;
   engine::Pool& rPool = rTemplate->Object().GetScene().GetPool();
   for (CKnot*& rKnot : Knots) rKnot = rPool.Spawn(rTemplate, &Object(), {0.0f, 0.0f, 0.0f});

@@ -1,0 +1,64 @@
+#include "app/adverts/adverts.h"
+
+#include "app/flow/consent.h"
+#include "engine/core/scene_object.h"
+#include "engine/engine.h"
+#include "engine/platform/device.h"
+
+CAdverts* CAdverts::m_rInstance = nullptr;
+
+CAdverts* CAdverts::Instance() { return m_rInstance; }
+
+CAdverts::~CAdverts() {
+  if (m_rInstance == this) m_rInstance = nullptr;
+}
+
+void CAdverts::Awake() {
+  m_rInstance = this;
+  engine::GetScenes().MarkPersistent(&Object());
+}
+
+void CAdverts::Start() {
+  engine::Adverts* rService = engine::GetAdverts();
+  if (rService == nullptr) return;
+  rService->Initialise([] {});
+
+  request = rService->BuildRequest();
+  const engine::Device* rDevice = engine::GetDevice();
+  const std::string szLanguage = rDevice != nullptr ? rDevice->Language() : std::string();
+  request.nonPersonalised =
+      App::WantsNonPersonalisedAdverts(szLanguage, engine::GetSettings().GetString(App::GDPR_KEY, ""));
+
+  banner = rService->CreateBanner(BannerID, rService->PortraitAnchoredAdaptiveBannerSize(engine::Adverts::kFullWidth),
+                                  engine::AdPosition::Bottom);
+  banner->Load(request);
+  interstitial1 = rService->CreateInterstitial(InterstitialID);
+  interstitial1->Load(request);
+  interstitial2 = rService->CreateInterstitial(InterstitialID);
+  toggle = TYPE::INTERSTITIAL1;
+}
+
+void CAdverts::ShowInterstitial() {
+  if (!interstitial1 || !interstitial2) return;
+  engine::AdInterstitial* rTurn = toggle == TYPE::INTERSTITIAL1 ? interstitial1.get() : interstitial2.get();
+  engine::AdInterstitial* rOther = toggle == TYPE::INTERSTITIAL1 ? interstitial2.get() : interstitial1.get();
+  if (rTurn->IsLoaded()) {
+    rTurn->Show();
+    toggle = toggle == TYPE::INTERSTITIAL1 ? TYPE::INTERSTITIAL2 : TYPE::INTERSTITIAL1;
+  } else if (rOther->IsLoaded()) {
+    // The other one stands in; the one whose turn it was keeps it.
+    rOther->Show();
+  }
+  if (!interstitial1->IsLoaded()) interstitial1->Load(request);
+  if (!interstitial2->IsLoaded()) interstitial2->Load(request);
+}
+
+void CAdverts::OnDestroy() {
+  if (interstitial2) interstitial2->Destroy();
+  if (interstitial1) interstitial1->Destroy();
+  if (banner) banner->Destroy();
+  interstitial2.reset();
+  interstitial1.reset();
+  banner.reset();
+  if (m_rInstance == this) m_rInstance = nullptr;
+}

@@ -1,0 +1,206 @@
+#include "app/scenes/dialog_builders.h"
+
+#include <array>
+
+#include "app/scenes/shell_ui.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/sprite.h"
+#include "engine/render/ui.h"
+#include "game/grid/grid.h"
+#include "game/play/dialogs.h"
+#include "game/play/help.h"
+#include "game/play/message_play.h"
+#include "game/play/messages.h"
+#include "levels/levels.h"
+
+namespace App {
+
+namespace {
+
+// Canvas units: one is 0.01 world units on the shell's fitted view.
+constexpr float HIDDEN_X = 1000.0f;
+constexpr float RIBBON_TEXT_RAISE = 13.0f;
+
+engine::Sprite UiSprite(const char* szName) { return engine::Sprite::Load(std::string("Sprites/sprites/") + szName); }
+
+// The dialog's object, at the hidden position, carrying its panel picture (so that a press on
+// the panel reaches the dialog's own components); the veil draws under the panel.
+engine::SceneObject* MakeDialog(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szName,
+                                const char* szPanel, bool bVeil) {
+  engine::SceneObject* rDialog = AddUiObject(rScene, szName, rCanvas, {HIDDEN_X, 0.0f});
+  auto* rPanel = rDialog->AddComponent<engine::UiImage>();
+  rPanel->SetSprite(UiSprite(szPanel));
+  rPanel->SetNativeSize();
+  if (bVeil) AddVeil(rScene, rDialog)->SetSortingOrder(-1);
+  return rDialog;
+}
+
+engine::UiText* AddRibbon(engine::Scene& rScene, engine::SceneObject* rDialog, float fY, const std::string& szTitle) {
+  AddImage(rScene, "Ribbon", rDialog, "dialog_ribbon", {0.0f, fY});
+  return AddText(rScene, "Title", rDialog, szTitle, 54.0f, {560.0f, 90.0f}, {0.0f, fY + RIBBON_TEXT_RAISE},
+                 TEXT_LIGHT);
+}
+
+void AddCaption(engine::Scene& rScene, engine::SceneObject* rParent, const std::string& szText, engine::Vec2 sAt) {
+  AddText(rScene, "Caption", rParent, szText, 32.0f, {240.0f, 50.0f}, sAt);
+}
+
+Game::CSlider* AddSlider(engine::Scene& rScene, engine::SceneObject* rDialog, const std::string& szKind, float fY,
+                         Game::CMessageVolume* rVolume, bool bSound) {
+  engine::SceneObject* rObject = AddUiObject(rScene, szKind + "Slider", rDialog, {0.0f, fY});
+  auto* rRect = rObject->AddComponent<engine::UiImage>();
+  rRect->SetVisible(false);  // only its rectangle is used: the slider's extent
+  rRect->SetRaycastTarget(false);
+  rRect->SetSize({400.0f, 80.0f});
+  auto* rSlider = rObject->AddComponent<Game::CSlider>();
+
+  // Each button steps the slider, then tells the dialog, in that order.
+  auto changed = [rVolume, bSound] {
+    if (bSound) {
+      rVolume->OnSoundVolumeChanged();
+    } else {
+      rVolume->OnMusicVolumeChanged();
+    }
+  };
+  engine::UiButton* rMinus = AddButton(rScene, szKind + "Minus", rObject, "button_minus", {0.0f, 0.0f},
+                                       [rSlider, changed] {
+                                         rSlider->OnButtonMinusClick();
+                                         changed();
+                                       });
+  rSlider->ButtonMinus = rMinus->Object().AddComponent<Game::CButtonMinus>();
+  engine::UiButton* rPlus = AddButton(rScene, szKind + "Plus", rObject, "button_plus", {0.0f, 0.0f},
+                                      [rSlider, changed] {
+                                        rSlider->OnButtonPlusClick();
+                                        changed();
+                                      });
+  rSlider->ButtonPlus = rPlus->Object().AddComponent<Game::CButtonPlus>();
+
+  const engine::Sprite sOff = UiSprite("blip_off");
+  const engine::Sprite sOn = UiSprite("blip_on");
+  for (int n = 0; n < VOLUME_BLIPS; ++n) {
+    engine::UiImage* rImage = AddImage(rScene, "Blip" + std::to_string(n), rObject, "blip_off", {0.0f, 0.0f});
+    auto* rBlip = rImage->Object().AddComponent<Game::CBlip>();
+    rBlip->imageComponent = rImage;
+    rBlip->spriteOff = sOff;
+    rBlip->spriteOn = sOn;
+    rSlider->Blips.push_back(rBlip);
+  }
+  rSlider->Layout();
+  rSlider->SetValue(0.5f);
+  return rSlider;
+}
+
+}  // namespace
+
+Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObject* rCanvas) {
+  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessagePaused", "dialog_panel_small", true);
+  auto* rPaused = rDialog->AddComponent<Game::CMessagePaused>();
+  AddRibbon(rScene, rDialog, 230.0f, "Paused");
+  AddButton(rScene, "Resume", rDialog, "button_play", {-120.0f, 10.0f}, [rPaused] { rPaused->OnButtonResumeClicked(); });
+  AddCaption(rScene, rDialog, "Resume", {-120.0f, -120.0f});
+  AddButton(rScene, "Quit", rDialog, "button_map", {120.0f, 10.0f}, [rPaused] { rPaused->OnButtonQuitClicked(); });
+  AddCaption(rScene, rDialog, "Map", {120.0f, -120.0f});
+  SetSortingLayerTree(*rDialog, DIALOG_LAYER);
+  rDialog->SetActive(false);
+  return rPaused;
+}
+
+Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObject* rCanvas) {
+  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", false);
+  auto* rVolume = rDialog->AddComponent<Game::CMessageVolume>();
+  AddRibbon(rScene, rDialog, 400.0f, "Volume");
+  AddImage(rScene, "SoundIcon", rDialog, "icon_sound", {-150.0f, 240.0f});
+  AddText(rScene, "SoundLabel", rDialog, "Sounds", 40.0f, {240.0f, 60.0f}, {30.0f, 240.0f});
+  rVolume->sliderSound = AddSlider(rScene, rDialog, "Sound", 140.0f, rVolume, true);
+  AddImage(rScene, "MusicIcon", rDialog, "icon_music", {-150.0f, 0.0f});
+  AddText(rScene, "MusicLabel", rDialog, "Music", 40.0f, {240.0f, 60.0f}, {30.0f, 0.0f});
+  rVolume->sliderMusic = AddSlider(rScene, rDialog, "Music", -100.0f, rVolume, false);
+  AddButton(rScene, "Tick", rDialog, "button_tick", {-110.0f, -270.0f}, [rVolume] { rVolume->OnButtonTickClicked(); });
+  AddButton(rScene, "Cross", rDialog, "button_cross", {110.0f, -270.0f}, [rVolume] { rVolume->OnButtonCrossClicked(); });
+  SetSortingLayerTree(*rDialog, DIALOG_LAYER);
+  rDialog->SetActive(false);
+  return rVolume;
+}
+
+Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
+                                     const std::string& szText) {
+  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageHelp", "dialog_panel_small", false);
+  auto* rHelp = rDialog->AddComponent<Game::CMessageHelp>();
+  rDialog->AddComponent<Game::CScrollHelp>();
+  AddRibbon(rScene, rDialog, 230.0f, szTitle);
+  AddText(rScene, "Text", rDialog, szText, 29.0f, {600.0f, 220.0f}, {0.0f, 35.0f});
+  AddButton(rScene, "Hide", rDialog, "button_tick", {0.0f, -150.0f}, [rHelp] { rHelp->Hide(); });
+  SetSortingLayerTree(*rDialog, DIALOG_LAYER);
+  rDialog->SetActive(false);
+  return rHelp;
+}
+
+CMessageExit* BuildMessageExit(engine::Scene& rScene, engine::SceneObject* rCanvas) {
+  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageExit", "dialog_panel_small", true);
+  auto* rExit = rDialog->AddComponent<CMessageExit>();
+  AddRibbon(rScene, rDialog, 230.0f, "Leaving?");
+  AddText(rScene, "Question", rDialog, "Do you want to stop\nplaying Hexpop?", 40.0f, {560.0f, 140.0f}, {0.0f, 85.0f});
+  AddButton(rScene, "Yes", rDialog, "button_tick", {-120.0f, -75.0f}, [rExit] { rExit->OnButtonYesClicked(); });
+  AddCaption(rScene, rDialog, "Yes", {-120.0f, -160.0f});
+  AddButton(rScene, "No", rDialog, "button_cross", {120.0f, -75.0f}, [rExit] { rExit->OnButtonNoClicked(); });
+  AddCaption(rScene, rDialog, "No", {120.0f, -160.0f});
+  SetSortingLayerTree(*rDialog, DIALOG_LAYER);
+  rDialog->SetActive(false);
+  return rExit;
+}
+
+Game::CMessagePlay* BuildMessagePlay(engine::Scene& rScene, engine::SceneObject* rCanvas) {
+  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessagePlay", "dialog_panel", true);
+  auto* rPlay = rDialog->AddComponent<Game::CMessagePlay>();
+  rPlay->Level = AddRibbon(rScene, rDialog, 400.0f, "Level 1");
+
+  const std::array<engine::Vec2, 3> sStarAt = {{{-185.0f, 190.0f}, {0.0f, 225.0f}, {185.0f, 190.0f}}};
+  const engine::Sprite sOn = UiSprite("star_big_full");
+  const engine::Sprite sOff = UiSprite("star_big_empty");
+  for (std::size_t n = 0; n < sStarAt.size(); ++n) {
+    engine::UiImage* rImage = AddImage(rScene, "Star" + std::to_string(n), rDialog, "star_big_empty", sStarAt[n]);
+    auto* rStar = rImage->Object().AddComponent<Game::CBigStar>();
+    rStar->SetImageComponent(rImage);
+    rStar->StarOnTexture = sOn;
+    rStar->StarOffTexture = sOff;
+    rPlay->Stars[n] = rStar;
+  }
+
+  AddImage(rScene, "BestInset", rDialog, "dialog_inset", {0.0f, 10.0f});
+  AddImage(rScene, "BestIcon", rDialog, "icon_best", {-200.0f, 10.0f});
+  AddText(rScene, "BestCaption", rDialog, "Best", 38.0f, {160.0f, 60.0f}, {-95.0f, 10.0f});
+  rPlay->Hiscore = AddText(rScene, "Hiscore", rDialog, "0", 44.0f, {260.0f, 70.0f}, {110.0f, 10.0f});
+
+  AddButton(rScene, "Play", rDialog, "button_play", {0.0f, -170.0f}, [rPlay] { rPlay->OnButtonPlayClicked(); });
+  AddButton(rScene, "Close", rDialog, "button_close", {290.0f, 330.0f}, [rPlay] { rPlay->OnButtonCloseClicked(); });
+
+  engine::SceneObject* rLoadingObject = AddUiObject(rScene, "MessageLoading", rDialog, {0.0f, -320.0f});
+  AddImage(rScene, "Frame", rLoadingObject, "loading_bar_frame", {0.0f, 0.0f});
+  engine::UiImage* rFill =
+      AddImage(rScene, "Percentage", rLoadingObject, "loading_bar_fill", {-CMessageLoading::BAR_WIDTH * 0.5f, 0.0f});
+  rFill->SetPivot({0.0f, 0.5f});  // grows to the right from the bar's left end
+  rFill->SetWidth(0.0f);
+  auto* rLoading = rLoadingObject->AddComponent<CMessageLoading>();
+  rLoading->Percentage = rFill;
+  rLoadingObject->SetActive(false);
+  rPlay->MessageLoading = rLoading;
+
+  SetSortingLayerTree(*rDialog, DIALOG_LAYER);
+  rDialog->SetActive(false);
+  return rPlay;
+}
+
+void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, Game::CGrid& rGrid) {
+  // Help first, so that the pause and volume dialogs draw over a hint still on screen.
+  rGrid.MessageHelp.assign(Game::CLevels::LevelData().size(), nullptr);
+  for (const Game::CHelpTexts::SEntry& sEntry : Game::CHelpTexts::All()) {
+    if (sEntry.nLevel < 0 || static_cast<std::size_t>(sEntry.nLevel) >= rGrid.MessageHelp.size()) continue;
+    rGrid.MessageHelp[static_cast<std::size_t>(sEntry.nLevel)] =
+        BuildMessageHelp(rScene, rCanvas, sEntry.szTitle, sEntry.szText);
+  }
+  rGrid.MessageVolume = BuildMessageVolume(rScene, rCanvas);
+  rGrid.MessagePaused = BuildMessagePaused(rScene, rCanvas);
+}
+
+}  // namespace App

@@ -1,0 +1,137 @@
+// The map: one section of ten levels, its title, the pips and the section buttons.
+#include <string>
+#include <vector>
+
+#include "app/flow/clicks.h"
+#include "app/scenes/dialog_builders.h"
+#include "app/scenes/shell_scenes.h"
+#include "app/scenes/shell_ui.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/ui.h"
+#include "game/play/dialogs.h"
+#include "game/play/message_play.h"
+#include "map/background.h"
+#include "map/level.h"
+#include "map/pips.h"
+#include "map/section.h"
+
+namespace App {
+
+namespace {
+
+engine::Sprite UiSprite(const std::string& szName) { return engine::Sprite::Load("Sprites/sprites/" + szName); }
+
+Map::CBackground* AddMapBackground(engine::Scene& rScene) {
+  engine::SpriteRenderer* rSprite = AddBackdrop(rScene, "background_section_0", "Background");
+  auto* rBackground = rSprite->Object().AddComponent<Map::CBackground>();
+  rBackground->SpriteComponent = rSprite;
+  engine::Sprite* rSprites[] = {&rBackground->BackgroundSprite0, &rBackground->BackgroundSprite1,
+                                &rBackground->BackgroundSprite2, &rBackground->BackgroundSprite3,
+                                &rBackground->BackgroundSprite4, &rBackground->BackgroundSprite5,
+                                &rBackground->BackgroundSprite6, &rBackground->BackgroundSprite7,
+                                &rBackground->BackgroundSprite8, &rBackground->BackgroundSprite9};
+  for (int n = 0; n < 10; ++n) {
+    *rSprites[n] = engine::Sprite::Load("Backgrounds/background_section_" + std::to_string(n));
+  }
+  return rBackground;
+}
+
+Map::CLevel* AddLevelButton(engine::Scene& rScene, engine::SceneObject* rBoard, int nButton,
+                            Game::CMessagePlay* rMessagePlay) {
+  // Named for now after its place; the section names it after its level when it starts.
+  engine::UiButton* rButton =
+      AddButton(rScene, "Level " + std::to_string(nButton), rBoard, "level_button", {0.0f, 0.0f}, {});
+  engine::SceneObject* rObject = &rButton->Object();
+  auto* rLevel = rObject->AddComponent<Map::CLevel>();
+  rButton->SetOnClick([rLevel] { rLevel->OnClick(); });
+  rLevel->ButtonImage = rObject->GetComponent<engine::UiImage>();
+  rLevel->OpenTexture = UiSprite("level_button");
+  rLevel->LockedTexture = UiSprite("level_button_locked");
+  rLevel->MessagePlay = rMessagePlay;
+
+  engine::UiText* rNumber = AddText(rScene, "Number", rObject, "", 58.0f, {100.0f, 76.0f}, {0.0f, 4.0f}, TEXT_LIGHT);
+  rLevel->TextObject = rNumber->Object().AddComponent<Map::CText>();
+  rLevel->TextObject->TextComponent = rNumber;
+
+  engine::UiImage* rStarsImage = AddImage(rScene, "Stars", rObject, "map_stars_0", {0.0f, -62.0f});
+  rStarsImage->SetSize({120.0f, 45.0f});
+  auto* rStars = rStarsImage->Object().AddComponent<Map::CStars>();
+  rStars->ImageComponent = rStarsImage;
+  rStars->StarTexture0 = UiSprite("map_stars_0");
+  rStars->StarTexture1 = UiSprite("map_stars_1");
+  rStars->StarTexture2 = UiSprite("map_stars_2");
+  rStars->StarTexture3 = UiSprite("map_stars_3");
+  rLevel->StarsObject = rStars;
+
+  rLevel->PadlockImage = AddImage(rScene, "Padlock", rObject, "padlock", {0.0f, 0.0f});
+  return rLevel;
+}
+
+Map::CPips* AddPips(engine::Scene& rScene, engine::SceneObject* rCanvas, engine::Vec2 sAt) {
+  engine::SceneObject* rRow = AddUiObject(rScene, "Pips", rCanvas, sAt);
+  auto* rRect = rRow->AddComponent<engine::UiImage>();
+  rRect->SetVisible(false);  // only its rectangle is used: the pips spread across it
+  rRect->SetRaycastTarget(false);
+  rRect->SetSize({360.0f, 40.0f});
+  const engine::Sprite sOn = UiSprite("pip_on");
+  const engine::Sprite sOff = UiSprite("pip_off");
+  for (int n = 0; n < Map::CSection::TOTAL_SECTIONS; ++n) {
+    engine::UiImage* rImage = AddImage(rScene, "Pip" + std::to_string(n), rRow, "pip_off", {0.0f, 0.0f});
+    auto* rPip = rImage->Object().AddComponent<Map::CPip>();
+    rPip->ImageComponent = rImage;
+    rPip->PipOnTexture = sOn;
+    rPip->PipOffTexture = sOff;
+  }
+  // Added after its pips: it takes them and spreads them when it wakes.
+  return rRow->AddComponent<Map::CPips>();
+}
+
+}  // namespace
+
+void BuildMapScene(engine::Scene& rScene) {
+  const SView sView = BuildView(rScene, {0.4f, 0.7f, 0.95f, 1.0f});
+  engine::SceneObject* rCanvas = sView.rCanvasObject;
+  Map::CBackground* rBackground = AddMapBackground(rScene);
+
+  engine::SceneObject* rController = rScene.CreateObject("Section");
+  auto* rSection = rController->AddComponent<Map::CSection>();
+  rSection->BackgroundObject = rBackground;
+
+  AddImage(rScene, "TitleRibbon", rCanvas, "map_title_ribbon", {0.0f, 450.0f});
+  rSection->TextComponent = AddText(rScene, "SectionTitle", rCanvas, "", 58.0f, {480.0f, 90.0f}, {0.0f, 462.0f},
+                                    TEXT_LIGHT);
+  AddImage(rScene, "Board", rCanvas, "map_board", {0.0f, 30.0f});
+  engine::SceneObject* rButtons = AddUiObject(rScene, "Levels", rCanvas, {0.0f, 0.0f});
+
+  // The dialogs are built last so that they draw over the map; the buttons learn of the play
+  // dialog once it exists.
+  std::vector<Map::CLevel*> rLevels;
+  for (int n = 0; n < Map::CSection::nLevelsPreSection; ++n) rLevels.push_back(AddLevelButton(rScene, rButtons, n, nullptr));
+  rSection->LevelObjects = rLevels;
+
+  rSection->PipsObject = AddPips(rScene, rCanvas, {0.0f, -330.0f});
+  engine::UiButton* rLeft =
+      AddButton(rScene, "Left", rCanvas, "button_left", {-270.0f, -330.0f}, [rSection] { rSection->OnClickLeft(); });
+  engine::UiButton* rRight =
+      AddButton(rScene, "Right", rCanvas, "button_right", {270.0f, -330.0f}, [rSection] { rSection->OnClickRight(); });
+  rSection->ButtonLeft = &rLeft->Object();
+  rSection->ButtonRight = &rRight->Object();
+
+  // The maker's page in the store, when the build names one.
+  if (!std::string(CClickToWeb::DEVELOPER_URL).empty()) {
+    engine::UiImage* rWeb = AddImage(rScene, "Web", rCanvas, "button_wide_blue", {0.0f, -450.0f}, true);
+    rWeb->Object().GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    rWeb->Object().AddComponent<CClickToWeb>();
+    AddText(rScene, "Label", &rWeb->Object(), "More games", 44.0f, {280.0f, 80.0f}, {0.0f, 6.0f}, TEXT_LIGHT);
+  }
+
+  rSection->MessagePlay = BuildMessagePlay(rScene, rCanvas);
+  rSection->MessageExit = BuildMessageExit(rScene, rCanvas);
+  for (Map::CLevel* rLevel : rLevels) rLevel->MessagePlay = rSection->MessagePlay;
+  rSection->Position();
+}
+
+}  // namespace App

@@ -1,0 +1,165 @@
+#include "app/script/report.h"
+
+#include <cmath>
+
+#include "app/scenes/game_scene.h"
+#include "app/script/shell_fields.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/engine.h"
+#include "game/grid/grid.h"
+#include "game/launcher/crossbow.h"
+#include "game/pieces/shooter.h"
+#include "game/play/hud.h"
+#include "game/play/messages.h"
+#include "levels/levels.h"
+
+namespace App {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A field read only in the play scene.
+template <class F>
+CReport::SField PlayField(const char* szName, F fnRead) {
+  return {szName, [fnRead](const SReportContext& sContext) -> std::optional<Json> {
+            if (sContext.rGrid == nullptr) return std::nullopt;
+            return Json(fnRead(*sContext.rGrid));
+          }};
+}
+
+// Game time rounded to the millisecond: the simulated clock adds 1/60 s a frame, and the
+// rounding keeps the text short without making two frames read alike.
+double Seconds(const engine::Engine& rEngine) { return std::round(rEngine.time.UnscaledNow() * 1000.0) / 1000.0; }
+
+bool ShotInFlight(const engine::Scene& rScene) {
+  // Held by the squirrel or lying in the crossbow, a shooter has a parent; fired, it has none
+  // until it lands. The tag is tested first: this runs every frame of a scripted wait.
+  for (const auto& rObject : rScene.Objects()) {
+    if (rObject->Parent() != nullptr || rObject->Tag() != Game::CShooter::TAG || !rObject->ActiveInHierarchy()) continue;
+    const Game::CShooter* rShooter = rObject->GetComponent<Game::CShooter>();
+    if (rShooter != nullptr && !rShooter->HandedOver()) return true;
+  }
+  return false;
+}
+
+bool IsShown(const engine::Component* rComponent) {
+  return rComponent != nullptr && rComponent->Object().ActiveInHierarchy();
+}
+
+}  // namespace
+
+CReport::CReport() : m_rFile(stdout) {}
+
+CReport::CReport(const std::string& szFile) : m_rFile(std::fopen(szFile.c_str(), "w")), m_bOwnsFile(true) {}
+
+CReport::~CReport() {
+  if (m_bOwnsFile && m_rFile != nullptr) std::fclose(m_rFile);
+}
+
+const std::vector<CReport::SField>& CReport::Fields() {
+  static const std::vector<SField> rFields = [] {
+    std::vector<SField> rAll = {
+        {"t", [](const SReportContext& s) -> std::optional<Json> { return Json(Seconds(s.rEngine)); }},
+        {"scene", [](const SReportContext& s) -> std::optional<Json> { return Json(s.rEngine.scenes.Active().Name()); }},
+        PlayField("level", [](const Game::CGrid&) { return Game::CLevels::CurrentLevel(); }),
+        PlayField("score", [](const Game::CGrid& g) { return g.Score != nullptr ? g.Score->Number : 0; }),
+        PlayField("stars", [](const Game::CGrid& g) { return g.Guage != nullptr ? g.Guage->Stars() : 0; }),
+        PlayField("starsCounter", [](const Game::CGrid& g) { return g.StarsCounter(); }),
+        PlayField("starsTotal", [](const Game::CGrid& g) { return g.StarsTotal(); }),
+        PlayField("shooterTotal", [](const Game::CGrid& g) { return g.ShooterTotal(); }),
+        PlayField("shooterCounter", [](const Game::CGrid& g) { return g.ShooterCounter(); }),
+        PlayField("bubbles", [](const Game::CGrid& g) { return g.m_bBubblesInGrid; }),
+        PlayField("activeGems", [](const Game::CGrid& g) { return g.m_nActiveGemCounter; }),
+        PlayField("state", [](const Game::CGrid& g) { return PlayState(g); }),
+        PlayField("rows", [](const Game::CGrid& g) { return GridRows(g); }),
+    };
+    // Fields of the whole run: progress, audio, advertising.
+    const std::vector<SField>& rShell = ShellReportFields();
+    rAll.insert(rAll.end(), rShell.begin(), rShell.end());
+    return rAll;
+  }();
+  return rFields;
+}
+
+std::string CReport::PlayState(const Game::CGrid& rGrid) {
+  if (IsShown(rGrid.MessageWon) || IsShown(rGrid.MessageLost)) return "result";
+  if (rGrid.IsLoadingLevel()) return "loading";
+  if (rGrid.IsIntroductionRunning()) return "intro";
+  if (ShotInFlight(rGrid.Object().GetScene())) return "flying";
+  if (rGrid.m_bBubblesInGrid == 0) return "won";
+  if (rGrid.ShooterTotal() == 0) return "lost";
+  if (rGrid.Crossbow != nullptr && rGrid.Crossbow->Shooter() != nullptr) return "aiming";
+  return "resolving";
+}
+
+Json CReport::GridRows(const Game::CGrid& rGrid) {
+  using Game::CBubble;
+  using Game::CConst;
+  std::int32_t nLowest = -1;
+  for (std::int32_t nRow = 0; nRow < CConst::TOTAL_ARENA_ROWS; ++nRow) {
+    for (std::int32_t nColumn = 0; nColumn < CConst::TOTAL_ARENA_COLUMNS; ++nColumn) {
+      if (rGrid.GetBubbleInGridAtPos(nColumn, nRow) != nullptr) nLowest = nRow;
+    }
+  }
+  Json sRows = Json::array();
+  for (std::int32_t nRow = 0; nRow <= nLowest; ++nRow) {
+    std::string szRow;
+    for (std::int32_t nColumn = 0; nColumn < CConst::TOTAL_ARENA_COLUMNS; ++nColumn) {
+      if (nColumn > 0) szRow += ' ';
+      const CBubble* rBubble = rGrid.GetBubbleInGridAtPos(nColumn, nRow);
+      if (rBubble == nullptr) {
+        szRow += "..";
+        continue;
+      }
+      const char* szKind = "?";
+      switch (rBubble->Type()) {
+        case CBubble::COLOURED: szKind = "c"; break;
+        case CBubble::SWAP: szKind = "w"; break;
+        case CBubble::MYSTERY: szKind = "m"; break;
+        case CBubble::STONE: szKind = "t-"; break;
+        case CBubble::GLASS: szKind = "g-"; break;
+        case CBubble::EVIL: szKind = "v-"; break;
+        case CBubble::ELECTRIC: szKind = "e-"; break;
+        case CBubble::SPIKES: szKind = "k-"; break;
+      }
+      szRow += szKind;
+      if (rBubble->IsBubbleColoured()) szRow += std::to_string(static_cast<std::int32_t>(rBubble->Colour()));
+    }
+    sRows.push_back(szRow);
+  }
+  return sRows;
+}
+
+Game::CGrid* CReport::PlayGrid(engine::Engine& rEngine) {
+  if (rEngine.scenes.Active().Name() != CGameScene::SCENE_NAME) return nullptr;
+  return rEngine.scenes.FindFirstActive<Game::CGrid>();
+}
+
+Json CReport::Snapshot(engine::Engine& rEngine) {
+  const SReportContext sContext{rEngine, PlayGrid(rEngine)};
+  Json sLine = Json::object();
+  for (const SField& sField : Fields()) {
+    if (std::optional<Json> sValue = sField.fnValue(sContext)) sLine[sField.szName] = std::move(*sValue);
+  }
+  return sLine;
+}
+
+void CReport::Write(engine::Engine& rEngine) { WriteLine(Snapshot(rEngine)); }
+
+void CReport::WriteEnd(engine::Engine& rEngine, const std::string& szReason) {
+  Json sLine = Snapshot(rEngine);
+  sLine["end"] = true;
+  sLine["reason"] = szReason;
+  WriteLine(sLine);
+}
+
+void CReport::WriteLine(const Json& sLine) {
+  if (m_rFile == nullptr) return;
+  const std::string szText = sLine.dump() + "\n";
+  std::fwrite(szText.data(), 1, szText.size(), m_rFile);
+  std::fflush(m_rFile);
+  ++m_nLines;
+}
+
+}  // namespace App

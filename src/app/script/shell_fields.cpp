@@ -1,0 +1,64 @@
+#include "app/script/shell_fields.h"
+
+#include <array>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/engine.h"
+#include "engine/platform/adverts.h"
+#include "levels/levels.h"
+
+namespace App {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The names the six effect clips are made under (the music's tracks are counted apart).
+constexpr std::array<const char*, 6> EFFECT_CLIPS = {"Pop", "Shoot", "Crossbow", "Whoosh", "Gem", "Collide"};
+
+const engine::LocalAdverts* StandIn(const SReportContext& sContext) {
+  return dynamic_cast<const engine::LocalAdverts*>(sContext.rEngine.adverts);
+}
+
+}  // namespace
+
+const std::vector<CReport::SField>& ShellReportFields() {
+  static const std::vector<CReport::SField> rFields = {
+      {"section", [](const SReportContext&) -> std::optional<Json> { return Json(Game::CLevels::CurrentSection()); }},
+      {"highestLevel", [](const SReportContext&) -> std::optional<Json> { return Json(Game::CLevels::HighestLevel()); }},
+      {"musicTrack",
+       [](const SReportContext& s) -> std::optional<Json> { return Json(s.rEngine.settings->GetInt("Music Track", 0)); }},
+      {"soundsPlayed",
+       [](const SReportContext& s) -> std::optional<Json> {
+         if (s.rEngine.audio == nullptr) return std::nullopt;
+         Json sCounts = Json::object();
+         for (const char* szClip : EFFECT_CLIPS) sCounts[szClip] = s.rEngine.audio->PlayCount(szClip);
+         return sCounts;
+       }},
+      {"interstitialsShown",
+       [](const SReportContext& s) -> std::optional<Json> {
+         const engine::LocalAdverts* rService = StandIn(s);
+         if (rService == nullptr) return std::nullopt;
+         return Json(rService->Count("interstitial-show"));
+       }},
+      {"adRequests",
+       [](const SReportContext& s) -> std::optional<Json> {
+         const engine::LocalAdverts* rService = StandIn(s);
+         if (rService == nullptr) return std::nullopt;
+         Json sLoads = Json::array();
+         for (const engine::LocalAdverts::Record& sRecord : rService->Records()) {
+           const bool bBanner = sRecord.operation == "banner-load";
+           if (!bBanner && sRecord.operation != "interstitial-load") continue;
+           Json sLoad = Json::object();
+           sLoad["view"] = bBanner ? "banner" : "interstitial";
+           sLoad["slot"] = sRecord.slot;
+           sLoad["nonPersonalised"] = sRecord.request.nonPersonalised;
+           sLoads.push_back(std::move(sLoad));
+         }
+         return sLoads;
+       }},
+  };
+  return rFields;
+}
+
+}  // namespace App

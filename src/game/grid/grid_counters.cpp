@@ -1,0 +1,61 @@
+// The star counters of a level and the scoring of caught gems.
+#include <algorithm>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "game/grid/grid.h"
+#include "game/pieces/colour.h"
+#include "game/pieces/effects.h"
+#include "game/play/hud.h"
+
+namespace Game {
+
+void CGrid::SetStarsCounter(std::int32_t n) {
+  m_nStarsCounter = n;
+  if (Guage == nullptr) return;
+  // Without a total (levels past the designed ones) any star point fills the gauge.
+  float fRatio = 0.0f;
+  if (m_nStarsTotal != 0) {
+    fRatio = std::clamp(static_cast<float>(n) / static_cast<float>(m_nStarsTotal), 0.0f, 1.0f);
+  } else if (n > 0) {
+    fRatio = 1.0f;
+  }
+  Guage->SetPercentage(fRatio);
+}
+
+void CGrid::SetStarsTotal(std::int32_t n) { m_nStarsTotal = n; }
+
+engine::Routine CGrid::CoUpdateStarCounter(std::int32_t nCount) {
+  // Several of these run at once, one per pop; their points interleave.
+  while (nCount > 0) {
+    nCount -= 1;
+    SetStarsCounter(StarsCounter() + 1);
+    co_await engine::Seconds(0.1f);
+  }
+}
+
+engine::Routine CGrid::CoGemHitHusk(CHusk* rHusk, engine::physics::Collider* coll, std::int32_t nValue) {
+  (void)rHusk;
+  if (coll == nullptr) co_return;
+  engine::SceneObject& rGem = coll->Object();
+  const CGemColour* rColour = rGem.GetComponent<CGemColour>();
+  const CColour::COLOUR colour = rColour != nullptr ? rColour->Colour() : CColour::RED;
+  engine::GetTweens().Cancel(rGem);
+  rGem.GetScene().GetPool().Recycle(rGem);
+  m_nActiveGemCounter -= 1;
+
+  // The return keeps the gem's world position.
+  const engine::Vec3 sGem = rGem.GetTransform().Position();
+  const engine::Vec3 sAt(sGem.x, sGem.y + 0.4f, 0.0f);
+  // The pop score at the moment of the catch.
+  const std::int32_t nScore = m_nBubblePopScore * nValue;
+  CFxBubbleScore::Create(nullptr, sAt, nScore);
+  CFxFirework::Create(nullptr, sAt, CColour::GetColourRGBA(colour));
+  CFxHitFlower::Create(nullptr, sAt);
+  if (Score != nullptr) Score->AddThenCycleToNumber(nScore);
+  co_await engine::Seconds(0.25f);
+}
+
+}  // namespace Game

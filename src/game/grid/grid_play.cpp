@@ -1,0 +1,108 @@
+// The level as a whole: the play scene's start, the level's introduction, the back key and
+// the play screen's volume and pause buttons.
+#include "app/adverts/adverts.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "game/grid/grid.h"
+#include "game/launcher/game_camera.h"
+#include "game/launcher/squirrel.h"
+#include "game/play/hud.h"
+#include "game/play/messages.h"
+#include "levels/levels.h"
+
+// The pause, volume and help dialogs come with their own engineer; until their header is
+// there, their steps are left out as they are when the scene wires no such dialog.
+#if __has_include("game/play/dialogs.h")
+#include "game/play/dialogs.h"
+#define HEXPOP_HAS_DIALOGS 1
+#endif
+
+namespace Game {
+namespace {
+
+constexpr float kGoalTime = 2.0f;
+
+}  // namespace
+
+void CGrid::Start() {
+  if (CAdverts* rAdverts = CAdverts::Instance()) rAdverts->ShowInterstitial();
+
+  // The camera is fitted for the same clamped ratio; the highest camera target after a shot
+  // keeps the top row in view on every screen.
+  const float fRatio = CGameCamera::AspectRatio();
+  m_fLowestBubblePositionAbsolute = fRatio * 8.0f * 0.5f - 10.5f;
+
+  if (HiScore != nullptr) HiScore->SetNumber(CLevels::HiScore());
+  if (Level != nullptr) Level->SetNumber(CLevels::CurrentLevel() + 1);
+  if (Score != nullptr) Score->SetNumber(0);
+
+  m_nActiveGemCounter = 0;
+  m_bGameLoopStarted = true;
+  m_hGameLoop = StartRoutine(CoGameLoop());
+}
+
+void CGrid::Update() {
+  // Released rather than pressed, as the system's back key reports it; an open pause
+  // dialog is simply shown again.
+  if (!engine::GetInput().BackReleased()) return;
+#ifdef HEXPOP_HAS_DIALOGS
+  if (MessagePaused != nullptr) MessagePaused->Show();
+#endif
+}
+
+engine::Routine CGrid::CoGameLoop() {
+  m_bLoadStarted = true;
+  m_hLoadLevel = StartRoutine(CoLoadLevel());
+  co_await m_hLoadLevel;
+  co_await StartRoutine(CoGoalMessage());
+  co_await StartRoutine(CoMessageReadySetGoRun());
+
+  if (Squirrel != nullptr) {
+    Squirrel->GetShooter();
+    co_await Squirrel->StartRoutine(Squirrel->CoLoadCrossbow());
+    Squirrel->GetShooter();
+  }
+
+  const std::int32_t nLevel = CLevels::CurrentLevel();
+#ifdef HEXPOP_HAS_DIALOGS
+  if (nLevel >= 0 && static_cast<std::size_t>(nLevel) < MessageHelp.size() && MessageHelp[static_cast<std::size_t>(nLevel)] != nullptr) {
+    MessageHelp[static_cast<std::size_t>(nLevel)]->Show();
+  }
+#endif
+
+  // Written directly: the gauge keeps the scene's look until the first star point arrives.
+  m_nStarsCounter = 0;
+  m_nStarsTotal = CLevels::LevelStarDifficulty[static_cast<std::size_t>(nLevel)];
+}
+
+engine::Routine CGrid::CoGoalMessage() {
+  const std::int32_t nMessage = CLevels::Message();
+  CMessageGoal* rMessage = nullptr;
+  if (nMessage == CLevels::PopInTime) rMessage = MessagePopInTime;
+  if (nMessage == CLevels::PopTheTop) rMessage = MessagePopTheTop;
+  if (rMessage != nullptr) rMessage->Show();
+  co_await engine::Seconds(kGoalTime);
+  if (rMessage != nullptr) rMessage->Hide();
+}
+
+engine::Routine CGrid::CoMessageReadySetGoRun() {
+  if (MessageReadySetGo == nullptr) co_return;
+  engine::SceneObject& rObject = MessageReadySetGo->Object();
+  rObject.SetActive(true);
+  co_await MessageReadySetGo->StartRoutine(MessageReadySetGo->CoRun());
+  rObject.SetActive(false);
+}
+
+void CGrid::OnButtonVolumeClicked() {
+#ifdef HEXPOP_HAS_DIALOGS
+  if (MessageVolume != nullptr) MessageVolume->Show();
+#endif
+}
+
+void CGrid::OnButtonPausedClicked() {
+#ifdef HEXPOP_HAS_DIALOGS
+  if (MessagePaused != nullptr) MessagePaused->Show();
+#endif
+}
+
+}  // namespace Game

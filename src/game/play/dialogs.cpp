@@ -1,0 +1,264 @@
+#include "game/play/dialogs.h"
+
+#include <algorithm>
+
+#include "app/audio/music_manager.h"
+#include "app/audio/sound_manager.h"
+#include "engine/core/scene_object.h"
+#include "engine/engine.h"
+#include "engine/platform/device.h"
+#include "engine/render/ui.h"
+#include "engine/tween/tweens.h"
+
+namespace Game {
+
+namespace {
+
+constexpr const char* SCENE_MAP_NAME = "Map";
+constexpr float SLIDE_SECONDS = 0.3f;
+constexpr float SETTLE_SECONDS = 0.5f;
+
+void Slide(engine::SceneObject& rObject, float fX, float fSeconds, engine::Ease ease) {
+  engine::GetTweens().MoveX(rObject, fX, fSeconds).SetEase(ease);
+}
+
+float StoredVolume(const char* szKey) { return engine::GetSettings().GetFloat(szKey, 0.5f); }
+
+void PlayPop() {
+  if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipPop);
+}
+
+engine::UiElement* RectOf(const engine::Component* rComponent) {
+  return rComponent != nullptr ? rComponent->Object().GetComponent<engine::UiElement>() : nullptr;
+}
+
+}  // namespace
+
+// --- Pause -------------------------------------------------------------------------------
+
+void CMessagePaused::Show() {
+  Object().SetActive(true);
+  StartRoutine(CoShow());
+}
+
+void CMessagePaused::OnButtonResumeClicked() {
+  engine::GetTime().SetScale(1.0f);
+  // A slide-in still waiting (the dialog was shown again while frozen) would freeze play
+  // again behind the closed dialog, and its frozen slide would pull the dialog back.
+  StopAllRoutines();
+  engine::GetTweens().Cancel(Object());
+  StartRoutine(CoHide());
+}
+
+void CMessagePaused::OnButtonQuitClicked() {
+  engine::GetTime().SetScale(1.0f);
+  engine::GetScenes().Load(SCENE_MAP_NAME);
+}
+
+engine::Routine CMessagePaused::CoShow() {
+  Slide(Object(), DIALOG_SHOWN_X, SLIDE_SECONDS, engine::Ease::OutBack);
+  co_await engine::Seconds(SETTLE_SECONDS);
+  engine::GetTime().SetScale(0.0f);
+}
+
+engine::Routine CMessagePaused::CoHide() {
+  Slide(Object(), DIALOG_HIDDEN_X, SLIDE_SECONDS, engine::Ease::InBack);
+  co_await engine::Seconds(SETTLE_SECONDS);
+  Object().SetActive(false);
+}
+
+// --- Blip and slider -----------------------------------------------------------------------
+
+void CBlip::SetState(STATE value) {
+  m_bState = value;
+  if (imageComponent == nullptr) return;
+  switch (value) {
+    case OFF:
+      imageComponent->SetSprite(spriteOff);
+      imageComponent->SetEnabled(true);
+      break;
+    case ON:
+      imageComponent->SetSprite(spriteOn);
+      imageComponent->SetEnabled(true);
+      break;
+    case INVISIBLE:
+      imageComponent->SetEnabled(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void CSlider::SetValue(float fValue) {
+  m_fValue = fValue;
+  UpdateGraphics();
+}
+
+void CSlider::OnButtonMinusClick() {
+  if (Blips.empty()) return;
+  const float fStep = -1.0f / static_cast<float>(Blips.size());
+  m_fValue = std::clamp(m_fValue + fStep, 0.0f, 1.0f);
+  UpdateGraphics();
+}
+
+void CSlider::OnButtonPlusClick() {
+  if (Blips.empty()) return;
+  const float fStep = 1.0f / static_cast<float>(Blips.size());
+  m_fValue = std::clamp(m_fValue + fStep, 0.0f, 1.0f);
+  UpdateGraphics();
+}
+
+void CSlider::UpdateGraphics() {
+  const float fStep = 1.0f / static_cast<float>(std::max<std::size_t>(Blips.size(), 1));
+  for (std::size_t i = 1; i <= Blips.size(); ++i) {
+    CBlip* rBlip = Blips[i - 1];
+    if (rBlip == nullptr) continue;
+    rBlip->SetState(m_fValue >= fStep * static_cast<float>(i) ? CBlip::ON : CBlip::OFF);
+  }
+}
+
+void CSlider::Layout() {
+  engine::UiElement* rMinus = RectOf(ButtonMinus);
+  engine::UiElement* rFirstBlip = Blips.empty() ? nullptr : RectOf(Blips.front());
+  if (rMinus == nullptr || rFirstBlip == nullptr) return;
+  const float b = rMinus->Width();
+  const float w = rFirstBlip->Width();
+  const float n = static_cast<float>(Blips.size());
+  for (std::size_t i = 0; i < Blips.size(); ++i) {
+    if (Blips[i] == nullptr) continue;
+    engine::Transform& rTransform = Blips[i]->GetTransform();
+    engine::Vec3 sPos = rTransform.LocalPosition();
+    sPos.x = w * static_cast<float>(i) - w * (n - 1.0f) * 0.5f;
+    rTransform.SetLocalPosition(sPos);
+  }
+  const float fEnd = (b + w * n) * 0.5f;
+  for (engine::Component* rButton : {static_cast<engine::Component*>(ButtonMinus),
+                                     static_cast<engine::Component*>(ButtonPlus)}) {
+    if (rButton == nullptr) continue;
+    engine::Transform& rTransform = rButton->GetTransform();
+    engine::Vec3 sPos = rTransform.LocalPosition();
+    sPos.x = rButton == ButtonMinus ? -fEnd : fEnd;
+    rTransform.SetLocalPosition(sPos);
+  }
+  if (engine::UiElement* rOwn = Object().GetComponent<engine::UiElement>()) rOwn->SetWidth(2.0f * b + w * n);
+}
+
+// --- Volume --------------------------------------------------------------------------------
+
+void CMessageVolume::Show() {
+  Object().SetActive(true);
+  ResetSliders();
+  StartRoutine(CoShow());
+}
+
+void CMessageVolume::ResetSliders() {
+  if (sliderSound != nullptr) sliderSound->SetValue(StoredVolume("Sound Volume"));
+  if (sliderMusic != nullptr) sliderMusic->SetValue(StoredVolume("Music Volume"));
+}
+
+void CMessageVolume::OnButtonTickClicked() {
+  engine::Settings& rSettings = engine::GetSettings();
+  if (sliderSound != nullptr) rSettings.SetFloat("Sound Volume", sliderSound->Value());
+  if (sliderMusic != nullptr) rSettings.SetFloat("Music Volume", sliderMusic->Value());
+  rSettings.Save();
+  StartRoutine(CoHide());
+}
+
+void CMessageVolume::OnButtonCrossClicked() {
+  ResetSliders();
+  StartRoutine(CoHide());
+}
+
+void CMessageVolume::OnSoundVolumeChanged() {
+  if (CSoundManager* rSound = CSoundManager::Instance(); rSound != nullptr && sliderSound != nullptr) {
+    rSound->Volume(sliderSound->Value());
+  }
+  PlayPop();
+}
+
+void CMessageVolume::OnMusicVolumeChanged() {
+  if (CMusicManager* rMusic = CMusicManager::Instance(); rMusic != nullptr && sliderMusic != nullptr) {
+    rMusic->Volume(sliderMusic->Value());
+  }
+  PlayPop();
+}
+
+engine::Routine CMessageVolume::CoShow() {
+  Slide(Object(), DIALOG_SHOWN_X, SLIDE_SECONDS, engine::Ease::OutBack);
+  co_await engine::Seconds(SETTLE_SECONDS);
+}
+
+engine::Routine CMessageVolume::CoHide() {
+  Slide(Object(), DIALOG_HIDDEN_X, SLIDE_SECONDS, engine::Ease::InBack);
+  co_await engine::Seconds(SETTLE_SECONDS);
+  Object().SetActive(false);
+}
+
+// --- Help ----------------------------------------------------------------------------------
+
+void CMessageHelp::Show() {
+  Object().SetActive(true);
+  StartRoutine(CoShow());
+}
+
+void CMessageHelp::Hide() { StartRoutine(CoHide()); }
+
+engine::Routine CMessageHelp::CoShow() {
+  Slide(Object(), DIALOG_SHOWN_X, 0.2f, engine::Ease::OutCirc);
+  co_await engine::Seconds(HELP_SECONDS);
+  Slide(Object(), DIALOG_HIDDEN_X, 0.5f, engine::Ease::InCirc);
+  co_await engine::Seconds(0.5f);
+}
+
+engine::Routine CMessageHelp::CoHide() {
+  Slide(Object(), DIALOG_HIDDEN_X, 0.5f, engine::Ease::InCirc);
+  co_await engine::Seconds(0.5f);
+  Object().SetActive(false);
+}
+
+void CScrollHelp::OnPointerUp(const engine::PointerEvent& sEvent) {
+  (void)sEvent;
+  StopAllRoutines();
+  StartRoutine(CoHide());
+}
+
+engine::Routine CScrollHelp::CoShow() {
+  engine::Transform& rTransform = GetTransform();
+  rTransform.SetLocalPosition({-10.0f, 0.0f, rTransform.LocalPosition().z});
+  co_return;
+}
+
+engine::Routine CScrollHelp::CoHide() {
+  co_await engine::Seconds(2.0f);
+  Object().Destroy();
+}
+
+}  // namespace Game
+
+// --- Exit ------------------------------------------------------------------------------------
+
+void CMessageExit::Show() {
+  Object().SetActive(true);
+  StartRoutine(CoShow());
+}
+
+void CMessageExit::OnButtonYesClicked() {
+  if (engine::Device* rDevice = engine::GetDevice()) {
+    rDevice->Quit();
+  } else if (engine::Engine::Exists()) {
+    engine::Engine::Current().Quit();
+  }
+}
+
+void CMessageExit::OnButtonNoClicked() { StartRoutine(CoHide()); }
+
+engine::Routine CMessageExit::CoShow() {
+  Game::Slide(Object(), Game::DIALOG_SHOWN_X, Game::SLIDE_SECONDS, engine::Ease::OutBack);
+  co_await engine::Seconds(Game::SETTLE_SECONDS);
+}
+
+engine::Routine CMessageExit::CoHide() {
+  Game::Slide(Object(), Game::DIALOG_HIDDEN_X, Game::SLIDE_SECONDS, engine::Ease::InBack);
+  co_await engine::Seconds(Game::SETTLE_SECONDS);
+  Object().SetActive(false);
+}

@@ -1,0 +1,273 @@
+#include "game/play/messages.h"
+
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/ui.h"
+#include "engine/tween/tweens.h"
+#include "game/pieces/effects.h"
+#include "levels/levels.h"
+
+namespace {
+
+// Where a sliding message rests and where it leaves to, in world x.
+constexpr float kCentreX = 0.0f;
+constexpr float kOffScreenX = 10.0f;
+
+// The last level the win dialog's buttons advance to (level 50 is the last designed one).
+constexpr std::int32_t kLastAdvanceLevel = 49;
+
+void ShowSprite(engine::UiImage* rImage, const engine::Sprite& sprite) {
+  if (rImage == nullptr) return;
+  rImage->SetSprite(sprite);
+  rImage->SetNativeSize();
+}
+
+void SetScale(engine::SceneObject& rObject, float fScale) {
+  rObject.GetTransform().SetLocalScale({fScale, fScale, fScale});
+}
+
+std::string LevelTitle(std::int32_t nLevel, const char* szOutcome) {
+  return "Level " + std::to_string(nLevel + 1) + szOutcome;
+}
+
+}  // namespace
+
+// --- Ready, set, go ---------------------------------------------------------------------
+
+engine::Routine CMessageReadySetGo::CoRun() {
+  engine::Tweens& rTweens = engine::GetTweens();
+  // The three words run in this one routine: waiting for a routine per word could add a frame
+  // each time, and the count-in takes exactly 1.5 s.
+  for (const engine::Sprite* rSprite : {&Ready, &Set, &Go}) {
+    ShowSprite(image, *rSprite);
+    SetScale(Object(), 0.0f);
+    rTweens.Scale(Object(), {1.0f, 1.0f, 1.0f}, 0.15f);
+    rTweens.Alpha(Object(), 1.0f, 0.15f);
+    co_await engine::Seconds(0.15f);
+    co_await engine::Seconds(0.15f);
+    rTweens.Alpha(Object(), 0.0f, 0.15f);
+    co_await engine::Seconds(0.2f);
+  }
+  rTweens.Cancel(Object());
+}
+
+// --- Win or lose banner -----------------------------------------------------------------
+
+void CMessageWinLost::Show(bool bWin) {
+  ShowSprite(image, bWin ? Win : Lost);
+  SetScale(Object(), 0.0f);
+  Object().SetActive(true);
+  engine::GetTweens().Cancel(Object());
+  StartRoutine(CoShow());
+}
+
+engine::Routine CMessageWinLost::CoShow() {
+  engine::Tweens& rTweens = engine::GetTweens();
+  rTweens.Alpha(Object(), 1.0f, 0.4f).SetEase(engine::Ease::OutBounce);
+  rTweens.Scale(Object(), {1.0f, 1.0f, 1.0f}, 0.4f).SetEase(engine::Ease::OutBounce);
+  co_await engine::Seconds(1.4f);
+  rTweens.Alpha(Object(), 0.0f, 0.4f);
+  rTweens.Scale(Object(), {0.0f, 0.0f, 0.0f}, 0.4f);
+  co_await engine::Seconds(0.4f);
+  rTweens.Cancel(Object());
+  Object().SetActive(false);
+}
+
+namespace Game {
+
+// --- Big star ---------------------------------------------------------------------------
+
+void CBigStar::Awake() {
+  if (ImageComponent == nullptr) ImageComponent = Object().GetComponent<engine::Drawable>();
+}
+
+void CBigStar::SetState(STATE value) {
+  state = value;
+  if (ImageComponent == nullptr) return;
+  if (value != INVISIBLE && value != OFF && value != ON) return;
+  if (value == INVISIBLE) {
+    ImageComponent->SetEnabled(false);
+    return;
+  }
+  const engine::Sprite& sprite = value == ON ? StarOnTexture : StarOffTexture;
+  if (auto* rImage = dynamic_cast<engine::UiImage*>(ImageComponent)) rImage->SetSprite(sprite);
+  if (auto* rSprite = dynamic_cast<engine::SpriteRenderer*>(ImageComponent)) rSprite->SetSprite(sprite);
+  ImageComponent->SetEnabled(true);
+}
+
+// --- Goal -------------------------------------------------------------------------------
+
+void CMessageGoal::Show() {
+  Object().SetActive(true);
+  StartRoutine(CoAnimate());
+}
+
+void CMessageGoal::Hide() { Object().SetActive(false); }
+
+engine::Routine CMessageGoal::CoAnimate() {
+  engine::Tweens& rTweens = engine::GetTweens();
+  rTweens.MoveX(Object(), kCentreX, 0.25f);
+  co_await engine::Seconds(0.25f);
+  // A little squash as it lands, leaning back half a unit and straightening up again. The
+  // slide's last step comes after this routine in the frame, so the targets are taken from
+  // where the slide ends rather than read from the transform.
+  rTweens.Scale(Object(), {0.85f, 1.15f, 1.0f}, 0.1f);
+  rTweens.MoveX(Object(), kCentreX - 0.5f, 0.1f);
+  co_await engine::Seconds(0.1f);
+  rTweens.Scale(Object(), {1.0f, 1.0f, 1.0f}, 0.1f);
+  rTweens.MoveX(Object(), kCentreX, 0.1f);
+  co_await engine::Seconds(0.1f);
+  co_await engine::Seconds(1.0f);
+  rTweens.MoveX(Object(), kOffScreenX, 0.15f);
+  co_await engine::Seconds(0.15f);
+}
+
+// --- Last shots -------------------------------------------------------------------------
+
+void CMessage123::Show(std::int32_t nNumber) {
+  if (nNumber < 1 || nNumber > static_cast<std::int32_t>(Number.size())) return;
+  ShowSprite(image, Number[static_cast<std::size_t>(nNumber - 1)]);
+  SetScale(Object(), 0.0f);
+  Object().SetActive(true);
+  engine::GetTweens().Cancel(Object());
+  StartRoutine(CoShow());
+}
+
+engine::Routine CMessage123::CoShow() {
+  engine::Tweens& rTweens = engine::GetTweens();
+  rTweens.Alpha(Object(), 1.0f, 0.25f).SetEase(engine::Ease::OutCirc);
+  rTweens.Scale(Object(), {1.0f, 1.0f, 1.0f}, 0.25f).SetEase(engine::Ease::OutBounce);
+  co_await engine::Seconds(0.75f);
+  rTweens.Alpha(Object(), 0.0f, 0.25f).SetEase(engine::Ease::InCirc);
+  rTweens.Scale(Object(), {0.0f, 0.0f, 0.0f}, 0.25f).SetEase(engine::Ease::InBounce);
+  co_await engine::Seconds(0.25f);
+  rTweens.Cancel(Object());
+  Object().SetActive(false);
+}
+
+// --- Won --------------------------------------------------------------------------------
+
+void CMessageWon::RecordPositions() {
+  // The scene wires the fields after the component is added, so the rest positions are taken
+  // on the first Show instead of at wake; nothing moves them before that.
+  if (m_bPositionsRecorded) return;
+  m_bPositionsRecorded = true;
+  if (TextScore != nullptr) TextScorePos = TextScore->GetTransform().LocalPosition();
+  if (Score != nullptr) ScorePos = Score->Object().GetTransform().LocalPosition();
+  if (TextHiScore != nullptr) TextHiScorePos = TextHiScore->GetTransform().LocalPosition();
+}
+
+void CMessageWon::Show(std::int32_t nLevel, std::int32_t nScore, std::int32_t nStars) {
+  RecordPositions();
+  Object().SetActive(true);
+  if (Title != nullptr) Title->SetText(LevelTitle(nLevel, " Won"));
+
+  m_nPreviousBest = CLevels::HiScore();
+  if (m_nPreviousBest < nScore) CLevels::SetHiScore(nScore);
+  if (CLevels::Stars() < nStars) CLevels::SetStars(nStars);
+
+  for (CBigStar* rStar : BigStars) {
+    if (rStar != nullptr) rStar->SetState(CBigStar::OFF);
+  }
+  if (TextHiScore != nullptr) {
+    TextHiScore->SetActive(false);
+    TextHiScore->GetTransform().SetLocalPosition(TextHiScorePos);
+  }
+  if (TextScore != nullptr) TextScore->GetTransform().SetLocalPosition(TextScorePos);
+  if (Score != nullptr) Score->Object().GetTransform().SetLocalPosition(ScorePos);
+
+  StartRoutine(CoShow(nScore, nStars));
+}
+
+engine::Routine CMessageWon::CoShow(std::int32_t nScore, std::int32_t nStars) {
+  engine::Tweens& rTweens = engine::GetTweens();
+  rTweens.MoveX(Object(), kCentreX, 0.3f).SetEase(engine::Ease::OutBack);
+  // A hundred steps of 0.05 s: the count takes 5 s and the stars light at 1.5, 3 and 4.5 s.
+  for (std::int32_t i = 0; i != 100;) {
+    // The product in 64 bits: a large score must not overflow before the division.
+    const float fShown = static_cast<float>(static_cast<std::int64_t>(i) * nScore) / 100.0f;
+    if (Score != nullptr) Score->SetText(std::to_string(static_cast<std::int64_t>(fShown)));
+    if ((i == 30 && nStars >= 1) || (i == 60 && nStars >= 2) || (i == 90 && nStars >= 3)) {
+      StartRoutine(CoAnimateStar(i / 30 - 1));
+    }
+    ++i;
+    co_await engine::Seconds(0.05f);
+  }
+  if (Score != nullptr) Score->SetText(std::to_string(nScore));
+  co_await engine::Seconds(0.5f);
+  if (nScore > m_nPreviousBest) {
+    if (Score != nullptr) rTweens.MoveLocalY(Score->Object(), ScorePos.y + 22.0f, 0.25f);
+    if (TextScore != nullptr) rTweens.MoveLocalY(*TextScore, TextScorePos.y + 22.0f, 0.25f);
+    if (TextHiScore != nullptr) {
+      TextHiScore->SetActive(true);
+      rTweens.Scale(*TextHiScore, {1.0f, 1.0f, 1.0f}, 0.5f).SetEase(engine::Ease::OutElastic);
+    }
+  }
+}
+
+engine::Routine CMessageWon::CoAnimateStar(std::int32_t n) {
+  CBigStar* rStar = BigStars[static_cast<std::size_t>(n)];
+  if (rStar == nullptr) co_return;
+  rStar->SetState(CBigStar::ON);
+  engine::GetTweens()
+      .Scale(rStar->Object(), {2.0f, 2.0f, 1.0f}, 0.2f)
+      .SetEase(engine::Ease::InOutCirc)
+      .SetPingPong(1);
+  const engine::Vec3 sAt = rStar->GetTransform().Position();
+  CFxFirework::Create(nullptr, sAt, {1.0f, 0.9215686f, 0.01568628f, 1.0f});
+  co_await engine::Seconds(0.1f);
+  CFxFirework::Create(nullptr, sAt, {0.0f, 1.0f, 0.0f, 1.0f});
+  co_await engine::Seconds(0.1f);
+  CFxFirework::Create(nullptr, sAt, {0.0f, 0.0f, 1.0f, 1.0f});
+  co_await engine::Seconds(0.1f);
+  CFxFirework::Create(nullptr, sAt, {1.0f, 0.0f, 0.0f, 1.0f});
+  co_await engine::Seconds(1.0f);
+}
+
+void CMessageWon::OnButtonReplay() {
+  CLevels::SetAutoPlayMessage(true);
+  engine::GetScenes().Load(SCENE_MAP);
+}
+
+void CMessageWon::OnButtonNext() {
+  const std::int32_t nLevel = CLevels::CurrentLevel();
+  if (nLevel != kLastAdvanceLevel) CLevels::SetCurrentLevel(nLevel + 1);
+  CLevels::SetAutoPlayMessage(true);
+  engine::GetScenes().Load(SCENE_MAP);
+}
+
+void CMessageWon::OnButtonPrevious() {
+  const std::int32_t nLevel = CLevels::CurrentLevel();
+  if (nLevel != kLastAdvanceLevel) CLevels::SetCurrentLevel(nLevel + 1);
+  CLevels::SetAutoPlayMessage(false);
+  engine::GetScenes().Load(SCENE_MAP);
+}
+
+// --- Lost -------------------------------------------------------------------------------
+
+void CMessageLost::Show(std::int32_t nLevel) {
+  Object().SetActive(true);
+  if (Title != nullptr) Title->SetText(LevelTitle(nLevel, " Lost"));
+  StartRoutine(CoShow());
+}
+
+engine::Routine CMessageLost::CoShow() {
+  engine::GetTweens().MoveX(Object(), kCentreX, 0.3f).SetEase(engine::Ease::OutBack);
+  co_await engine::Seconds(0.3f);
+}
+
+void CMessageLost::OnTryAgain() {
+  CLevels::SetAutoPlayMessage(true);
+  engine::GetScenes().Load(SCENE_MAP);
+}
+
+void CMessageLost::OnQuitLevel() {
+  CLevels::SetAutoPlayMessage(false);
+  engine::GetScenes().Load(SCENE_MAP);
+}
+
+}  // namespace Game

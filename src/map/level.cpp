@@ -1,0 +1,73 @@
+#include "map/level.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/engine.h"
+#include "engine/render/ui.h"
+#include "engine/tween/tweens.h"
+#include "game/play/message_play.h"
+#include "levels/levels.h"
+
+namespace Map {
+
+void CText::SetText(const std::string& szText) {
+  text = szText;
+  if (TextComponent != nullptr) TextComponent->SetText(szText);
+}
+
+void CStars::SetNumber(std::int32_t nNumber) {
+  number = nNumber;
+  const engine::Sprite* rTextures[] = {&StarTexture0, &StarTexture1, &StarTexture2, &StarTexture3};
+  if (ImageComponent == nullptr || nNumber < 0 || nNumber > 3) return;
+  ImageComponent->SetSprite(*rTextures[nNumber]);
+}
+
+void CLevel::SetLocked(bool bLocked) {
+  locked = bLocked;
+  if (PadlockImage != nullptr) PadlockImage->SetVisible(bLocked);
+  if (TextObject != nullptr) TextObject->Object().SetActive(!bLocked);
+  if (ButtonImage != nullptr) {
+    const engine::Sprite& rLook = bLocked ? LockedTexture : OpenTexture;
+    if (rLook.IsValid()) ButtonImage->SetSprite(rLook);
+  }
+}
+
+void CLevel::SetLevel(std::int32_t nLevel) {
+  level = nLevel;
+  if (TextObject != nullptr) TextObject->SetText(std::to_string(nLevel + 1));
+  Object().SetName("Level " + std::to_string(nLevel));
+}
+
+void CLevel::SetStars(std::int32_t nStars) {
+  stars = nStars;
+  if (StarsObject != nullptr) StarsObject->SetNumber(nStars);
+}
+
+void CLevel::OnClick() {
+  if (!locked) {
+    Game::CLevels::SetCurrentLevel(level);
+    if (MessagePlay != nullptr) {
+      MessagePlay->Show(Game::CLevels::CurrentLevel(), Game::CLevels::HiScore(), Game::CLevels::Stars());
+    }
+    return;
+  }
+  engine::GetTweens().Cancel(Object());
+  GetTransform().SetLocalRotation(0.0f);
+  StartRoutine(CoWobble());
+}
+
+engine::Routine CLevel::CoWobble() {
+  engine::Tweens& rTweens = engine::GetTweens();
+  rTweens.RotateZ(Object(), -5.0f, 0.05f);
+  co_await engine::Seconds(0.05f);
+  // Five round trips: ten swings of 0.05 s, over by the end of the wait.
+  rTweens.RotateZ(Object(), 10.0f, 0.05f).SetPingPong(5);
+  co_await engine::Seconds(0.5f);
+  rTweens.RotateZ(Object(), 0.0f, 0.05f);
+  co_await engine::Seconds(0.05f);
+  rTweens.Cancel(Object());
+  // The wait ends just before the tween's last step would land: finish the turn here, so
+  // that the button never stays tilted.
+  GetTransform().SetLocalRotation(0.0f);
+}
+
+}  // namespace Map

@@ -1,0 +1,96 @@
+#include "map/section.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/ui.h"
+#include "engine/tween/tweens.h"
+#include "game/play/dialogs.h"
+#include "game/play/message_play.h"
+#include "levels/levels.h"
+#include "map/background.h"
+#include "map/level.h"
+#include "map/pips.h"
+
+namespace Map {
+
+namespace {
+
+constexpr const char* SCENE_MAP_NAME = "Map";
+
+// Canvas positions of the ten buttons: two rows of four and two in the middle below.
+constexpr std::array<engine::Vec3, CSection::nLevelsPreSection> BUTTON_POSITIONS = {{
+    {-186.0f, 197.0f, 0.0f}, {-62.0f, 197.0f, 0.0f}, {62.0f, 197.0f, 0.0f}, {186.0f, 197.0f, 0.0f},
+    {-186.0f, 32.0f, 0.0f},  {-62.0f, 32.0f, 0.0f},  {62.0f, 32.0f, 0.0f},  {186.0f, 32.0f, 0.0f},
+    {-62.0f, -133.0f, 0.0f}, {62.0f, -133.0f, 0.0f},
+}};
+
+void ShowSection(std::int32_t nSection) {
+  Game::CLevels::SetCurrentSection(nSection);
+  engine::GetScenes().Load(SCENE_MAP_NAME);
+}
+
+}  // namespace
+
+const std::array<const char*, CSection::TOTAL_SECTIONS> CSection::SectionNames = {
+    "Bubbles", "Stone", "Glass", "Mystery", "Spikes", "Electric", "Evil", "Swap", "Poison", "Drip"};
+
+void CSection::OnClickLeft() { ShowSection(Game::CLevels::CurrentSection() - 1); }
+
+void CSection::OnClickRight() { ShowSection(Game::CLevels::CurrentSection() + 1); }
+
+void CSection::Position() {
+  for (std::size_t i = 0; i < LevelObjects.size() && i < BUTTON_POSITIONS.size(); ++i) {
+    CLevel* rLevel = LevelObjects[i];
+    if (rLevel == nullptr) continue;
+    rLevel->GetTransform().SetLocalPosition(BUTTON_POSITIONS[i]);
+    if (rLevel->TextObject != nullptr) rLevel->TextObject->SetEnabled(false);
+  }
+}
+
+void CSection::Start() {
+  const std::int32_t nSection = Game::CLevels::CurrentSection();
+  if (BackgroundObject != nullptr) BackgroundObject->SetNumber(nSection);
+  if (PipsObject != nullptr) PipsObject->SetNumber(nSection);
+  if (TextComponent != nullptr) TextComponent->SetText(SectionNames[static_cast<std::size_t>(nSection)]);
+  if (nSection == 0 && ButtonLeft != nullptr) ButtonLeft->SetActive(false);
+  if (nSection == TOTAL_SECTIONS - 1 && ButtonRight != nullptr) ButtonRight->SetActive(false);
+
+  const std::int32_t nHighest = Game::CLevels::HighestLevel();
+  for (std::size_t i = 0; i < LevelObjects.size(); ++i) {
+    CLevel* rLevel = LevelObjects[i];
+    if (rLevel == nullptr) continue;
+    const std::int32_t n = nSection * nLevelsPreSection + static_cast<std::int32_t>(i);
+    rLevel->SetLocked(nHighest < n);
+    rLevel->SetLevel(n);
+    rLevel->SetStars(Game::CLevels::GetStars(n));
+  }
+
+  const std::size_t nPulsing = static_cast<std::size_t>(nHighest % nLevelsPreSection);
+  if (nSection == nHighest / nLevelsPreSection && nPulsing < LevelObjects.size() && LevelObjects[nPulsing] != nullptr) {
+    engine::GetTweens()
+        .Scale(LevelObjects[nPulsing]->Object(), {1.15f, 1.15f, 0.0f}, 1.0f)
+        .SetEase(engine::Ease::InExpo)
+        .SetPingPong(-1);
+  }
+
+  if (Game::CLevels::AutoPlayMessage()) {
+    if (MessagePlay != nullptr) {
+      MessagePlay->Show(Game::CLevels::CurrentLevel(), Game::CLevels::HiScore(), Game::CLevels::Stars());
+    }
+    Game::CLevels::SetAutoPlayMessage(false);
+  }
+}
+
+void CSection::Update() {
+  if (!engine::Engine::Exists() || engine::Engine::Current().input == nullptr) return;
+  if (!engine::GetInput().BackReleased()) return;
+  const std::int32_t nSection = Game::CLevels::CurrentSection();
+  if (nSection == 0) {
+    if (MessageExit != nullptr) MessageExit->Show();
+  } else {
+    ShowSection(nSection - 1);
+  }
+}
+
+}  // namespace Map

@@ -1,0 +1,164 @@
+// The start of a level in the play scene: the HUD, the camera target cap and the introduction's
+// timing (load, goal message, count-in, first reload).
+#include "play_fixture.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/render/ui.h"
+#include "game/launcher/crossbow.h"
+#include "game/launcher/rope.h"
+#include "game/launcher/squirrel.h"
+#include "game/pieces/game_manager.h"
+#include "game/play/hud.h"
+#include "game/play/messages.h"
+
+namespace play_test {
+namespace {
+
+TEST_F(PlayTest, SceneStartFillsTheHudBeforeTheIntroduction) {
+  Engine().settings->SetInt("HiScore_2", 1234);
+  StartLevel(2);
+  Game::CGrid* rGrid = Grid();
+  ASSERT_NE(rGrid, nullptr);
+  ASSERT_NE(rGrid->Level, nullptr);
+  EXPECT_EQ(rGrid->Level->Number, 3);
+  EXPECT_EQ(rGrid->Level->text->Text(), "3");
+  EXPECT_EQ(rGrid->HiScore->Number, 1234);
+  EXPECT_EQ(rGrid->HiScore->text->Text(), "1234");
+  EXPECT_EQ(rGrid->Score->Number, 0);
+  EXPECT_EQ(rGrid->m_nActiveGemCounter, 0);
+  EXPECT_TRUE(rGrid->IsLoadingLevel());
+}
+
+// The map loads the play scene asynchronously, one recipe step a frame, with honest progress;
+// what the scene builds while it is not yet the active one is complete all the same.
+TEST_F(PlayTest, AsynchronousLoadReportsProgressAndBuildsEverything) {
+  const engine::SceneLoad* rLoad = Engine().scenes.LoadAsync(App::CGameScene::SCENE_NAME);
+  ASSERT_NE(rLoad, nullptr);
+  std::vector<float> rProgress;
+  while (!rLoad->IsDone()) {
+    rProgress.push_back(rLoad->Progress());
+    platform->RunFrame();
+    ASSERT_LT(rProgress.size(), 30u);
+  }
+  // One step a frame: the progress climbs in as many even steps as the recipe has.
+  const std::size_t nSteps = App::CGameScene::Recipe().size();
+  ASSERT_EQ(rProgress.size(), nSteps);
+  for (std::size_t n = 0; n < nSteps; ++n) {
+    EXPECT_NEAR(rProgress[n], static_cast<float>(n) / static_cast<float>(nSteps), 1e-5f);
+  }
+  platform->RunFrame();
+  ASSERT_NE(Grid(), nullptr);
+  for (const Game::CKnot* rKnot : Grid()->Crossbow->Rope->Knots) EXPECT_NE(rKnot, nullptr);
+}
+
+TEST_F(PlayTest, SceneWiresEveryTemplateAndReference) {
+  StartLevel(0);
+  const Game::CGameManager* m = Game::CGameManager::Instance();
+  ASSERT_NE(m, nullptr);
+  const void* rTemplates[] = {m->bubbleColour, m->bubbleElectric, m->bubbleEvil,   m->bubbleGlass,   m->bubbleMystery,
+                              m->bubbleSpikes, m->bubbleStone,    m->bubbleSwap,   m->fxPlasma,      m->fxPop,
+                              m->fxSmokePuffs, m->fxMiscHitA,     m->fxSparks,     m->fxFlash,       m->fxFairyDust,
+                              m->fxHitFlower,  m->fxFirework,     m->fxBubbleScore, m->fxBubbleLevel, m->shooterColour,
+                              m->gem,          m->knot};
+  for (std::size_t n = 0; n < std::size(rTemplates); ++n) EXPECT_NE(rTemplates[n], nullptr) << "template " << n;
+  const Game::CGrid* g = Grid();
+  const void* rReferences[] = {g->GameCamera, g->Crossbow,       g->Squirrel,         g->Guage,          g->HiScore,
+                               g->Level,      g->Score,          g->ShooterNumber,    g->MessageReadySetGo, g->Message123,
+                               g->MessageWinLost, g->MessageWon, g->MessageLost,      g->MessagePopTheTop, g->MessagePopInTime};
+  for (std::size_t n = 0; n < std::size(rReferences); ++n) EXPECT_NE(rReferences[n], nullptr) << "reference " << n;
+  // The buttons and dialogs carry the names scripts press them by.
+  for (const char* szName : {"Pause", "Volume"}) EXPECT_NE(Engine().scenes.FindActiveByName(szName), nullptr) << szName;
+  EXPECT_EQ(g->MessageWon->Object().Name(), "MessageWon");
+  EXPECT_EQ(g->MessageLost->Object().Name(), "MessageLost");
+}
+
+struct SScreenCase {
+  engine::PixelSize sScreen;
+  float fCap;
+};
+
+class CameraCapTest : public PlayTest, public ::testing::WithParamInterface<SScreenCase> {};
+
+TEST_P(CameraCapTest, HighestCameraTargetFollowsTheClampedAspect) {
+  MakePlatform(GetParam().sScreen);
+  StartLevel(0);
+  ASSERT_NE(Grid(), nullptr);
+  EXPECT_NEAR(Grid()->m_fLowestBubblePositionAbsolute, GetParam().fCap, 1e-4f);
+}
+
+// 9:16 as it is; a 3:4 tablet is clamped to 1.5, a 9:21 phone to 2.0.
+INSTANTIATE_TEST_SUITE_P(Screens, CameraCapTest,
+                         ::testing::Values(SScreenCase{{540, 960}, 16.0f / 9.0f * 4.0f - 10.5f},
+                                           SScreenCase{{768, 1024}, -4.5f}, SScreenCase{{540, 1260}, -2.5f}));
+
+TEST_F(PlayTest, IntroductionPlaysInItsTiming) {
+  StartLevel(0);
+  Game::CGrid* rGrid = Grid();
+  ASSERT_NE(rGrid, nullptr);
+  ASSERT_NE(rGrid->MessagePopTheTop, nullptr);
+  ASSERT_NE(rGrid->MessageReadySetGo, nullptr);
+  const engine::SceneObject& rGoal = rGrid->MessagePopTheTop->Object();
+  const engine::SceneObject& rCount = rGrid->MessageReadySetGo->Object();
+
+  // Times at which each step was first seen, in game seconds.
+  double fLoaded = -1.0, fGoalOn = -1.0, fGoalOff = -1.0, fCountOn = -1.0, fCountOff = -1.0, fLoaded1 = -1.0,
+         fIntroEnd = -1.0;
+  const auto fnNow = [&] { return Engine().time.Now(); };
+  for (int nFrame = 0; nFrame < 60 * 30 && fIntroEnd < 0.0; ++nFrame) {
+    platform->RunFrame();
+    if (fLoaded < 0.0 && !rGrid->IsLoadingLevel()) fLoaded = fnNow();
+    if (fGoalOn < 0.0 && rGoal.ActiveSelf()) fGoalOn = fnNow();
+    if (fGoalOn >= 0.0 && fGoalOff < 0.0 && !rGoal.ActiveSelf()) fGoalOff = fnNow();
+    if (fCountOn < 0.0 && rCount.ActiveSelf()) fCountOn = fnNow();
+    if (fCountOn >= 0.0 && fCountOff < 0.0 && !rCount.ActiveSelf()) fCountOff = fnNow();
+    if (fLoaded1 < 0.0 && rGrid->Crossbow->Shooter() != nullptr) fLoaded1 = fnNow();
+    if (fIntroEnd < 0.0 && !rGrid->IsIntroductionRunning()) fIntroEnd = fnNow();
+  }
+  ASSERT_GE(fIntroEnd, 0.0) << "the introduction never ended";
+  // The level's ten rows are built while the camera scrolls; all 56 bubbles are in.
+  EXPECT_EQ(rGrid->m_bBubblesInGrid, 56);
+  const double fFrame = 1.0 / 60.0 + 1e-6;
+  EXPECT_NEAR(fGoalOn, fLoaded, fFrame);
+  EXPECT_NEAR(fGoalOff - fGoalOn, 2.0, fFrame);
+  EXPECT_NEAR(fCountOn, fGoalOff, fFrame);
+  EXPECT_NEAR(fCountOff - fCountOn, 1.5, 2.0 * fFrame);
+  EXPECT_NEAR(fLoaded1 - fCountOff, 0.3, 2.0 * fFrame);
+  EXPECT_NEAR(fIntroEnd, fLoaded1, fFrame);
+
+  // The squirrel took the second shooter; the counters are armed with the gauge untouched.
+  EXPECT_NE(rGrid->Squirrel->HeldShooter(), nullptr);
+  EXPECT_EQ(rGrid->ShooterCounter(), 23);
+  EXPECT_EQ(rGrid->ShooterTotal(), 25);
+  EXPECT_EQ(rGrid->StarsTotal(), Game::CLevels::LevelStarDifficulty[0]);
+  EXPECT_EQ(rGrid->StarsCounter(), 0);
+  EXPECT_EQ(rGrid->Guage->Percentage(), 0.0f);
+  EXPECT_EQ(App::CReport::PlayState(*rGrid), "aiming");
+}
+
+TEST_F(PlayTest, GoalMessageAnimationTakesOnePointSixSeconds) {
+  StartLevel(0);
+  Game::CMessageGoal* rGoal = Grid()->MessagePopTheTop;
+  engine::SceneObject& rObject = rGoal->Object();
+  // Shown on its own, apart from the level's routine (which hides it at 2 s).
+  rObject.SetActive(false);
+  rObject.GetTransform().SetPosition({-12.0f, 0.0f, 0.0f});
+  rGoal->Show();
+  const double fStart = Engine().time.Now();
+  const auto fnX = [&] { return rObject.GetTransform().Position().x; };
+  Run(0.25);
+  EXPECT_NEAR(fnX(), 0.0f, 1e-4f);
+  Run(0.1);
+  EXPECT_NEAR(fnX(), -0.5f, 1e-4f);
+  EXPECT_NEAR(rObject.GetTransform().LocalScale().x, 0.85f, 1e-4f);
+  Run(0.1);
+  EXPECT_NEAR(fnX(), 0.0f, 1e-4f);
+  Run(1.0);
+  EXPECT_NEAR(fnX(), 0.0f, 1e-4f);
+  while (Engine().time.Now() - fStart < 1.6 - 1e-6) platform->RunFrame();
+  EXPECT_NEAR(fnX(), 10.0f, 1e-4f);
+  rGoal->Hide();
+  EXPECT_FALSE(rObject.ActiveSelf());
+}
+
+}  // namespace
+}  // namespace play_test

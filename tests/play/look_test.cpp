@@ -1,0 +1,53 @@
+// The play screen as drawn on the three screen shapes: the HUD across the top, the result
+// dialog in the middle.
+#include "play_fixture.h"
+
+#include <SDL.h>
+
+#include "engine/backend/null/null_renderer.h"
+#include "game/play/messages.h"
+
+namespace play_test {
+namespace {
+
+class LookTest : public PlayTest, public ::testing::WithParamInterface<engine::PixelSize> {
+ protected:
+  SDL_Color Pixel(int x, int y) {
+    auto& rRenderer = static_cast<engine::backend::NullRenderer&>(platform->GetRenderer());
+    SDL_Surface* s = rRenderer.Surface();
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    SDL_Color c{};
+    SDL_GetRGB(row[x], s->format, &c.r, &c.g, &c.b);
+    return c;
+  }
+  static bool IsHudPurple(SDL_Color c) { return c.b > c.g + 60 && c.r > c.g && c.b > 120; }
+  static bool IsPanelCream(SDL_Color c) { return c.r > 230 && c.g > 220 && c.b > 180 && c.b < 245; }
+};
+
+TEST_P(LookTest, HudSpansTheTopAndTheDialogSitsInTheMiddle) {
+  const engine::PixelSize s = GetParam();
+  MakePlatform(s);
+  // Level 2 has no help dialog to cover the result dialog.
+  StartLevel(1);
+  ASSERT_EQ(Play("until ready\nscreenshot /dev/null\n"), "script");
+  // The bar reaches both edges of every screen, wider ones included.
+  for (int x : {3, s.width / 2, s.width - 4}) EXPECT_TRUE(IsHudPurple(Pixel(x, 8))) << "x " << x;
+  // Below the bar the play field shows (the sky of the first section).
+  EXPECT_FALSE(IsHudPurple(Pixel(s.width / 2, s.height / 2)));
+
+  Grid()->MessageWon->Show(1, 100, 1);
+  ASSERT_EQ(Play("until dialog MessageWon\nscreenshot /dev/null\n"), "script");
+  // The panel's cream face left and right of the score, on every shape.
+  const int y = s.height / 2 + s.width / 4;
+  for (int x : {s.width / 4, s.width * 3 / 4}) {
+    const SDL_Color c = Pixel(x, y);
+    EXPECT_TRUE(IsPanelCream(c)) << "(" << x << ", " << y << ") is " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LookTest,
+                         ::testing::Values(engine::PixelSize{540, 960}, engine::PixelSize{768, 1024},
+                                           engine::PixelSize{540, 1260}));
+
+}  // namespace
+}  // namespace play_test

@@ -1,0 +1,166 @@
+// Scripts and the program's options: parsing, reproducible reports, whole runs.
+#include "play_fixture.h"
+
+#include "app/script/run_options.h"
+
+namespace play_test {
+namespace {
+
+TEST(ScriptParse, ReadsEveryCommand) {
+  App::CScript script;
+  std::string szError;
+  ASSERT_TRUE(App::CScript::Parse("# a comment\n\nwait 1.5\nuntil ready\nuntil won 12\nuntil scene Map\n"
+                                  "until dialog MessageWon 3\nshoot -20 0.75\npress 1 -2\ndrag 1.5 -2.5\nrelease\n"
+                                  "tap Level 3\nkey back\nkey f12\nscreenshot /tmp/a b.png\nreport\r\n",
+                                  script, szError))
+      << szError;
+  const std::vector<App::SCommand>& c = script.Commands;
+  ASSERT_EQ(c.size(), 14u);
+  EXPECT_EQ(c[0].kind, App::SCommand::WAIT);
+  EXPECT_FLOAT_EQ(c[0].fA, 1.5f);
+  EXPECT_EQ(c[0].nLine, 3);
+  EXPECT_EQ(c[1].cond, App::SCommand::READY);
+  EXPECT_FLOAT_EQ(c[1].fA, App::CScript::DEFAULT_TIMEOUT);
+  EXPECT_EQ(c[2].cond, App::SCommand::WON);
+  EXPECT_FLOAT_EQ(c[2].fA, 12.0f);
+  EXPECT_EQ(c[3].cond, App::SCommand::SCENE);
+  EXPECT_EQ(c[3].szArg, "Map");
+  EXPECT_EQ(c[4].cond, App::SCommand::DIALOG);
+  EXPECT_FLOAT_EQ(c[4].fA, 3.0f);
+  EXPECT_EQ(c[5].kind, App::SCommand::SHOOT);
+  EXPECT_FLOAT_EQ(c[5].fA, -20.0f);
+  EXPECT_FLOAT_EQ(c[5].fB, 0.75f);
+  EXPECT_EQ(c[8].kind, App::SCommand::RELEASE);
+  // A name is the rest of the line, spaces kept.
+  EXPECT_EQ(c[9].szArg, "Level 3");
+  EXPECT_EQ(c[11].szArg, "f12");
+  EXPECT_EQ(c[12].szArg, "/tmp/a b.png");
+  EXPECT_EQ(c[13].kind, App::SCommand::REPORT);
+}
+
+TEST(ScriptParse, NamesTheBadLine) {
+  const struct {
+    const char* szText;
+    const char* szError;
+  } rCases[] = {
+      {"wait\n", "line 1: expected wait SECONDS"},
+      {"wait -1\n", "line 1: expected wait SECONDS"},
+      {"report\nuntil sunrise\n", "line 2: unknown condition \"sunrise\""},
+      {"until scene\n", "line 1: expected a name after scene"},
+      {"until ready soon\n", "line 1: expected a timeout in seconds"},
+      {"shoot 10\n", "line 1: expected shoot ANGLE TENSION"},
+      {"shoot 10 -1\n", "line 1: the tension cannot be negative"},
+      {"tap\n", "line 1: expected tap NAME"},
+      {"key escape\n", "line 1: expected key back|f12"},
+      {"\n# fine\njump 3\n", "line 3: unknown command \"jump\""},
+  };
+  for (const auto& c : rCases) {
+    App::CScript script;
+    std::string szError;
+    EXPECT_FALSE(App::CScript::Parse(c.szText, script, szError)) << c.szText;
+    EXPECT_EQ(szError.substr(0, std::string(c.szError).size()), c.szError) << szError;
+  }
+}
+
+TEST(RunOptions, ReadsOursAndHandsTheRestOn) {
+  const char* rArgs[] = {"hexpop", "--headless", "--seed", "42", "--scene=Game", "--screen", "768x1024",
+                         "--script", "s.txt", "--report", "r.jsonl", "--max-seconds", "5"};
+  const App::SParsedRunOptions s = App::ParseRunOptions(13, rArgs);
+  ASSERT_TRUE(s.Ok()) << s.szError;
+  EXPECT_TRUE(s.sOptions.engine.headless);
+  EXPECT_EQ(s.sOptions.engine.screen, (engine::PixelSize{768, 1024}));
+  EXPECT_EQ(s.sOptions.nSeed, 42u);
+  EXPECT_EQ(s.sOptions.szScene, "Game");
+  EXPECT_EQ(s.sOptions.szScript, "s.txt");
+  EXPECT_EQ(s.sOptions.szReport, "r.jsonl");
+  EXPECT_DOUBLE_EQ(s.sOptions.MaxSeconds(), 5.0);
+
+  const char* rDefaults[] = {"hexpop", "--headless"};
+  const App::SParsedRunOptions d = App::ParseRunOptions(2, rDefaults);
+  EXPECT_EQ(d.sOptions.szScene, "GDPR");
+  EXPECT_FALSE(d.sOptions.nSeed.has_value());
+  EXPECT_DOUBLE_EQ(d.sOptions.MaxSeconds(), App::HEADLESS_MAX_SECONDS);
+  const char* rWindow[] = {"hexpop"};
+  EXPECT_LT(App::ParseRunOptions(1, rWindow).sOptions.MaxSeconds(), 0.0);
+
+  for (const std::vector<const char*>& rBad : std::vector<std::vector<const char*>>{
+           {"hexpop", "--seed", "-3"}, {"hexpop", "--seed"}, {"hexpop", "--scene="}, {"hexpop", "--frobnicate"}}) {
+    EXPECT_FALSE(App::ParseRunOptions(static_cast<int>(rBad.size()), rBad.data()).Ok()) << rBad.back();
+  }
+}
+
+TEST_F(PlayTest, SameSeedAndScriptGiveTheSameReport) {
+  const std::string szScript =
+      "until ready\nshoot -25 0.8\nuntil ready\nreport\nshoot 30 0.6\nwait 0.3\nreport\nuntil ready\n"
+      "shoot 5 0.7\nuntil ready\nreport\n";
+  std::vector<std::vector<nlohmann::json>> rRuns;
+  for (int nRun = 0; nRun < 2; ++nRun) {
+    MakePlatform({540, 960});
+    StartLevel(0);
+    ASSERT_EQ(Play(szScript), "script");
+    rRuns.push_back(lines);
+  }
+  ASSERT_EQ(rRuns[0].size(), 4u);
+  for (std::size_t n = 0; n < rRuns[0].size(); ++n) EXPECT_EQ(rRuns[0][n], rRuns[1][n]) << "line " << n;
+  // The shots did something: three fewer shooters and the shots in the grid.
+  EXPECT_EQ(rRuns[0].back()["shooterTotal"], 22);
+  EXPECT_TRUE(rRuns[0].back()["end"].get<bool>());
+  EXPECT_EQ(rRuns[0].back()["reason"], "script");
+}
+
+// The whole program in this process, as the binary runs it.
+class GameRunTest : public ::testing::Test {
+ protected:
+  static std::string Temp(const std::string& szName) {
+    return (std::filesystem::temp_directory_path() / ("hexpop_run_" + szName)).string();
+  }
+  static int Run(std::vector<std::string> rArgs) {
+    rArgs.insert(rArgs.begin(), "hexpop");
+    std::vector<const char*> rArgv;
+    for (const std::string& s : rArgs) rArgv.push_back(s.c_str());
+    return App::RunGame(static_cast<int>(rArgv.size()), rArgv.data());
+  }
+};
+
+TEST_F(GameRunTest, ScriptedHeadlessRunReportsAndEnds) {
+  const std::string szScript = Temp("script.txt");
+  const std::string szReport = Temp("report.jsonl");
+  const std::string szShot = Temp("shot.png");
+  std::ofstream(szScript) << "until ready\nreport\nshoot 0 0.8\nuntil ready\nscreenshot " << szShot << "\n";
+  EXPECT_EQ(Run({"--headless", "--scene", "Game", "--seed", "3", "--script", szScript, "--report", szReport}), 0);
+  const std::vector<nlohmann::json> rLines = ReadLines(szReport);
+  ASSERT_EQ(rLines.size(), 2u);
+  EXPECT_EQ(rLines[0]["scene"], "Game");
+  EXPECT_EQ(rLines[0]["state"], "aiming");
+  EXPECT_EQ(rLines[1]["reason"], "script");
+  EXPECT_TRUE(std::filesystem::is_regular_file(szShot));
+
+  // A condition that never comes fails the run, and says why in the last line.
+  std::ofstream(szScript) << "until won 2\n";
+  EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", szScript, "--report", szReport}), 1);
+  const std::vector<nlohmann::json> rFailed = ReadLines(szReport);
+  ASSERT_EQ(rFailed.size(), 1u);
+  EXPECT_EQ(rFailed[0]["reason"], "failed: line 1: until won 2 timed out after 2 s");
+
+  // Without a script the run ends at --max-seconds.
+  EXPECT_EQ(Run({"--headless", "--scene", "Game", "--max-seconds", "1", "--report", szReport}), 0);
+  const std::vector<nlohmann::json> rTimed = ReadLines(szReport);
+  ASSERT_EQ(rTimed.size(), 1u);
+  EXPECT_EQ(rTimed[0]["reason"], "max-seconds");
+  EXPECT_NEAR(rTimed[0]["t"].get<double>(), 1.0, 0.02);
+  for (const std::string& s : {szScript, szReport, szShot}) std::filesystem::remove(s);
+}
+
+TEST_F(GameRunTest, BadInputEndsWithStatusTwo) {
+  const std::string szScript = Temp("bad.txt");
+  std::ofstream(szScript) << "wait\n";
+  EXPECT_EQ(Run({"--headless", "--bogus"}), 2);
+  EXPECT_EQ(Run({"--headless", "--scene", "Nowhere"}), 2);
+  EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", szScript}), 2);
+  EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", Temp("missing.txt")}), 2);
+  EXPECT_EQ(Run({"--headless", "--scene", "Game", "--report", "/nonexistent/dir/r.jsonl"}), 2);
+  std::filesystem::remove(szScript);
+}
+
+}  // namespace
+}  // namespace play_test

@@ -1,0 +1,190 @@
+// A won level: the bonus shots become gems, the result is stored, the win dialog counts.
+#include "play_fixture.h"
+
+#include "aim.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/render/animator.h"
+#include "engine/render/ui.h"
+#include "game/launcher/squirrel.h"
+#include "game/play/hud.h"
+#include "game/play/messages.h"
+
+namespace play_test {
+namespace {
+
+// Three red bubbles in the middle of the top row: one straight shot pops them all.
+constexpr const char* kThreeInARow = ". . . . 0 0 0 . . . . ";
+
+class WonTest : public PlayTest {
+ protected:
+  void StartSmallLevel() {
+    Game::CLevels::LevelData()[3] = kThreeInARow;
+    StartLevel(3);
+  }
+};
+
+TEST_F(WonTest, BonusShotsTurnIntoGemsAndTheResultIsStored) {
+  StartSmallLevel();
+  Game::CGrid* rGrid = Grid();
+  ASSERT_EQ(Play("until ready\nshoot 0 0.8\nuntil won 10\nreport\n"), "script");
+  // The winning shot popped four bubbles: 40 points and 4 star points so far.
+  ASSERT_EQ(lines.front()["state"], "won");
+  EXPECT_EQ(lines.front()["bubbles"], 0);
+  EXPECT_EQ(lines.front()["shooterTotal"], 24);
+
+  // The bonus: every unfired shooter flies up, the happy squirrel, the gems all land.
+  bool bAnyGem = false;
+  while (rGrid->ShooterTotal() > 0 || rGrid->m_nActiveGemCounter > 0 || !bAnyGem) {
+    platform->RunFrame();
+    bAnyGem = bAnyGem || rGrid->m_nActiveGemCounter > 0;
+    ASSERT_LT(Engine().time.Now(), 60.0) << "the bonus never ended";
+  }
+  EXPECT_EQ(rGrid->Squirrel->animationController->CurrentState(), Game::CSquirrel::STATE_HAPPY);
+  // Each of the 24 bonus gems was caught, adding its husk's value (at least 1) in star points
+  // and, at the pop score of 10, ten times that in points.
+  const std::int32_t nGemStars = rGrid->StarsCounter() - 4;
+  EXPECT_GE(nGemStars, 24);
+  EXPECT_EQ(rGrid->Score->Number - 40, 10 * nGemStars);
+
+  ASSERT_EQ(Play("until dialog MessageWon 10\nreport\n"), "script");
+  const nlohmann::json& sLine = lines.front();
+  EXPECT_EQ(sLine["state"], "result");
+  EXPECT_EQ(Game::CLevels::HiScore(), rGrid->Score->Number);
+  EXPECT_EQ(Game::CLevels::Stars(), rGrid->Guage->Stars());
+  EXPECT_EQ(sLine["score"], rGrid->Score->Number);
+  EXPECT_EQ(rGrid->MessageWon->Title->Text(), "Level 4 Won");
+  // The next level opens only when the player moves on.
+  EXPECT_EQ(Game::CLevels::HighestLevel(), 3);
+}
+
+// The win dialog on its own: nLevel, nScore and nStars as the shot resolution passes them.
+struct SWonCase {
+  std::int32_t nStoredBest;
+  std::int32_t nStoredStars;
+  std::int32_t nScore;
+  std::int32_t nStars;
+  std::int32_t nBestAfter;
+  std::int32_t nStarsAfter;
+  bool bNewBest;
+};
+
+class WonDialogTest : public WonTest, public ::testing::WithParamInterface<SWonCase> {};
+
+TEST_P(WonDialogTest, StoresOnlyBetterResultsAndCountsInFiveSeconds) {
+  const SWonCase& c = GetParam();
+  StartSmallLevel();
+  Engine().settings->SetInt("HiScore_3", c.nStoredBest);
+  Engine().settings->SetInt("Stars_3", c.nStoredStars);
+  Game::CMessageWon* rWon = Grid()->MessageWon;
+  rWon->Show(3, c.nScore, c.nStars);
+  EXPECT_EQ(Game::CLevels::HiScore(), c.nBestAfter);
+  EXPECT_EQ(Game::CLevels::Stars(), c.nStarsAfter);
+  EXPECT_EQ(rWon->PreviousBest(), c.nStoredBest);
+
+  // Step by step: the score shown, and when each big star lights.
+  const double fStart = Engine().time.Now();
+  std::vector<double> rLit(3, -1.0);
+  std::vector<std::int32_t> rShown;
+  while (Engine().time.Now() - fStart < 5.6) {
+    platform->RunFrame();
+    const std::int32_t nShown = std::stoi(rWon->Score->Text());
+    if (rShown.empty() || rShown.back() != nShown) rShown.push_back(nShown);
+    for (std::size_t n = 0; n < 3; ++n) {
+      if (rLit[n] < 0.0 && rWon->BigStars[n]->State() == Game::CBigStar::ON) rLit[n] = Engine().time.Now() - fStart;
+    }
+  }
+  const double fFrame = 1.0 / 60.0 + 1e-6;
+  const double rWhen[] = {1.5, 3.0, 4.5};
+  for (std::size_t n = 0; n < 3; ++n) {
+    if (static_cast<std::int32_t>(n) < c.nStars) {
+      EXPECT_NEAR(rLit[n], rWhen[n], 2.0 * fFrame) << "star " << n;
+    } else {
+      EXPECT_LT(rLit[n], 0.0) << "star " << n << " lit";
+    }
+  }
+  // trunc(i x score / 100) for i = 0..99, then the score itself.
+  std::vector<std::int32_t> rExpected;
+  for (std::int32_t i = 0; i < 100; ++i) {
+    const std::int32_t n = static_cast<std::int32_t>(static_cast<float>(i * c.nScore) / 100.0f);
+    if (rExpected.empty() || rExpected.back() != n) rExpected.push_back(n);
+  }
+  if (rExpected.back() != c.nScore) rExpected.push_back(c.nScore);
+  EXPECT_EQ(rShown, rExpected);
+  EXPECT_EQ(rWon->TextHiScore->ActiveSelf(), c.bNewBest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, WonDialogTest,
+                         ::testing::Values(
+                             // A better score and more stars: both stored, the new-best label shows.
+                             SWonCase{100, 1, 250, 2, 250, 2, true},
+                             // A lower score and fewer stars: nothing changes, no label.
+                             SWonCase{300, 3, 250, 2, 300, 3, false},
+                             // The same score is no new best; three stars light at 1.5, 3 and 4.5 s.
+                             SWonCase{250, 0, 250, 3, 250, 3, false},
+                             // No stars: no big star lights.
+                             SWonCase{0, 0, 120, 0, 120, 0, true}));
+
+// Where each result button leaves the player.
+struct SButtonCase {
+  const char* szDialog;
+  const char* szButton;
+  std::int32_t nLevel;
+  std::int32_t nLevelAfter;
+  bool bAutoPlay;
+};
+
+class ResultButtonTest : public WonTest, public ::testing::WithParamInterface<SButtonCase> {};
+
+TEST_P(ResultButtonTest, StoresTheNextStepAndLoadsTheMap) {
+  const SButtonCase& c = GetParam();
+  Game::CLevels::LevelData()[c.nLevel] = kThreeInARow;
+  StartLevel(c.nLevel);
+  Game::CLevels::SetAutoPlayMessage(!c.bAutoPlay);
+  if (std::string(c.szDialog) == "MessageWon") {
+    Grid()->MessageWon->Show(c.nLevel, 10, 0);
+  } else {
+    Grid()->MessageLost->Show(c.nLevel);
+  }
+  ASSERT_EQ(Play(std::string("until dialog ") + c.szDialog + "\ntap " + c.szButton + "\nuntil scene Map 2\n"), "script");
+  EXPECT_EQ(Game::CLevels::CurrentLevel(), c.nLevelAfter);
+  EXPECT_EQ(Game::CLevels::HighestLevel(), std::max(c.nLevel, c.nLevelAfter));
+  EXPECT_EQ(Game::CLevels::AutoPlayMessage(), c.bAutoPlay);
+  // Outside the play scene the report leaves the play fields out.
+  EXPECT_FALSE(lines.back().contains("level"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ResultButtonTest,
+                         ::testing::Values(SButtonCase{"MessageWon", "Replay", 3, 3, true},
+                                           SButtonCase{"MessageWon", "Next", 3, 4, true},
+                                           SButtonCase{"MessageWon", "Previous", 3, 4, false},
+                                           // Level 50 is as far as the buttons go.
+                                           SButtonCase{"MessageWon", "Next", 49, 49, true},
+                                           SButtonCase{"MessageLost", "TryAgain", 3, 3, true},
+                                           SButtonCase{"MessageLost", "QuitLevel", 3, 3, false}));
+
+}  // namespace
+}  // namespace play_test
+
+namespace play_test {
+namespace {
+
+// A designed level played to its end: the first level, aimed shot by shot, is won and its
+// result stored.
+TEST_F(PlayTest, AimedShotsWinTheFirstLevel) {
+  Engine().random.Seed(2);
+  StartLevel(0);
+  int nShots = 0;
+  while (Play("until ready 20\n") == "script") {
+    ASSERT_LT(++nShots, 25) << "not won with the shots of the level";
+    ASSERT_EQ(Play("shoot " + std::to_string(CAim::BestAngle(*Grid())) + " 0.8\n"), "script");
+  }
+  ASSERT_EQ(Play("until dialog MessageWon 20\nreport\n"), "script");
+  EXPECT_EQ(lines.front()["bubbles"], 0);
+  EXPECT_EQ(lines.front()["state"], "result");
+  EXPECT_GT(Game::CLevels::HiScore(), 0);
+  EXPECT_EQ(Game::CLevels::HiScore(), Grid()->Score->Number);
+}
+
+}  // namespace
+}  // namespace play_test

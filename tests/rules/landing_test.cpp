@@ -1,0 +1,154 @@
+// The landing of a shot on small layouts: which bubbles leave, how, in what order, with what
+// delay and score; the pop chain; what the grid holds afterwards.
+#include "rules_fixture.h"
+
+namespace rulestest {
+namespace {
+
+struct SLanding {
+  const char* szName;
+  std::vector<std::string> rLayout;
+  int nColumn, nRow, nColour;
+  int nChainBefore;  // the pop level of the shots before (the score is ten times it)
+  std::vector<std::string> rActs;
+  int nPopLevel;
+  int nStarPoints;
+  int nScoreAdded;
+  std::vector<std::string> rRowsAfter;
+};
+
+const std::string kFull3 = "c3 c3 c3 c3 c3 c3 c3 c3 c3 c3 c3";
+
+const SLanding kLandings[] = {
+    {"PairPopsNothingAndBreaksTheChain", {"c0 .."}, 1, 0, 0, 3, {}, 0, 0, 0, {"c0 c0 .. .. .. .. .. .. .. .. .."}},
+    {"ThreePopInDepthFirstOrder",
+     {"c0 c0"},
+     2, 0, 0, 0,
+     {"pop 2,0 0.050 10", "pop 1,0 0.100 10", "pop 0,0 0.150 10"},
+     1, 3, 30, {}},
+    {"DepthFirstPreOrderFollowsEachNeighbourBeforeTheNext",
+     // From the shot (1,1): up-right (2,0) and everything reached from it first, so (2,1)
+     // comes through (3,0); then down-left (1,2) and on round to (0,0).
+     {"c0 .. c0 c0", "c0 .. c0", "c0 c0"},
+     1, 1, 0, 0,
+     {"pop 1,1 0.050 10", "pop 2,0 0.100 10", "pop 3,0 0.150 10", "pop 2,1 0.200 10", "pop 1,2 0.250 10",
+      "pop 0,2 0.300 10", "pop 0,1 0.350 10", "pop 0,0 0.400 10"},
+     1, 8, 80, {}},
+    {"MysteryOfTheColourJoins",
+     {"c0 m0"},
+     2, 0, 0, 0,
+     {"pop 2,0 0.050 10", "pop 1,0 0.100 10", "pop 0,0 0.150 10"},
+     1, 3, 30, {}},
+    {"SwapNeitherJoinsNorLinks",
+     // Through the swap bubble the group would be three; it stays one. The shot is the only
+     // coloured bubble, so it takes the swap mark.
+     {"m0 m0 w0"},
+     3, 0, 0, 2,
+     {"swap 2,0>3,0"},
+     0, 0, 0, {"m0 m0 c0 w0 .. .. .. .. .. .. .."}},
+    {"SwapTargetThatIsALaterNeighbourPassesTheMarkOn",
+     // The up-right swap bubble's only possible target is the shot's right neighbour, which
+     // then hands the mark straight back when its own direction comes.
+     {".. c0 w1", "c0 .. c2"},
+     1, 1, 0, 0,
+     {"pop 1,1 0.050 10", "pop 0,1 0.100 10", "pop 1,0 0.150 10", "swap 2,0>2,1", "swap 2,1>2,0"},
+     1, 3, 30, {".. .. w1 .. .. .. .. .. .. .. ..", ".. .. c2 .. .. .. .. .. .. .. .."}},
+    {"StoneCarriesAttachment", {"c1", "t-", "c2"}, 5, 0, 3, 0, {}, 0, 0, 0,
+     {"c1 .. .. .. .. c3 .. .. .. .. ..", "t- .. .. .. .. .. .. .. .. .. ..", "c2 .. .. .. .. .. .. .. .. .. .."}},
+    {"StoneAndWhatHangsOnItFallOnceItsLinkPops",
+     {"c1 c1", "t-", "c2"},
+     2, 0, 1, 0,
+     {"pop 2,0 0.050 10", "pop 1,0 0.100 10", "pop 0,0 0.150 10", "fall 0,1", "fall 0,2"},
+     1, 3, 30, {}},
+    {"RowZeroNeverFalls",
+     {"c1 c2 c2", ".. c4"},
+     3, 0, 2, 0,
+     {"pop 3,0 0.050 10", "pop 2,0 0.100 10", "pop 1,0 0.150 10", "fall 1,1"},
+     1, 3, 30, {"c1 .. .. .. .. .. .. .. .. .. .."}},
+    {"FallGoesRowByRowLeftToRight",
+     {".. c5 c5 c6", "c8 c7 .. c7", "c1 .. .. c1"},
+     0, 0, 5, 0,
+     {"pop 0,0 0.050 10", "pop 1,0 0.100 10", "pop 2,0 0.150 10", "fall 0,1", "fall 1,1", "fall 0,2"},
+     1, 3, 30,
+     {".. .. .. c6 .. .. .. .. .. .. ..", ".. .. .. c7 .. .. .. .. .. .. ..", ".. .. .. c1 .. .. .. .. .. .. .."}},
+    {"ElectricSweepDelaysLeftAndRight",
+     {kFull3, "c0 c0 c0 c0 c0 e- c0 c0 c0 c0 c0"},
+     5, 2, 1, 0,
+     {"pop 5,1 0.000 0", "electrify 4,1 0.150 0", "electrify 3,1 0.225 0", "electrify 2,1 0.300 0",
+      "electrify 1,1 0.375 0", "electrify 0,1 0.450 0", "electrify 6,1 0.075 0", "electrify 7,1 0.150 0",
+      "electrify 8,1 0.225 0", "electrify 9,1 0.300 0", "electrify 10,1 0.375 0", "fall 5,2"},
+     0, 0, 0, {kFull3}},
+    {"TwoElectricNeighboursInTwoRows",
+     {kFull3, ".. .. .. .. c0 e- c0", "", ".. .. .. c0 e- c0"},
+     5, 2, 1, 0,
+     {"pop 5,1 0.000 0", "electrify 4,1 0.150 0", "electrify 6,1 0.075 0", "pop 4,3 0.000 0",
+      "electrify 3,3 0.150 0", "electrify 5,3 0.075 0", "fall 5,2"},
+     0, 0, 0, {kFull3}},
+    {"TwoElectricNeighboursInOneRowClearItOnce",
+     {kFull3, ".. .. .. .. .. c0", "", ".. .. .. c0 e- e- c0"},
+     5, 2, 1, 0,
+     {"pop 5,3 0.000 0", "electrify 4,3 0.150 0", "electrify 3,3 0.225 0", "electrify 6,3 0.075 0"},
+     0, 0, 0, {kFull3, ".. .. .. .. .. c0 .. .. .. .. ..", ".. .. .. .. .. c1 .. .. .. .. .."}},
+    {"PoppedGroupStillFiresItsElectricNeighbour",
+     {kFull3, "c4 c4 e- c0"},
+     2, 2, 4, 0,
+     {"pop 2,2 0.050 10", "pop 1,1 0.100 10", "pop 0,1 0.150 10", "pop 2,1 0.000 0", "electrify 3,1 0.075 0"},
+     1, 3, 30, {kFull3}},
+    {"SpikeAfterAPopDoesNothing",
+     {"c0 c0 k-"},
+     1, 1, 0, 0,
+     {"pop 1,1 0.050 10", "pop 1,0 0.100 10", "pop 0,0 0.150 10"},
+     1, 3, 30, {".. .. k- .. .. .. .. .. .. .. .."}},
+    {"ShotThatDidNotPopBurstsOnASpike",
+     {"c1 k-"},
+     0, 1, 0, 4,
+     {"pop 0,1 0.000 10"},
+     0, 0, 0, {"c1 k- .. .. .. .. .. .. .. .. .."}},
+    {"MysteryNeighbourIsRevealed",
+     {"m2 c3"},
+     0, 1, 4, 0,
+     {"reveal 0,0"},
+     0, 0, 0, {"m2 c3 .. .. .. .. .. .. .. .. ..", "c4 .. .. .. .. .. .. .. .. .. .."}},
+    {"TenthPopOfAChainStaysAtTheTop",
+     {"c0 c0"},
+     2, 0, 0, 10,
+     {"pop 2,0 0.050 100", "pop 1,0 0.100 100", "pop 0,0 0.150 100"},
+     10, 30, 300, {}},
+    {"LandingOutOfReachOfRowZeroFalls",
+     {"c0", "", "", "c1"},
+     5, 5, 2, 0,
+     {"fall 0,3", "fall 5,5"},
+     0, 0, 0, {"c0 .. .. .. .. .. .. .. .. .. .."}},
+};
+
+class LandingTable : public RulesTest, public ::testing::WithParamInterface<SLanding> {};
+
+TEST_P(LandingTable, Rules) {
+  const SLanding& s = GetParam();
+  Put(s.rLayout);
+  grid->m_nBubblePopLevel = s.nChainBefore;
+  grid->m_nBubblePopScore = 10 * s.nChainBefore;
+  const int nBefore = grid->m_bBubblesInGrid;
+  const int nScoreBefore = score->GetNumber();
+  Land(s.nColumn, s.nRow, s.nColour);
+
+  EXPECT_EQ(recorder.acts, s.rActs);
+  EXPECT_EQ(grid->m_nBubblePopLevel, s.nPopLevel);
+  EXPECT_EQ(grid->m_nBubblePopScore, 10 * s.nPopLevel);
+  EXPECT_EQ(recorder.starPoints, s.nStarPoints);
+  EXPECT_EQ(Rows(), s.rRowsAfter);
+  // Only the group's pops are credited: not a spike burst, not an electric row.
+  EXPECT_EQ(score->GetNumber() - nScoreBefore, s.nScoreAdded);
+  // Every bubble taken out leaves the count at once.
+  int nLeft = 0;
+  for (const std::string& szAct : recorder.acts) {
+    nLeft += szAct.rfind("pop", 0) == 0 || szAct.rfind("electrify", 0) == 0 || szAct.rfind("fall", 0) == 0;
+  }
+  EXPECT_EQ(grid->m_bBubblesInGrid, nBefore + 1 - nLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, LandingTable, ::testing::ValuesIn(kLandings),
+                         [](const ::testing::TestParamInfo<SLanding>& sInfo) { return sInfo.param.szName; });
+
+}  // namespace
+}  // namespace rulestest

@@ -1,0 +1,268 @@
+// The pause, volume, help and exit dialogs, and the volume slider's steps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/audio/music_manager.h"
+#include "app/audio/sound_manager.h"
+#include "app/scenes/dialog_builders.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/platform/adverts.h"
+#include "engine/render/ui.h"
+#include "game/grid/grid.h"
+#include "game/play/dialogs.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+// --- The slider on its own -------------------------------------------------------------------
+
+class SliderTest : public ::testing::Test {
+ protected:
+  Game::CSlider& Make(int nBlips, float fValue) {
+    engine::SceneObject* rObject = m_sEngine.scenes.Active().CreateObject("Slider");
+    m_rSlider = rObject->AddComponent<Game::CSlider>();
+    for (int n = 0; n < nBlips; ++n) {
+      engine::SceneObject* rBlipObject = m_sEngine.scenes.Active().CreateObject("Blip", rObject);
+      auto* rBlip = rBlipObject->AddComponent<Game::CBlip>();
+      rBlip->imageComponent = rBlipObject->AddComponent<engine::UiImage>();
+      m_rSlider->Blips.push_back(rBlip);
+    }
+    m_rSlider->SetValue(fValue);
+    return *m_rSlider;
+  }
+  int Lit() const {
+    int n = 0;
+    for (const Game::CBlip* rBlip : m_rSlider->Blips) n += rBlip->State() == Game::CBlip::ON ? 1 : 0;
+    return n;
+  }
+
+  engine::Engine m_sEngine;
+  Game::CSlider* m_rSlider = nullptr;
+};
+
+TEST_F(SliderTest, PlusLightsOneBlipAStepAndStopsAtOne) {
+  Game::CSlider& rSlider = Make(10, 0.5f);
+  EXPECT_EQ(Lit(), 5);
+  for (int n = 1; n <= 5; ++n) {
+    rSlider.OnButtonPlusClick();
+    EXPECT_EQ(Lit(), 5 + n);
+  }
+  EXPECT_FLOAT_EQ(rSlider.Value(), 1.0f);
+  rSlider.OnButtonPlusClick();
+  EXPECT_EQ(rSlider.Value(), 1.0f);
+  EXPECT_EQ(Lit(), 10);
+}
+
+TEST_F(SliderTest, MinusLeavesAFloatRemainderBeforeItClampsToZero) {
+  Game::CSlider& rSlider = Make(10, 0.5f);
+  for (int n = 1; n <= 5; ++n) {
+    rSlider.OnButtonMinusClick();
+    EXPECT_EQ(Lit(), 5 - n);
+  }
+  // Five float steps of -0.1 from 0.5 do not land on zero.
+  float fExpected = 0.5f;
+  for (int n = 0; n < 5; ++n) fExpected = fExpected + (-1.0f / 10.0f);
+  EXPECT_EQ(rSlider.Value(), std::clamp(fExpected, 0.0f, 1.0f));
+  EXPECT_GT(rSlider.Value(), 0.0f);
+  EXPECT_LT(rSlider.Value(), 1e-6f);
+  rSlider.OnButtonMinusClick();
+  EXPECT_EQ(rSlider.Value(), 0.0f);
+  rSlider.OnButtonMinusClick();
+  EXPECT_EQ(rSlider.Value(), 0.0f);
+  EXPECT_EQ(Lit(), 0);
+}
+
+TEST_F(SliderTest, TheEndsShowNoneAndAllForAnyCount) {
+  for (int nBlips : {1, 3, 7, 10}) {
+    Make(nBlips, 0.0f);
+    EXPECT_EQ(Lit(), 0) << nBlips;
+    m_rSlider->SetValue(1.0f);
+    EXPECT_EQ(Lit(), nBlips) << nBlips;
+  }
+}
+
+TEST_F(SliderTest, BlipStatesShowTheirPictures) {
+  Game::CSlider& rSlider = Make(2, 0.5f);
+  Game::CBlip& rBlip = *rSlider.Blips[0];
+  rBlip.spriteOn = engine::Sprite::WhiteSquare();
+  rBlip.SetState(Game::CBlip::ON);
+  EXPECT_EQ(rBlip.imageComponent->GetSprite(), rBlip.spriteOn);
+  EXPECT_TRUE(rBlip.imageComponent->Enabled());
+  rBlip.SetState(Game::CBlip::INVISIBLE);
+  EXPECT_FALSE(rBlip.imageComponent->Enabled());
+  rBlip.SetState(static_cast<Game::CBlip::STATE>(7));
+  EXPECT_EQ(rBlip.State(), 7);
+  EXPECT_FALSE(rBlip.imageComponent->Enabled());
+  rBlip.SetState(Game::CBlip::OFF);
+  EXPECT_EQ(rBlip.imageComponent->GetSprite(), rBlip.spriteOff);
+  EXPECT_TRUE(rBlip.imageComponent->Enabled());
+}
+
+TEST_F(SliderTest, LayoutSpreadsTheBlipsBetweenTheButtons) {
+  engine::Engine sEngine;
+  engine::SceneObject* rCanvas = sEngine.scenes.Active().CreateObject("Canvas");
+  Game::CMessageVolume* rVolume = App::BuildMessageVolume(sEngine.scenes.Active(), rCanvas);
+  const Game::CSlider& rSlider = *rVolume->sliderSound;
+  ASSERT_EQ(rSlider.Blips.size(), static_cast<std::size_t>(App::VOLUME_BLIPS));
+  const float w = rSlider.Blips[0]->Object().GetComponent<engine::UiElement>()->Width();
+  const float b = rSlider.ButtonMinus->Object().GetComponent<engine::UiElement>()->Width();
+  EXPECT_FLOAT_EQ(rSlider.Blips[0]->GetTransform().LocalPosition().x, -w * 4.5f);
+  EXPECT_FLOAT_EQ(rSlider.Blips[9]->GetTransform().LocalPosition().x, w * 4.5f);
+  EXPECT_FLOAT_EQ(rSlider.ButtonMinus->GetTransform().LocalPosition().x, -(b + 10.0f * w) * 0.5f);
+  EXPECT_FLOAT_EQ(rSlider.ButtonPlus->GetTransform().LocalPosition().x, (b + 10.0f * w) * 0.5f);
+  EXPECT_FLOAT_EQ(rSlider.Object().GetComponent<engine::UiElement>()->Width(), 2.0f * b + 10.0f * w);
+}
+
+// --- The dialogs in the running game ---------------------------------------------------------
+
+class DialogTest : public ShellTest {
+ protected:
+  // A run past the title into the play scene, the first interstitial closed.
+  CRun& Play() {
+    CRun& rRun = Start("en");
+    EXPECT_TRUE(rRun.UntilScene("Game", 4.0f));
+    rRun.Frames(2);
+    rRun.Platform().GetAdverts().CloseInterstitial();
+    rRun.Frames(1);
+    return rRun;
+  }
+  bool DialogUp(const std::string& szName) {
+    engine::SceneObject* rDialog = Run().Find(szName);
+    return rDialog != nullptr && std::fabs(rDialog->GetTransform().Position().x) < 0.01f &&
+           !Run().Engine().tweens.IsTweening(*rDialog);
+  }
+  int Pops() { return Run().Platform().GetAudio().PlayCount("Pop"); }
+  float SoundVolume() { return CSoundManager::Instance()->SoundSources.front()->Volume(); }
+  float MusicVolume() { return CMusicManager::Instance()->audioSource->Volume(); }
+};
+
+TEST_F(DialogTest, PauseFreezesPlayAfterItsSlideAndQuitLeavesForTheMapAtFullSpeed) {
+  CRun& rRun = Play();
+  ASSERT_TRUE(rRun.Tap("Pause"));
+  rRun.Seconds(0.3f);
+  EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+  rRun.Seconds(0.3f);
+  EXPECT_TRUE(DialogUp("MessagePaused"));
+  EXPECT_EQ(rRun.Engine().time.Scale(), 0.0f);
+  ASSERT_TRUE(rRun.Tap("Quit"));
+  ASSERT_TRUE(rRun.UntilScene("Map", 0.5f));
+  EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+  EXPECT_EQ(rRun.Find("MessagePlay"), nullptr);  // a level left this way opens nothing
+}
+
+TEST_F(DialogTest, ResumeLetsPlayRunAgainEvenAfterTheBackKeyShowedItTwice) {
+  CRun& rRun = Play();
+  rRun.Input().ScriptKeyTap(engine::Key::Back);
+  rRun.Seconds(0.6f);
+  ASSERT_EQ(rRun.Engine().time.Scale(), 0.0f);
+  rRun.Input().ScriptKeyTap(engine::Key::Back);  // shown again while open
+  rRun.Seconds(0.6f);
+  EXPECT_NEAR(rRun.Find("MessagePaused")->GetTransform().Position().x, 0.0f, 1e-4f);
+  ASSERT_TRUE(rRun.Tap("Resume"));
+  EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+  rRun.Seconds(1.0f);
+  EXPECT_EQ(rRun.Find("MessagePaused"), nullptr);
+  EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+}
+
+TEST_F(DialogTest, VolumeCrossPutsTheSlidersBackButKeepsTheTriedVolume) {
+  CRun& rRun = Play();
+  ASSERT_TRUE(rRun.Tap("Volume"));
+  rRun.Seconds(0.6f);
+  ASSERT_TRUE(DialogUp("MessageVolume"));
+  Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
+  EXPECT_FLOAT_EQ(rGrid.MessageVolume->sliderSound->Value(), 0.5f);
+  const int nPops = Pops();
+  ASSERT_TRUE(rRun.Tap("SoundMinus"));
+  ASSERT_TRUE(rRun.Tap("SoundMinus"));
+  EXPECT_EQ(Pops(), nPops + 2);  // each step is heard
+  EXPECT_NEAR(SoundVolume(), 0.3f, 1e-6f);
+  ASSERT_TRUE(rRun.Tap("Cross"));
+  EXPECT_FLOAT_EQ(rGrid.MessageVolume->sliderSound->Value(), 0.5f);
+  EXPECT_NEAR(SoundVolume(), 0.3f, 1e-6f);
+  EXPECT_FALSE(rRun.Settings().HasKey("Sound Volume"));
+  rRun.Seconds(1.0f);
+  EXPECT_EQ(rRun.Find("MessageVolume"), nullptr);
+  EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);  // the volume dialog never pauses
+}
+
+TEST_F(DialogTest, VolumeTickStoresBothAndTheNextStartAppliesThem) {
+  CRun& rRun = Play();
+  ASSERT_TRUE(rRun.Tap("Volume"));
+  rRun.Seconds(0.6f);
+  ASSERT_TRUE(rRun.Tap("SoundPlus"));
+  ASSERT_TRUE(rRun.Tap("MusicMinus"));
+  ASSERT_TRUE(rRun.Tap("MusicMinus"));
+  EXPECT_NEAR(MusicVolume(), 0.3f, 1e-6f);
+  EXPECT_NEAR(SoundVolume(), 0.6f, 1e-6f);
+  ASSERT_TRUE(rRun.Tap("Tick"));
+  EXPECT_NEAR(rRun.Settings().GetFloat("Sound Volume"), 0.6f, 1e-6f);
+  EXPECT_NEAR(rRun.Settings().GetFloat("Music Volume"), 0.3f, 1e-6f);
+
+  CRun& rNext = Start("en");
+  ASSERT_TRUE(rNext.UntilScene("Title", 1.0f));
+  for (const engine::AudioSource* rSource : CSoundManager::Instance()->SoundSources) {
+    EXPECT_NEAR(rSource->Volume(), 0.6f, 1e-6f);
+  }
+  EXPECT_NEAR(MusicVolume(), 0.3f, 1e-6f);
+  // The dialog opens on the stored values.
+  ASSERT_TRUE(rNext.UntilScene("Game", 3.0f));
+  rNext.Frames(2);
+  Game::CGrid& rGrid = *rNext.Scenes().FindFirstActive<Game::CGrid>();
+  ASSERT_NE(rGrid.MessageVolume, nullptr);
+  rGrid.MessageVolume->Show();
+  EXPECT_NEAR(rGrid.MessageVolume->sliderMusic->Value(), 0.3f, 1e-6f);
+  EXPECT_NEAR(rGrid.MessageVolume->sliderSound->Value(), 0.6f, 1e-6f);
+}
+
+TEST_F(DialogTest, HelpSlidesOutByItselfAndStaysActive) {
+  CRun& rRun = Play();
+  Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
+  ASSERT_NE(rGrid.MessageHelp.at(0), nullptr);  // level 1 has a hint
+  Game::CMessageHelp& rHelp = *rGrid.MessageHelp[0];
+  // Shown again here from a known moment; the level's own showing is not waited for.
+  rHelp.Object().SetActive(false);
+  rHelp.Show();
+  rRun.Seconds(0.3f);
+  EXPECT_NEAR(rHelp.GetTransform().Position().x, 0.0f, 1e-4f);
+  rRun.Seconds(2.1f);
+  EXPECT_NEAR(rHelp.GetTransform().Position().x, 0.0f, 1e-4f);
+  rRun.Seconds(0.6f);
+  EXPECT_NEAR(rHelp.GetTransform().Position().x, Game::DIALOG_HIDDEN_X, 1e-4f);
+  EXPECT_TRUE(rHelp.Object().ActiveSelf());
+  rHelp.Hide();
+  rRun.Seconds(0.6f);
+  EXPECT_FALSE(rHelp.Object().ActiveSelf());
+}
+
+TEST_F(DialogTest, LettingGoOfTheHelpPanelRemovesItTwoSecondsLater) {
+  CRun& rRun = Play();
+  Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
+  Game::CMessageHelp& rHelp = *rGrid.MessageHelp.at(0);
+  rHelp.Object().SetActive(false);
+  rHelp.Show();
+  rRun.Seconds(0.5f);
+  engine::SceneObject& rObject = rHelp.Object();
+  const engine::UiElement* rPanel = rObject.GetComponent<engine::UiElement>();
+  ASSERT_NE(rPanel, nullptr);
+  const engine::Vec2 sAt = rPanel->ScreenCentre();
+  rRun.Input().ScriptPress(sAt);
+  rRun.Input().ScriptRelease(sAt);
+  rRun.Seconds(1.9f);
+  EXPECT_FALSE(rObject.IsDestroyed());
+  rRun.Seconds(0.2f);
+  EXPECT_EQ(rRun.Find("MessageHelp"), nullptr);
+}
+
+TEST_F(DialogTest, TheFirstLevelShowsItsHintAfterTheCountIn) {
+  CRun& rRun = Play();
+  rRun.Seconds(6.0f);  // loading, the goal and the count-in
+  for (int n = 0; n < 120 && !DialogUp("MessageHelp"); ++n) rRun.Frame();
+  EXPECT_TRUE(DialogUp("MessageHelp"));
+}
+
+}  // namespace
+}  // namespace shell_test

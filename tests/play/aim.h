@@ -81,7 +81,8 @@ class CAim {
       for (std::int32_t d = 0; d < 6; ++d) {
         const Game::CGrid::POS q = Game::CGrid::GetTouchingBubble(rGroup[n], d);
         const Game::CBubble* rBubble = rGrid.GetBubbleInGridAtPos(q);
-        if (rBubble == nullptr || rSeen[fnIndex(q)] || !rBubble->IsBubbleTouchable() || rBubble->Colour() != colour) continue;
+        if (rBubble == nullptr || rSeen[fnIndex(q)] || !rBubble->IsBubbleTouchable() || rBubble->Colour() != colour)
+          continue;
         rSeen[fnIndex(q)] = true;
         rGroup.push_back(q);
       }

@@ -55,16 +55,17 @@ TEST_F(PlayTest, SceneWiresEveryTemplateAndReference) {
   StartLevel(0);
   const Game::CGameManager* m = Game::CGameManager::Instance();
   ASSERT_NE(m, nullptr);
-  const void* rTemplates[] = {m->bubbleColour, m->bubbleElectric, m->bubbleEvil,   m->bubbleGlass,   m->bubbleMystery,
-                              m->bubbleSpikes, m->bubbleStone,    m->bubbleSwap,   m->fxPlasma,      m->fxPop,
-                              m->fxSmokePuffs, m->fxMiscHitA,     m->fxSparks,     m->fxFlash,       m->fxFairyDust,
-                              m->fxHitFlower,  m->fxFirework,     m->fxBubbleScore, m->fxBubbleLevel, m->shooterColour,
-                              m->gem,          m->knot};
+  const void* rTemplates[] = {
+      m->bubbleColour,  m->bubbleElectric, m->bubbleEvil,  m->bubbleGlass, m->bubbleMystery, m->bubbleSpikes,
+      m->bubbleStone,   m->bubbleSwap,     m->fxPlasma,    m->fxPop,       m->fxSmokePuffs,  m->fxMiscHitA,
+      m->fxSparks,      m->fxFlash,        m->fxFairyDust, m->fxHitFlower, m->fxFirework,    m->fxBubbleScore,
+      m->fxBubbleLevel, m->shooterColour,  m->gem,         m->knot};
   for (std::size_t n = 0; n < std::size(rTemplates); ++n) EXPECT_NE(rTemplates[n], nullptr) << "template " << n;
   const Game::CGrid* g = Grid();
-  const void* rReferences[] = {g->GameCamera, g->Crossbow,       g->Squirrel,         g->Guage,          g->HiScore,
-                               g->Level,      g->Score,          g->ShooterNumber,    g->MessageReadySetGo, g->Message123,
-                               g->MessageWinLost, g->MessageWon, g->MessageLost,      g->MessagePopTheTop, g->MessagePopInTime};
+  const void* rReferences[] = {
+      g->GameCamera,  g->Crossbow,         g->Squirrel,          g->Guage,      g->HiScore,        g->Level,
+      g->Score,       g->ShooterNumber,    g->MessageReadySetGo, g->Message123, g->MessageWinLost, g->MessageWon,
+      g->MessageLost, g->MessagePopTheTop, g->MessagePopInTime};
   for (std::size_t n = 0; n < std::size(rReferences); ++n) EXPECT_NE(rReferences[n], nullptr) << "reference " << n;
   // The buttons and dialogs carry the names scripts press them by.
   for (const char* szName : {"Pause", "Volume"}) EXPECT_NE(Engine().scenes.FindActiveByName(szName), nullptr) << szName;

@@ -15,7 +15,8 @@ class LookTest : public PlayTest, public ::testing::WithParamInterface<engine::P
   SDL_Color Pixel(int x, int y) {
     auto& rRenderer = static_cast<engine::backend::NullRenderer&>(platform->GetRenderer());
     SDL_Surface* s = rRenderer.Surface();
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
     SDL_Color c{};
     SDL_GetRGB(row[x], s->format, &c.r, &c.g, &c.b);
     return c;

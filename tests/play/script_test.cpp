@@ -9,10 +9,11 @@ namespace {
 TEST(ScriptParse, ReadsEveryCommand) {
   App::CScript script;
   std::string szError;
-  ASSERT_TRUE(App::CScript::Parse("# a comment\n\nwait 1.5\nuntil ready\nuntil won 12\nuntil scene Map\n"
-                                  "until dialog MessageWon 3\nshoot -20 0.75\npress 1 -2\ndrag 1.5 -2.5\nrelease\n"
-                                  "tap Level 3\nkey back\nkey f12\nscreenshot /tmp/a b.png\nreport\r\n",
-                                  script, szError))
+  ASSERT_TRUE(
+      App::CScript::Parse("# a comment\n\nwait 1.5\nuntil ready\nuntil won 12\nuntil scene Map\n"
+                          "until dialog MessageWon 3\nshoot -20 0.75\npress 1 -2\ndrag 1.5 -2.5\nrelease\n"
+                          "tap Level 3\nkey back\nkey f12\nscreenshot /tmp/a b.png\nreport\r\n",
+                          script, szError))
       << szError;
   const std::vector<App::SCommand>& c = script.Commands;
   ASSERT_EQ(c.size(), 14u);
@@ -63,8 +64,8 @@ TEST(ScriptParse, NamesTheBadLine) {
 }
 
 TEST(RunOptions, ReadsOursAndHandsTheRestOn) {
-  const char* rArgs[] = {"hexpop", "--headless", "--seed", "42", "--scene=Game", "--screen", "768x1024",
-                         "--script", "s.txt", "--report", "r.jsonl", "--max-seconds", "5"};
+  const char* rArgs[] = {"hexpop",   "--headless", "--seed",   "42",      "--scene=Game",  "--screen", "768x1024",
+                         "--script", "s.txt",      "--report", "r.jsonl", "--max-seconds", "5"};
   const App::SParsedRunOptions s = App::ParseRunOptions(13, rArgs);
   ASSERT_TRUE(s.Ok()) << s.szError;
   EXPECT_TRUE(s.sOptions.engine.headless);

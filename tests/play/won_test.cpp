@@ -146,7 +146,8 @@ TEST_P(ResultButtonTest, StoresTheNextStepAndLoadsTheMap) {
   } else {
     Grid()->MessageLost->Show(c.nLevel);
   }
-  ASSERT_EQ(Play(std::string("until dialog ") + c.szDialog + "\ntap " + c.szButton + "\nuntil scene Map 2\n"), "script");
+  ASSERT_EQ(Play(std::string("until dialog ") + c.szDialog + "\ntap " + c.szButton + "\nuntil scene Map 2\n"),
+            "script");
   EXPECT_EQ(Game::CLevels::CurrentLevel(), c.nLevelAfter);
   EXPECT_EQ(Game::CLevels::HighestLevel(), std::max(c.nLevel, c.nLevelAfter));
   EXPECT_EQ(Game::CLevels::AutoPlayMessage(), c.bAutoPlay);

@@ -2,6 +2,7 @@
 // the music rotating from one start to the next.
 #include <gtest/gtest.h>
 
+#include "app/audio/audio_managers.h"
 #include "app/audio/music_manager.h"
 #include "app/audio/sound_manager.h"
 #include "engine/audio/audio.h"
@@ -56,17 +57,17 @@ TEST_F(ShellTest, EachStartBeginsWithTheTrackAfterThePreviousStartsOne) {
   EXPECT_EQ(rThird.Settings().GetInt("Music Track"), 0);
 }
 
-TEST_F(ShellTest, AFullPoolDropsTheFifthEffect) {
+TEST_F(ShellTest, AFullPoolDropsTheNextEffect) {
   CRun& rRun = Start("en");
   ASSERT_TRUE(rRun.UntilScene("Title", 1.0f));
   CSoundManager& rSound = *CSoundManager::Instance();
-  ASSERT_EQ(rSound.SoundSources.size(), 4u);
+  ASSERT_EQ(rSound.SoundSources.size(), static_cast<std::size_t>(SOUND_POOL_SIZE));
   const int nBefore = rRun.Platform().GetAudio().PlayCount("Pop");
   std::vector<engine::AudioSource*> rUsed;
-  for (int n = 0; n < 4; ++n) rUsed.push_back(rSound.PlaySingle(rSound.ClipPop));
+  for (int n = 0; n < SOUND_POOL_SIZE; ++n) rUsed.push_back(rSound.PlaySingle(rSound.ClipPop));
   for (engine::AudioSource* rSource : rUsed) EXPECT_NE(rSource, nullptr);
   EXPECT_EQ(rSound.PlaySingle(rSound.ClipPop), nullptr);
-  EXPECT_EQ(rRun.Platform().GetAudio().PlayCount("Pop"), nBefore + 4);
+  EXPECT_EQ(rRun.Platform().GetAudio().PlayCount("Pop"), nBefore + SOUND_POOL_SIZE);
   // Once a pop has ended its source takes the next one.
   rRun.Seconds(1.0f);
   EXPECT_NE(rSound.PlaySingle(rSound.ClipPop), nullptr);

@@ -14,9 +14,10 @@ struct SAudioManagers {
   CSoundManager* rSound = nullptr;
 };
 
-/// The effect pool's size: enough for a burst of pops and gem clicks, few enough that a
-/// cascade does not turn into noise.
-inline constexpr int SOUND_POOL_SIZE = 4;
+/// The effect pool's size. The crossbow creaks on every frame the pull grows (a quarter
+/// second each), so a smaller pool would be full of creaks at the moment of release and
+/// drop the shot's own sound.
+inline constexpr int SOUND_POOL_SIZE = 16;
 
 /// Makes the objects "MusicManager" (one source, the five tracks) and "SoundManager"
 /// (`nPoolSize` sources in child objects, the six effects) in `rScene`; both move to the

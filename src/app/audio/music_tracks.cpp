@@ -2,8 +2,10 @@
 
 #include "app/audio/music_manager.h"
 #include "engine/audio/music.h"
+#include "engine/render/assets.h"
 
-std::filesystem::path MusicFolder() { return std::filesystem::path(HEXPOP_ASSET_DIR) / "music"; }
+// The tracks live with the art, so --assets and $HEXPOP_ASSETS move them too.
+std::filesystem::path MusicFolder() { return engine::AssetDir() / "music"; }
 
 std::shared_ptr<engine::AudioClip> LoadMusicTrack(const std::filesystem::path& sFile, std::string& szError) {
   engine::music::ParseResult sResult = engine::music::LoadScore(sFile);

@@ -6,16 +6,10 @@
 #include "game/grid/grid.h"
 #include "game/launcher/game_camera.h"
 #include "game/launcher/squirrel.h"
+#include "game/play/dialogs.h"
 #include "game/play/hud.h"
 #include "game/play/messages.h"
 #include "levels/levels.h"
-
-// The pause, volume and help dialogs come with their own engineer; until their header is
-// there, their steps are left out as they are when the scene wires no such dialog.
-#if __has_include("game/play/dialogs.h")
-#include "game/play/dialogs.h"
-#define HEXPOP_HAS_DIALOGS 1
-#endif
 
 namespace Game {
 namespace {
@@ -45,9 +39,7 @@ void CGrid::Update() {
   // Released rather than pressed, as the system's back key reports it; an open pause
   // dialog is simply shown again.
   if (!engine::GetInput().BackReleased()) return;
-#ifdef HEXPOP_HAS_DIALOGS
   if (MessagePaused != nullptr) MessagePaused->Show();
-#endif
 }
 
 engine::Routine CGrid::CoGameLoop() {
@@ -64,11 +56,8 @@ engine::Routine CGrid::CoGameLoop() {
   }
 
   const std::int32_t nLevel = CLevels::CurrentLevel();
-#ifdef HEXPOP_HAS_DIALOGS
-  if (nLevel >= 0 && static_cast<std::size_t>(nLevel) < MessageHelp.size() && MessageHelp[static_cast<std::size_t>(nLevel)] != nullptr) {
-    MessageHelp[static_cast<std::size_t>(nLevel)]->Show();
-  }
-#endif
+  const auto nHelp = static_cast<std::size_t>(nLevel);
+  if (nHelp < MessageHelp.size() && MessageHelp[nHelp] != nullptr) MessageHelp[nHelp]->Show();
 
   // Written directly: the gauge keeps the scene's look until the first star point arrives.
   m_nStarsCounter = 0;
@@ -94,15 +83,11 @@ engine::Routine CGrid::CoMessageReadySetGoRun() {
 }
 
 void CGrid::OnButtonVolumeClicked() {
-#ifdef HEXPOP_HAS_DIALOGS
   if (MessageVolume != nullptr) MessageVolume->Show();
-#endif
 }
 
 void CGrid::OnButtonPausedClicked() {
-#ifdef HEXPOP_HAS_DIALOGS
   if (MessagePaused != nullptr) MessagePaused->Show();
-#endif
 }
 
 }  // namespace Game

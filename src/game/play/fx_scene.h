@@ -15,7 +15,10 @@ class CLTGrowDelayShrink : public engine::Component {
  public:
   explicit CLTGrowDelayShrink(float fGrowShrinkSize = 1.0f, float fFadeUpTime = 0.2f, float fFadeShowTime = 1.0f,
                               float fFadeDownTime = 0.3f)
-      : GrowShrinkSize(fGrowShrinkSize), FadeUpTime(fFadeUpTime), FadeShowTime(fFadeShowTime), FadeDownTime(fFadeDownTime) {}
+      : GrowShrinkSize(fGrowShrinkSize),
+        FadeUpTime(fFadeUpTime),
+        FadeShowTime(fFadeShowTime),
+        FadeDownTime(fFadeDownTime) {}
 
   float GrowShrinkSize;
   float FadeUpTime;
@@ -69,7 +72,8 @@ class CFxMoveTo : public engine::Component {
 /// after Delay.
 class CFxShake : public engine::Component {
  public:
-  CFxShake(float fDelay = 0.0f, float fTime = 0.5f, engine::Vec3 sAmount = {}) : Delay(fDelay), Time(fTime), Amount(sAmount) {}
+  CFxShake(float fDelay = 0.0f, float fTime = 0.5f, engine::Vec3 sAmount = {})
+      : Delay(fDelay), Time(fTime), Amount(sAmount) {}
 
   float Delay;
   float Time;

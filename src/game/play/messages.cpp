@@ -213,10 +213,7 @@ engine::Routine CMessageWon::CoAnimateStar(std::int32_t n) {
   CBigStar* rStar = BigStars[static_cast<std::size_t>(n)];
   if (rStar == nullptr) co_return;
   rStar->SetState(CBigStar::ON);
-  engine::GetTweens()
-      .Scale(rStar->Object(), {2.0f, 2.0f, 1.0f}, 0.2f)
-      .SetEase(engine::Ease::InOutCirc)
-      .SetPingPong(1);
+  engine::GetTweens().Scale(rStar->Object(), {2.0f, 2.0f, 1.0f}, 0.2f).SetEase(engine::Ease::InOutCirc).SetPingPong(1);
   const engine::Vec3 sAt = rStar->GetTransform().Position();
   CFxFirework::Create(nullptr, sAt, {1.0f, 0.9215686f, 0.01568628f, 1.0f});
   co_await engine::Seconds(0.1f);

@@ -51,11 +51,7 @@ void CColour::Select(COLOUR value, engine::SpriteRenderer* rSprite,
   }
 }
 
-void CBubbleColour::SetColour(COLOUR value) {
-  Select(value, spriteComponent, {&Red, &Magenta, &Orange, &Brown, &Turquoise, &Yellow, &Cyan, &Green, &Pink});
-}
-
-void CGemColour::SetColour(COLOUR value) {
+void CSpriteColour::SetColour(COLOUR value) {
   Select(value, spriteComponent, {&Red, &Magenta, &Orange, &Brown, &Turquoise, &Yellow, &Cyan, &Green, &Pink});
 }
 

@@ -46,8 +46,9 @@ class CColour : public engine::Component {
   COLOUR colour = RED;
 };
 
-/// Picks the bubble sprite of a colour; used by grid bubbles and shooters.
-class CBubbleColour : public CColour {
+/// A colour selector with its nine sprites, one per colour. Bubbles and gems each have
+/// their own class of it, so that a scene object's selector says which it is.
+class CSpriteColour : public CColour {
  public:
   engine::SpriteRenderer* spriteComponent = nullptr;
   engine::Sprite Red;
@@ -65,25 +66,11 @@ class CBubbleColour : public CColour {
   /// Selects a colour and shows its sprite.
   void SetColour(COLOUR value);
 };
+
+/// Picks the bubble sprite of a colour; used by grid bubbles and shooters.
+class CBubbleColour : public CSpriteColour {};
 
 /// Picks the gem sprite of a colour; the same rules as CBubbleColour.
-class CGemColour : public CColour {
- public:
-  engine::SpriteRenderer* spriteComponent = nullptr;
-  engine::Sprite Red;
-  engine::Sprite Magenta;
-  engine::Sprite Orange;
-  engine::Sprite Brown;
-  engine::Sprite Turquoise;
-  engine::Sprite Yellow;
-  engine::Sprite Cyan;
-  engine::Sprite Green;
-  engine::Sprite Pink;
-
-  /// The selected colour.
-  COLOUR Colour() const { return colour; }
-  /// Selects a colour and shows its sprite.
-  void SetColour(COLOUR value);
-};
+class CGemColour : public CSpriteColour {};
 
 }  // namespace Game

@@ -1,0 +1,16 @@
+// The grid as text: the row format the level lab and the play reports share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Game {
+
+class CGrid;
+
+/// Rows 0 to the lowest row that holds a bubble, each as 11 tokens joined by single spaces:
+/// ".." empty; "c", "w" or "m" (coloured, swap, mystery) followed by the colour value 0..8;
+/// "t-" stone, "g-" glass, "v-" evil, "e-" electric, "k-" spikes.
+std::vector<std::string> GridRowTexts(const CGrid& rGrid);
+
+}  // namespace Game

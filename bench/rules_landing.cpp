@@ -57,6 +57,8 @@ struct SPlay {
       if (rObject->poolIndex >= 0 && rObject->ActiveSelf()) rActive.push_back(rObject.get());
     }
     for (engine::SceneObject* rObject : rActive) rScene.GetPool().Recycle(*rObject);
+    // The spin-in animators of the last load remove themselves; let them go.
+    rScene.CollectDestroyed();
   }
 };
 
@@ -95,6 +97,8 @@ void BM_LandingOnLevel45(benchmark::State& state) {
     state.PauseTiming();
     sPlay.Clear();
     rGrid.StartRoutine(rGrid.CoLoadLevel());
+    // One physics step, as every frame of play has: Box2D settles the bodies just enabled.
+    sPlay.sWorld.FixedStep(engine::Time::kFixedStep);
     rGrid.m_nBubblePopScore = 0;
     rGrid.m_nBubblePopLevel = 0;
     const std::int32_t nBefore = rGrid.m_bBubblesInGrid;
@@ -107,6 +111,8 @@ void BM_LandingOnLevel45(benchmark::State& state) {
   }
   state.counters["bubbles_out"] = nPopped;
 }
-BENCHMARK(BM_LandingOnLevel45)->Unit(benchmark::kMicrosecond);
+// Each round reloads the level (untimed), so a fixed number of rounds keeps the run short.
+BENCHMARK(BM_LandingOnLevel45)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
 
 }  // namespace

@@ -151,6 +151,27 @@ TEST_F(ChainTest, SwapMarkMovesWithItsNewBubble) {
   const engine::Vec3 sNow = rMask->GetTransform().Position();
   EXPECT_NEAR(sNow.x, sMaskAt.x, 1e-4f);
   EXPECT_NEAR(sNow.y, sMaskAt.y, 1e-4f);
+  // Then it glides over to its new bubble.
+  RunFor(1.5f);
+  EXPECT_NEAR(rMask->GetTransform().LocalPosition().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(rMask->GetTransform().LocalPosition().y, 0.0f, 1e-4f);
+}
+
+TEST_F(ChainTest, CameraTargetIsTheLowerOfItsResetValueAndTheLowestBubbleWhereItIsNow) {
+  grid->m_fLowestBubblePositionAbsolute = -3.0f;
+  Put({"c1 c2 c3"});
+  Land(5, 0, 4);
+  EXPECT_FLOAT_EQ(grid->m_fLowestBubblePositionInGrid, -3.0f);
+  // A bubble knocked a little below its cell counts where it is.
+  Put({"", "", "", "", "", "c2", "c2", "c2"});
+  for (int r = 1; r <= 4; ++r) grid->CreateBubbleInGrid(CBubble::STONE, CColour::NO_COLOUR, {0, r});
+  CBubble* rLow = grid->GetBubbleInGridAtPos(0, 7);
+  const float fCell = CGrid::GridToArea({0, 7}).y;
+  Frames(1);
+  rLow->GetTransform().SetPosition({rLow->GetTransform().Position().x, fCell - 0.2f, 0.0f});
+  grid->LandBubble({9, 0}, CColour::CYAN);
+  EXPECT_LT(grid->m_fLowestBubblePositionInGrid, fCell - 0.19f);
+  EXPECT_EQ(grid->m_fLowestBubblePositionInGrid, rLow->GetTransform().Position().y);
 }
 
 TEST_F(ChainTest, SwapWithoutAnyColouredBubbleKeepsItsMark) {

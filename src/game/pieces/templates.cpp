@@ -13,6 +13,7 @@
 #include "game/pieces/bubble.h"
 #include "game/pieces/colour.h"
 #include "game/pieces/game_manager.h"
+#include "game/pieces/swap_mark.h"
 #include "game/pieces/template.h"
 
 namespace Game {
@@ -104,6 +105,8 @@ CBubble* Build(engine::Scene& rScene, const SKind& sKind) {
     auto* rMaskSprite = rMask->AddComponent<engine::SpriteRenderer>(sArt.*sKind.rMask);
     rMaskSprite->SetSortingLayer(kSortingLayer);
     rMaskSprite->SetSortingOrder(1);
+    // A swap mark handed to another bubble glides over to it.
+    if (sKind.type == CBubble::SWAP) rMask->AddComponent<CSwapMark>();
   }
 
   rObject->AddComponent<CTemplate>();

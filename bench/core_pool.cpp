@@ -4,26 +4,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "allocation_counter.h"
 #include "engine/engine.h"
 
-namespace {
-std::size_t g_allocations = 0;
-}  // namespace
-
-// GCC matches the replaced operators against malloc and free by itself and warns wrongly.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using bench::g_allocations;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui.h"
 #include "game/grid/grid.h"
+#include "game/grid/grid_text.h"
 #include "game/grid/grid_observer.h"
 #include "game/pieces/bubble.h"
 #include "game/pieces/fx_templates.h"
@@ -134,31 +135,7 @@ class RulesTest : public ::testing::Test {
   }
 
   /// The grid's rows 0 to the lowest occupied one, in the same tokens.
-  std::vector<std::string> Rows() const {
-    int nLowest = -1;
-    for (int r = 0; r < CConst::TOTAL_ARENA_ROWS; ++r) {
-      for (int c = 0; c < CConst::TOTAL_ARENA_COLUMNS; ++c) {
-        if (grid->GetBubbleInGridAtPos(c, r) != nullptr) nLowest = r;
-      }
-    }
-    std::vector<std::string> rows;
-    for (int r = 0; r <= nLowest; ++r) {
-      std::string row;
-      for (int c = 0; c < CConst::TOTAL_ARENA_COLUMNS; ++c) {
-        if (c > 0) row += ' ';
-        const CBubble* b = grid->GetBubbleInGridAtPos(c, r);
-        if (b == nullptr) {
-          row += "..";
-          continue;
-        }
-        static const char* const kinds[] = {"c", "t-", "g-", "w", "m", "v-", "e-", "k-"};
-        row += kinds[b->Type()];
-        if (b->IsBubbleColoured()) row += std::to_string(static_cast<int>(b->Colour()));
-      }
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  std::vector<std::string> Rows() const { return Game::GridRowTexts(*grid); }
 
   /// A shot of colour nColour lands in the empty cell (nColumn, nRow), in a frame of its own.
   void Land(int nColumn, int nRow, int nColour) {

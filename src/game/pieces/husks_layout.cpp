@@ -32,9 +32,11 @@ constexpr float kCupArtWidth = 1.52f;
 constexpr float kPostScale = 0.75f;
 constexpr float kPostShaft = 0.12f;
 
+// The stars on the cups rank them: one for the ones, two for the twos, three for the rest;
+// the tens are the small golden ones in the corners.
 const char* CupArt(std::int32_t nValue) {
-  if (nValue >= 10) return "husk_high";
-  if (nValue >= 5) return "husk_mid";
+  if (nValue >= 5) return "husk_high";
+  if (nValue >= 2) return "husk_mid";
   return "husk_low";
 }
 

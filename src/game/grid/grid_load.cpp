@@ -15,6 +15,20 @@
 
 namespace Game {
 
+// The layout reader lives below the game and names types and colours by its own enums; the
+// loader converts them by value, so the two must keep the same numbers.
+static_assert(static_cast<int>(CLevelFormat::TYPE::COLOURED) == CBubble::COLOURED &&
+              static_cast<int>(CLevelFormat::TYPE::STONE) == CBubble::STONE &&
+              static_cast<int>(CLevelFormat::TYPE::GLASS) == CBubble::GLASS &&
+              static_cast<int>(CLevelFormat::TYPE::SWAP) == CBubble::SWAP &&
+              static_cast<int>(CLevelFormat::TYPE::MYSTERY) == CBubble::MYSTERY &&
+              static_cast<int>(CLevelFormat::TYPE::EVIL) == CBubble::EVIL &&
+              static_cast<int>(CLevelFormat::TYPE::ELECTRIC) == CBubble::ELECTRIC &&
+              static_cast<int>(CLevelFormat::TYPE::SPIKES) == CBubble::SPIKES);
+static_assert(static_cast<int>(CLevelFormat::COLOUR::NO_COLOUR) == CColour::NO_COLOUR &&
+              static_cast<int>(CLevelFormat::COLOUR::RED) == CColour::RED &&
+              static_cast<int>(CLevelFormat::COLOUR::PINK) == CColour::PINK);
+
 engine::Routine CGrid::CoLoadLevel() {
   ResetBubbleColourCounters();
   SetShooterCounter(CLevels::Shooters());

@@ -49,6 +49,7 @@ class PlatformTest : public ::testing::Test {
     backend::Options options;
     options.headless = true;
     options.screen = {540, 960};
+    options.standInAdverts = true;  // the stand-in's card is part of the input under test
     std::string error;
     platform = backend::Platform::Create(options, error);
     ASSERT_TRUE(platform) << error;

@@ -134,8 +134,10 @@ TEST(Options, ParsedOrRefusedWithOneLine) {
     return ParseOptions(static_cast<int>(args.size()), args.data());
   };
   const auto good = parse({"--headless", "--screen", "720x1280", "--max-seconds=2.5", "--settings", "s.json",
-                           "--screenshot", "a.png", "--language", "de"});
+                           "--screenshot", "a.png", "--language", "de", "--adverts", "stand-in"});
   ASSERT_TRUE(good.Ok()) << good.error;
+  EXPECT_TRUE(good.options.standInAdverts);
+  EXPECT_FALSE(parse({"--headless"}).options.standInAdverts);
   EXPECT_TRUE(good.options.headless);
   EXPECT_EQ(good.options.screen, (PixelSize{720, 1280}));
   EXPECT_DOUBLE_EQ(good.options.maxSeconds, 2.5);
@@ -152,6 +154,8 @@ TEST(Options, ParsedOrRefusedWithOneLine) {
       {{"--max-seconds", "soon"}, "bad --max-seconds"},
       {{"--settings"}, "needs a value"},
       {{"--headless=yes"}, "takes no value"},
+      {{"--adverts", "network"}, "bad --adverts"},
+      {{"--adverts"}, "needs a value"},
   };
   for (const auto& [args, message] : bad) {
     const auto result = parse(args);
@@ -181,7 +185,7 @@ TEST_F(PlatformTest, DeviceFactsOfAHeadlessRun) {
 }
 
 TEST_F(PlatformTest, AdvertLoadsCountUnscaledTimeEvenWhilePaused) {
-  LocalAdverts& adverts = platform->GetAdverts();
+  LocalAdverts& adverts = *platform->GetAdverts();
   adverts.SetLoadDelay(0.5f);
   auto interstitial = adverts.CreateInterstitial("unit");
   interstitial->Load(adverts.BuildRequest());
@@ -190,6 +194,17 @@ TEST_F(PlatformTest, AdvertLoadsCountUnscaledTimeEvenWhilePaused) {
   EXPECT_FALSE(interstitial->IsLoaded());
   Frames(2);
   EXPECT_TRUE(interstitial->IsLoaded());
+}
+
+TEST(PlatformOptions, WithoutTheStandInARunHasNoAdvertisingService) {
+  backend::Options options;
+  options.headless = true;
+  std::string error;
+  auto platform = backend::Platform::Create(options, error);
+  ASSERT_TRUE(platform) << error;
+  EXPECT_EQ(platform->GetAdverts(), nullptr);
+  EXPECT_EQ(platform->GetEngine().adverts, nullptr);
+  platform->RunFrame();
 }
 
 TEST(PlatformOptions, LanguageOptionAndMissingFilesGiveOneLine) {

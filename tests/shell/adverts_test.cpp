@@ -1,5 +1,6 @@
-// Advertising: the banner for the whole run, the two interstitials taking turns, and the
-// consent answer reaching every request.
+// Advertising: the banner for the whole run, the two interstitials taking turns, the consent
+// answer reaching every request, the level's introduction waiting for an interstitial, and a
+// run without adverts.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/platform/adverts.h"
 #include "engine/platform/device.h"
+#include "game/grid/grid.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -26,6 +28,7 @@ class CFakeAdverts : public engine::Adverts {
     int nLoads = 0;
     int nShows = 0;
     bool bDestroyed = false;
+    bool bShowing = false;  // shown and not yet closed by the player
     std::vector<engine::AdRequest> rRequests;
   };
 
@@ -40,8 +43,10 @@ class CFakeAdverts : public engine::Adverts {
     void Show() override {
       m_rOwner.Views[m_nSlot].nShows++;
       m_rOwner.Views[m_nSlot].bLoaded = false;
+      m_rOwner.Views[m_nSlot].bShowing = true;
       m_rOwner.Order.push_back(m_nSlot);
     }
+    bool IsShowing() const override { return m_rOwner.Views[m_nSlot].bShowing; }
     void Destroy() override {
       if (!m_rOwner.Views[m_nSlot].bDestroyed) m_rOwner.Order.push_back(-m_nSlot);
       m_rOwner.Views[m_nSlot].bDestroyed = true;
@@ -208,10 +213,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, NonPersonalisedTest,
 // The build's stand-in, as the game runs it.
 TEST_F(ShellTest, TheStandInShowsWhichKindOfRequestItGot) {
   Store([](engine::Settings& rStore) { rStore.SetString("GDPR", "No"); });
-  CRun& rRun = Start("de");
+  CRun& rRun = StartWithAdverts("de");
   ASSERT_TRUE(rRun.UntilScene("Title", 1.0f));
   rRun.Seconds(1.0f);
-  const engine::LocalAdverts& rService = rRun.Platform().GetAdverts();
+  const engine::LocalAdverts& rService = *rRun.Platform().GetAdverts();
   const engine::LocalAdverts::Screen sScreen = rService.OnScreen();
   EXPECT_TRUE(sScreen.bannerShown);
   EXPECT_NE(sScreen.bannerLabel.find("non-personalised"), std::string::npos) << sScreen.bannerLabel;
@@ -225,13 +230,102 @@ TEST_F(ShellTest, TheStandInShowsWhichKindOfRequestItGot) {
 }
 
 TEST_F(ShellTest, TheFirstLevelAfterTheTitleAsksForAnInterstitial) {
-  CRun& rRun = Start("en");
+  CRun& rRun = StartWithAdverts("en");
   ASSERT_TRUE(rRun.UntilScene("Game", 4.0f));
   rRun.Frames(2);
-  const engine::LocalAdverts& rService = rRun.Platform().GetAdverts();
+  const engine::LocalAdverts& rService = *rRun.Platform().GetAdverts();
   // The title's two seconds are long enough for the first interstitial to load.
   EXPECT_EQ(rService.Count("interstitial-show"), 1);
   EXPECT_TRUE(rService.InterstitialShowing());
+}
+
+}  // namespace
+}  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+Game::CGrid* PlayGrid(CRun& rRun) {
+  engine::SceneObject* rObject = rRun.Find("Grid");
+  return rObject != nullptr ? rObject->GetComponent<Game::CGrid>() : nullptr;
+}
+
+bool Shown(CRun& rRun, const char* szName) {
+  engine::SceneObject* rObject = rRun.Find(szName);
+  return rObject != nullptr && rObject->ActiveInHierarchy();
+}
+
+// The level's introduction is for the player to see: none of it runs behind an interstitial.
+TEST_F(ShellTest, TheIntroductionWaitsUntilTheInterstitialIsClosedByTheBackKey) {
+  CRun& rRun = StartWithAdverts("en");
+  ASSERT_TRUE(rRun.UntilScene("Game", 4.0f));
+  rRun.Frames(2);
+  engine::LocalAdverts& rService = *rRun.Platform().GetAdverts();
+  ASSERT_TRUE(rService.InterstitialShowing());
+  Game::CGrid* rGrid = PlayGrid(rRun);
+  ASSERT_NE(rGrid, nullptr);
+  ASSERT_NE(CAdverts::Instance(), nullptr);
+  EXPECT_TRUE(CAdverts::Instance()->InterstitialShowing());
+
+  // Long enough for the whole introduction; nothing of it has started.
+  rRun.Seconds(8.0f);
+  EXPECT_TRUE(rGrid->IsLoadingLevel());
+  EXPECT_EQ(rGrid->ShooterTotal(), 0);  // the rows load with the level's shooters
+  EXPECT_FALSE(Shown(rRun, "MessagePopTheTop"));
+  EXPECT_FALSE(Shown(rRun, "MessageReadySetGo"));
+
+  // The back key closes the advert and does nothing else: no pause dialog.
+  rRun.Input().ScriptKeyTap(engine::Key::Back);
+  rRun.Frames(2);
+  EXPECT_FALSE(rService.InterstitialShowing());
+  EXPECT_EQ(rService.Count("interstitial-closed"), 1);
+  EXPECT_FALSE(Shown(rRun, "MessagePaused"));
+  EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+
+  // Now the introduction plays: the rows load, then the goal message shows.
+  EXPECT_GT(rGrid->ShooterTotal(), 0);
+  bool bGoalSeen = false;
+  for (int nFrame = 0; nFrame < 8 * 60 && !bGoalSeen; ++nFrame) {
+    rRun.Frame();
+    bGoalSeen = Shown(rRun, "MessagePopTheTop") || Shown(rRun, "MessagePopInTime");
+  }
+  EXPECT_TRUE(bGoalSeen);
+  EXPECT_FALSE(rGrid->IsLoadingLevel());
+}
+
+// With no interstitial in the way the back key is the game's again.
+TEST_F(ShellTest, TheBackKeyPausesOnceNoInterstitialShows) {
+  CRun& rRun = StartWithAdverts("en");
+  ASSERT_TRUE(rRun.UntilScene("Game", 4.0f));
+  rRun.Frames(2);
+  ASSERT_TRUE(rRun.Platform().GetAdverts()->InterstitialShowing());
+  rRun.Platform().GetAdverts()->CloseInterstitial();
+  rRun.Frames(2);
+  rRun.Input().ScriptKeyTap(engine::Key::Back);
+  rRun.Seconds(1.0f);
+  EXPECT_TRUE(Shown(rRun, "MessagePaused"));
+}
+
+// A build without an advertising network: no banner, no interstitial, no room kept for a
+// banner, and no consent question about a partner that does not exist.
+TEST_F(ShellTest, WithoutAnAdvertisingServiceThereAreNoAdvertsAndNoConsentQuestion) {
+  CRun& rRun = Start("de");  // a consent language, no answer stored
+  ASSERT_TRUE(rRun.UntilScene("Title", 1.0f));
+  EXPECT_EQ(rRun.ScenesSeen, std::vector<std::string>({"GDPR", "Splash", "Startup", "Title"}));
+  EXPECT_FALSE(rRun.Settings().HasKey("GDPR"));
+  EXPECT_EQ(rRun.Engine().adverts, nullptr);
+  EXPECT_FALSE(CAdverts::Served());
+  ASSERT_NE(CAdverts::Instance(), nullptr);
+  EXPECT_EQ(CAdverts::Instance()->BannerHeight(), 0);
+  EXPECT_EQ(CAdverts::Instance()->banner, nullptr);
+
+  ASSERT_TRUE(rRun.UntilScene("Game", 4.0f));
+  rRun.Frames(2);
+  EXPECT_FALSE(CAdverts::Instance()->InterstitialShowing());
+  // The introduction starts at once.
+  Game::CGrid* rGrid = PlayGrid(rRun);
+  ASSERT_NE(rGrid, nullptr);
+  EXPECT_GT(rGrid->ShooterTotal(), 0);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ class DialogTest : public ShellTest {
     CRun& rRun = Start("en");
     EXPECT_TRUE(rRun.UntilScene("Game", 4.0f));
     rRun.Frames(2);
-    rRun.Platform().GetAdverts().CloseInterstitial();
+    if (engine::LocalAdverts* rAdverts = rRun.Platform().GetAdverts()) rAdverts->CloseInterstitial();
     rRun.Frames(1);
     return rRun;
   }

@@ -26,7 +26,7 @@ TEST_F(ShellTest, EnglishSkipsTheConsentScreenAndReachesPlayAfterTheTitle) {
 }
 
 TEST_F(ShellTest, GermanFirstRunWaitsForAnAnswerAndLaterRunsGoStraightOn) {
-  CRun& rRun = Start("de");
+  CRun& rRun = StartWithAdverts("de");
   rRun.Seconds(3.0f);
   EXPECT_EQ(rRun.SceneName(), "GDPR");
   ASSERT_NE(rRun.Find("AppName"), nullptr);
@@ -35,14 +35,14 @@ TEST_F(ShellTest, GermanFirstRunWaitsForAnAnswerAndLaterRunsGoStraightOn) {
   EXPECT_EQ(rRun.ScenesSeen, std::vector<std::string>({"GDPR", "Splash", "Startup", "Title"}));
   EXPECT_EQ(rRun.Settings().GetString("GDPR"), "No");
 
-  CRun& rNext = Start("de");
+  CRun& rNext = StartWithAdverts("de");
   EXPECT_EQ(rNext.Settings().GetString("GDPR"), "No");  // it was saved
   ASSERT_TRUE(rNext.UntilScene("Title", 1.0f));
   EXPECT_EQ(rNext.ScenesSeen, std::vector<std::string>({"GDPR", "Splash", "Startup", "Title"}));
 }
 
 TEST_F(ShellTest, YesIsStoredAndGoesOn) {
-  CRun& rRun = Start("fr");
+  CRun& rRun = StartWithAdverts("fr");
   rRun.Frames(5);
   ASSERT_TRUE(rRun.Tap("Yes"));
   ASSERT_TRUE(rRun.UntilScene("Title", 0.5f));
@@ -60,7 +60,7 @@ class ConsentScreenTest : public ShellTest, public ::testing::WithParamInterface
 TEST_P(ConsentScreenTest, IsShownOnlyToConsentLanguagesWithoutAnAnswer) {
   const SConsentCase& sCase = GetParam();
   if (sCase.szStored != nullptr) Store([&](engine::Settings& rStore) { rStore.SetString("GDPR", sCase.szStored); });
-  CRun& rRun = Start(sCase.szLanguage);
+  CRun& rRun = StartWithAdverts(sCase.szLanguage);
   rRun.Frames(10);
   EXPECT_EQ(rRun.SceneName() == "GDPR", sCase.bAsked) << rRun.SceneName();
   // Nothing is written by merely passing the screen.

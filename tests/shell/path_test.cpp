@@ -55,7 +55,7 @@ class PathTest : public ShellTest {
 };
 
 TEST_F(PathTest, AFirstRunWinsLevelOneAndMovesOnThroughTheMapToLevelTwo) {
-  CRun& rRun = Start("en");
+  CRun& rRun = StartWithAdverts("en");
   ASSERT_EQ(Play(rRun, HEXPOP_SOURCE_DIR "/tests/shell/scripts/first_win.script"), "script");
   ASSERT_EQ(Lines.size(), 6u);
   std::vector<std::string> rScenes;
@@ -102,7 +102,7 @@ TEST_F(PathTest, TheSameScriptGivesTheSameReport) {
   std::vector<nlohmann::json> rFirst;
   for (int nRun = 0; nRun < 2; ++nRun) {
     std::filesystem::remove(SettingsFile());
-    CRun& rRun = Start("de");
+    CRun& rRun = StartWithAdverts("de");
     App::SRunOptions sOptions = App::CurrentRunOptions();
     sOptions.nSeed = 99;
     App::SetCurrentRunOptions(sOptions);

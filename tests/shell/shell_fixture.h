@@ -24,14 +24,18 @@
 
 namespace shell_test {
 
+/// Whether a run has the advertising stand-in (--adverts stand-in) or no adverts at all.
+enum class EAdverts { None, StandIn };
+
 /// One run of the game: a headless platform with the game's scenes.
 class CRun {
  public:
   CRun(const std::filesystem::path& sSettings, const std::string& szLanguage, const std::string& szFirstScene,
-       engine::PixelSize sScreen = {540, 960}) {
+       engine::PixelSize sScreen = {540, 960}, EAdverts eAdverts = EAdverts::None) {
     engine::backend::Options sOptions;
     sOptions.headless = true;
     sOptions.screen = sScreen;
+    sOptions.standInAdverts = eAdverts == EAdverts::StandIn;
     sOptions.settingsFile = sSettings.string();
     sOptions.language = szLanguage;
     App::SRunOptions sRun;
@@ -111,10 +115,15 @@ class ShellTest : public ::testing::Test {
   }
 
   /// Starts a run (ending the one before) on this test's settings file.
-  CRun& Start(const std::string& szLanguage = "en", const std::string& szFirstScene = "GDPR") {
+  CRun& Start(const std::string& szLanguage = "en", const std::string& szFirstScene = "GDPR",
+              EAdverts eAdverts = EAdverts::None, engine::PixelSize sScreen = {540, 960}) {
     m_rRun.reset();
-    m_rRun = std::make_unique<CRun>(SettingsFile(), szLanguage, szFirstScene);
+    m_rRun = std::make_unique<CRun>(SettingsFile(), szLanguage, szFirstScene, sScreen, eAdverts);
     return *m_rRun;
+  }
+  /// The same with the advertising stand-in.
+  CRun& StartWithAdverts(const std::string& szLanguage = "en", const std::string& szFirstScene = "GDPR") {
+    return Start(szLanguage, szFirstScene, EAdverts::StandIn);
   }
   CRun& Run() { return *m_rRun; }
   std::filesystem::path SettingsFile() const { return m_sFolder / "settings.json"; }

@@ -9,6 +9,8 @@ CAdverts* CAdverts::m_rInstance = nullptr;
 
 CAdverts* CAdverts::Instance() { return m_rInstance; }
 
+bool CAdverts::Served() { return engine::GetAdverts() != nullptr; }
+
 CAdverts::~CAdverts() {
   if (m_rInstance == this) m_rInstance = nullptr;
 }
@@ -29,9 +31,10 @@ void CAdverts::Start() {
   request.nonPersonalised =
       App::WantsNonPersonalisedAdverts(szLanguage, engine::GetSettings().GetString(App::GDPR_KEY, ""));
 
-  banner = rService->CreateBanner(BannerID, rService->PortraitAnchoredAdaptiveBannerSize(engine::Adverts::kFullWidth),
-                                  engine::AdPosition::Bottom);
+  const engine::AdSize sBannerSize = rService->PortraitAnchoredAdaptiveBannerSize(engine::Adverts::kFullWidth);
+  banner = rService->CreateBanner(BannerID, sBannerSize, engine::AdPosition::Bottom);
   banner->Load(request);
+  m_nBannerHeight = sBannerSize.height > 0 ? sBannerSize.height : 0;
   interstitial1 = rService->CreateInterstitial(InterstitialID);
   interstitial1->Load(request);
   interstitial2 = rService->CreateInterstitial(InterstitialID);
@@ -53,6 +56,10 @@ void CAdverts::ShowInterstitial() {
   if (!interstitial2->IsLoaded()) interstitial2->Load(request);
 }
 
+bool CAdverts::InterstitialShowing() const {
+  return (interstitial1 && interstitial1->IsShowing()) || (interstitial2 && interstitial2->IsShowing());
+}
+
 void CAdverts::OnDestroy() {
   if (interstitial2) interstitial2->Destroy();
   if (interstitial1) interstitial1->Destroy();
@@ -60,5 +67,6 @@ void CAdverts::OnDestroy() {
   interstitial2.reset();
   interstitial1.reset();
   banner.reset();
+  m_nBannerHeight = 0;
   if (m_rInstance == this) m_rInstance = nullptr;
 }

@@ -32,10 +32,19 @@ class CAdverts : public engine::Component {
 
   /// The live controller, or null before it is made and after it is destroyed.
   static CAdverts* Instance();
+  /// True when the run has an advertising service. Without one there is no banner, no
+  /// interstitial, no room kept for a banner and no consent question.
+  static bool Served();
 
   /// Shows the interstitial whose turn it is (else the other one, if loaded), then asks every
   /// unloaded interstitial to load again. At most one advert is shown per call.
   void ShowInterstitial();
+  /// True while an interstitial covers the game (until the player closes it).
+  bool InterstitialShowing() const;
+  /// Screen pixels the banner takes along the bottom (0 without a banner): the play view
+  /// keeps clear of them. Fixed when the banner view is made, before any advert arrives, so
+  /// the layout does not jump when one does.
+  int BannerHeight() const { return m_nBannerHeight; }
 
   ~CAdverts() override;
   /// Becomes the Instance and moves its object to the persistent scene.
@@ -48,4 +57,5 @@ class CAdverts : public engine::Component {
 
  private:
   static CAdverts* m_rInstance;
+  int m_nBannerHeight = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/adverts/adverts.h"
 #include "app/flow/consent.h"
 #include "app/flow/scene_names.h"
 #include "engine/core/scene_object.h"
@@ -15,7 +16,8 @@ void CGDPR::Awake() {
   if (_textAppName != nullptr) _textAppName->SetText(engine::Device::ProductName());
   const engine::Device* rDevice = engine::GetDevice();
   const std::string szLanguage = rDevice != nullptr ? rDevice->Language() : std::string("en");
-  if (!IsConsentLanguage(szLanguage)) {
+  // The question is about an advertising partner: a run without adverts has none to ask about.
+  if (!CAdverts::Served() || !IsConsentLanguage(szLanguage)) {
     GoOn();
     return;
   }

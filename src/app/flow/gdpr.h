@@ -11,7 +11,8 @@ class UiText;
 namespace App {
 
 /// Asks players whose device language is a consent language, once, whether adverts may be
-/// personalised. Everyone else, and anyone who has answered, goes straight on to "Splash".
+/// personalised. Everyone else, anyone who has answered, and every run without adverts goes
+/// straight on to "Splash".
 class CGDPR : public engine::Component {
  public:
   /// The label that shows the product name; `rScreen` is the consent panel, hidden when the

@@ -79,6 +79,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         result.error = "bad --max-seconds '" + value + "': expected a number of seconds >= 0";
         return result;
       }
+    } else if (arg == "--adverts") {
+      if (!takeValue()) return result;
+      if (value != "stand-in") {
+        result.error = "bad --adverts '" + value + "': the only advertising service is 'stand-in'";
+        return result;
+      }
+      o.standInAdverts = true;
     } else if (arg == "--settings" || arg == "--screenshot" || arg == "--language" || arg == "--assets" ||
                arg == "--font") {
       if (!takeValue()) return result;
@@ -110,6 +117,8 @@ std::string OptionsHelp(const std::string& program) {
          "  --font FILE          font file (default: $HEXPOP_FONT, else the build's font)\n"
          "  --max-seconds T      end the run after T seconds\n"
          "  --screenshot FILE    write the last frame to FILE (PNG) when the run ends\n"
+         "  --adverts stand-in   show the local advertising stand-in (banner strip, interstitial cards)\n"
+         "                       for tests and layout checks; without it a run shows no adverts\n"
          "  --help               show this help\n";
 }
 

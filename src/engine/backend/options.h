@@ -17,6 +17,9 @@ struct Options {
   std::string fontFile;             ///< --font FILE (empty: $HEXPOP_FONT or the build's)
   double maxSeconds = -1.0;         ///< --max-seconds T (negative: no limit)
   std::string screenshot;           ///< --screenshot FILE, written when the run ends
+  /// --adverts stand-in: the local advertising stand-in serves the run (tests, layout checks).
+  /// Without it the run has no advertising service: this platform links no advertising network.
+  bool standInAdverts = false;
   bool help = false;                ///< --help
 };
 

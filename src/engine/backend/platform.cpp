@@ -78,10 +78,14 @@ std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& 
   p->device_ = std::make_unique<Device>(p->host_.get());
   if (!options.language.empty()) p->device_->SetLanguageOverride(options.language);
   if (options.headless) p->device_->SetLocalTimeOverride(kHeadlessTime);
-  p->adverts_ = std::make_unique<LocalAdverts>(p->renderer_->ScreenSize().width);
-  p->overlay_ = std::make_unique<AdvertOverlay>(*p->adverts_);
-  p->renderer_->AddOverlay(p->overlay_.get());
-  p->input_->SetModal(p->overlay_.get());
+  // Adverts come from an advertising network; this platform links none, so only the
+  // stand-in, when asked for, serves them.
+  if (options.standInAdverts) {
+    p->adverts_ = std::make_unique<LocalAdverts>(p->renderer_->ScreenSize().width);
+    p->overlay_ = std::make_unique<AdvertOverlay>(*p->adverts_);
+    p->renderer_->AddOverlay(p->overlay_.get());
+    p->input_->SetModal(p->overlay_.get());
+  }
 
   e.renderer = p->renderer_.get();
   e.input = p->input_.get();
@@ -94,7 +98,7 @@ std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& 
   e.AddSubsystem(p->physics_.get());
   e.AddSubsystem(p->audio_.get());
   e.AddSubsystem(p->renderer_.get());
-  e.AddSubsystem(p->adverts_.get());
+  if (p->adverts_) e.AddSubsystem(p->adverts_.get());
   return p;
 }
 

@@ -50,8 +50,8 @@ class Platform {
   Input& GetInput() { return *input_; }
   /// The device facts.
   Device& GetDevice() { return *device_; }
-  /// The advertising stand-in.
-  LocalAdverts& GetAdverts() { return *adverts_; }
+  /// The advertising stand-in, or null when the run has none (no --adverts stand-in).
+  LocalAdverts* GetAdverts() { return adverts_.get(); }
   /// The physics world.
   physics::World& GetPhysics() { return *physics_; }
   /// The audio subsystem (silent headless).

@@ -34,6 +34,7 @@ class LocalAdverts::Interstitial : public AdInterstitial {
   void Show() override {
     if (*owner_) (*owner_)->Show(slot_);
   }
+  bool IsShowing() const override { return *owner_ && (*owner_)->IsShowing(slot_); }
   void Destroy() override {
     if (*owner_) (*owner_)->DestroyView(slot_);
   }

@@ -51,6 +51,8 @@ class AdInterstitial {
   virtual bool IsLoaded() const = 0;
   /// Shows the loaded advert over the game (nothing when none is loaded); it is used up.
   virtual void Show() = 0;
+  /// True from Show until the player closes the advert.
+  virtual bool IsShowing() const = 0;
   /// Releases it; later calls do nothing.
   virtual void Destroy() = 0;
 };
@@ -140,7 +142,7 @@ class LocalAdverts : public Adverts, public Subsystem {
   Screen OnScreen() const;
   /// True while an interstitial card covers the game.
   bool InterstitialShowing() const { return showing_ != 0; }
-  /// Closes the card (the player's tap).
+  /// Closes the card (the player's tap, or the back key).
   void CloseInterstitial();
 
  private:
@@ -165,6 +167,7 @@ class LocalAdverts : public Adverts, public Subsystem {
   void Show(int slot);
   void DestroyView(int slot);
   bool IsLoaded(int slot) const;
+  bool IsShowing(int slot) const { return slot != 0 && showing_ == slot; }
 
   // The views outlive their handles' calls safely: a handle keeps a shared token that is
   // cleared when the service goes, so a handle outliving it does nothing.

@@ -204,7 +204,7 @@ TEST_F(InputTest, AnObjectDestroyedWhileHeldGetsNothingMore) {
 
 TEST_F(InputTest, AnInterstitialTakesTheTapThatClosesIt) {
   PointerRecorder* a = Target("A", {0.0f, 0.0f});
-  LocalAdverts& adverts = platform->GetAdverts();
+  LocalAdverts& adverts = *platform->GetAdverts();
   adverts.SetLoadDelay(0.0f);
   auto interstitial = adverts.CreateInterstitial("unit");
   interstitial->Load(adverts.BuildRequest());
@@ -224,6 +224,32 @@ TEST_F(InputTest, AnInterstitialTakesTheTapThatClosesIt) {
   GetPlatformInput().ScriptPressWorld({0.0f, 0.0f});
   Frames();
   EXPECT_EQ(a->Count("down"), 1);
+}
+
+TEST_F(InputTest, AnInterstitialTakesTheBackKeyThatClosesIt) {
+  LocalAdverts& adverts = *platform->GetAdverts();
+  adverts.SetLoadDelay(0.0f);
+  auto interstitial = adverts.CreateInterstitial("unit");
+  interstitial->Load(adverts.BuildRequest());
+  Frames();
+  interstitial->Show();
+  ASSERT_TRUE(interstitial->IsShowing());
+
+  // Down in one frame, up in the next: the game sees neither.
+  GetPlatformInput().ScriptKeyDown(Key::Back);
+  Frames();
+  EXPECT_FALSE(GetPlatformInput().KeyPressed(Key::Back));
+  EXPECT_FALSE(GetPlatformInput().KeyHeld(Key::Back));
+  GetPlatformInput().ScriptKeyUp(Key::Back);
+  Frames();
+  EXPECT_FALSE(GetPlatformInput().BackReleased());
+  EXPECT_FALSE(interstitial->IsShowing());
+  EXPECT_EQ(adverts.Count("interstitial-closed"), 1);
+
+  // With the card gone the key is the game's again.
+  GetPlatformInput().ScriptKeyTap(Key::Back);
+  Frames();
+  EXPECT_TRUE(GetPlatformInput().BackReleased());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace engine::backend {
 
 /// Draws what LocalAdverts has on screen (the banner strip, the interstitial card) over the
-/// game, and takes presses while the card shows: a tap closes it.
+/// game, and takes presses and the back key while the card shows: either closes it.
 class AdvertOverlay : public Overlay, public PointerModal {
  public:
   /// Shows what `adverts` has on screen.
@@ -20,6 +20,8 @@ class AdvertOverlay : public Overlay, public PointerModal {
   bool Active() const override { return adverts_.InterstitialShowing(); }
   /// A tap closes the card.
   void OnTap() override { adverts_.CloseInterstitial(); }
+  /// So does the back key.
+  void OnBack() override { adverts_.CloseInterstitial(); }
 
  private:
   LocalAdverts& adverts_;

@@ -44,6 +44,19 @@ void Input::BeginFrame() {
   frame_.insert(frame_.end(), queued_.begin(), queued_.end());
   queued_.clear();
   for (const InputEvent& e : frame_) {
+    // The back key belongs to the cover while it shows, as a phone's back key closes an
+    // advert: down and up never reach the game.
+    if (e.key == Key::Back && modal_ && (e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp) &&
+        (modal_->Active() || backToModal_)) {
+      if (e.type == InputEvent::Type::KeyDown) {
+        backToModal_ = true;
+      } else {
+        backToModal_ = false;
+        keys_[Index(Key::Back)].held = false;
+        if (modal_->Active()) modal_->OnBack();
+      }
+      continue;
+    }
     if (e.type == InputEvent::Type::KeyDown && e.key != Key::Count) {
       KeyState& k = keys_[Index(e.key)];
       if (!e.repeat && !k.held) k.pressed = true;

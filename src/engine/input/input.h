@@ -46,8 +46,8 @@ class InputSource {
   virtual void Poll(std::vector<InputEvent>& out) = 0;
 };
 
-/// Something that covers the game and takes presses for itself while it shows (the
-/// interstitial advert card): a whole press, from down to up, is its tap.
+/// Something that covers the game and takes presses and the back key for itself while it
+/// shows (the interstitial advert card): a whole press, from down to up, is its tap.
 class PointerModal {
  public:
   virtual ~PointerModal() = default;
@@ -55,6 +55,8 @@ class PointerModal {
   virtual bool Active() const = 0;
   /// A press that began while it was active was released.
   virtual void OnTap() = 0;
+  /// The back key came up while it was active; the game does not see that key.
+  virtual void OnBack() = 0;
 };
 
 /// The input subsystem. Touch and mouse are one pointer (a second finger is ignored while
@@ -167,6 +169,7 @@ class Input : public Subsystem {
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;
   bool modalPress_ = false;
+  bool backToModal_ = false;  // the back key went down while the cover showed
   bool pressIsUi_ = false;
   std::int32_t pressFrame_ = 0;
   std::vector<Ref<Component>> target_;  // the components of the pressed object

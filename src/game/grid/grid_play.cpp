@@ -21,8 +21,8 @@ constexpr float kGoalTime = 2.0f;
 void CGrid::Start() {
   if (CAdverts* rAdverts = CAdverts::Instance()) rAdverts->ShowInterstitial();
 
-  // The camera is fitted for the same clamped ratio; the highest camera target after a shot
-  // keeps the top row in view on every screen.
+  // The camera is fitted for the same ratio (its visible height over 8); the highest camera
+  // target after a shot keeps the top row in view on every screen.
   const float fRatio = CGameCamera::AspectRatio();
   m_fLowestBubblePositionAbsolute = fRatio * 8.0f * 0.5f - 10.5f;
 
@@ -43,6 +43,11 @@ void CGrid::Update() {
 }
 
 engine::Routine CGrid::CoGameLoop() {
+  // The introduction is for the player to see: it waits while an interstitial covers it.
+  for (CAdverts* rAdverts = CAdverts::Instance(); rAdverts != nullptr && rAdverts->InterstitialShowing();
+       rAdverts = CAdverts::Instance()) {
+    co_await engine::NextFrame();
+  }
   m_bLoadStarted = true;
   m_hLoadLevel = StartRoutine(CoLoadLevel());
   co_await m_hLoadLevel;

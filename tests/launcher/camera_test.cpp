@@ -1,4 +1,5 @@
 // Screen fit, scrolling and touch conversion of the play camera; panel, canvas and background.
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -23,17 +24,19 @@ class CameraTest : public LauncherTest {
 };
 
 TEST_F(CameraTest, FitShowsTheFieldWidthAndSpendsExtraHeightAbove) {
+  // Whichever shape, the camera's half-height, offset and panel follow the fit; the view shows
+  // the whole 8-unit width and, under the HUD, the field's 12.8 units of height, with no more
+  // room to spare in one of the two.
   struct Case {
     engine::PixelSize sScreen;
-    float fHalfHeight;
-    float fOffset;
-    float fVisibleWidth;
+    bool bWiderThanTheField;  // too squat to show both at the width: the height wins
   };
   const Case sCases[] = {
-      {{540, 960}, 7.1111f, -0.7111f, 8.0f},   // 9:16 phone
-      {{768, 1024}, 6.0f, 0.4f, 9.0f},         // 3:4 tablet, fitted as 1.5
-      {{540, 1260}, 8.0f, -1.6f, 6.857f},      // 9:21 phone, fitted as 2.0
-      {{800, 1280}, 6.4f, 0.0f, 8.0f},         // the play field's own 1.6
+      {{540, 960}, true},     // 9:16 phone: just short of the height
+      {{768, 1024}, true},    // 3:4 tablet
+      {{540, 1260}, false},   // 9:21 phone: the whole width, no longer cut at the sides
+      {{1080, 2340}, false},  // a tall phone
+      {{800, 1280}, true},    // the play field's own 1.6
   };
   for (const Case& c : sCases) {
     SCOPED_TRACE(testing::Message() << c.sScreen.width << "x" << c.sScreen.height);
@@ -43,12 +46,52 @@ TEST_F(CameraTest, FitShowsTheFieldWidthAndSpendsExtraHeightAbove) {
     rPanel->AddComponent<CPanel>();
 
     ASSERT_NE(rGameCamera->camera, nullptr);
-    EXPECT_NEAR(rGameCamera->camera->OrthographicSize(), c.fHalfHeight, 1e-3f);
-    EXPECT_NEAR(rGameCamera->m_fPositionOffset, c.fOffset, 1e-3f);
-    EXPECT_NEAR(rGameCamera->camera->ViewSize(c.sScreen).x, c.fVisibleWidth, 1e-2f);
-    EXPECT_NEAR(rPanel->GetTransform().Position().y, c.fOffset, 1e-3f);
+    const CGameCamera::SFit sFit = CGameCamera::Fit(c.sScreen);
+    const float fVisible = rGameCamera->VisibleHeight();
+    EXPECT_NEAR(fVisible, sFit.fVisibleHeight, 1e-4f);
+    EXPECT_NEAR(rGameCamera->camera->OrthographicSize(), fVisible * 0.5f, 1e-4f);
+    EXPECT_NEAR(rGameCamera->m_fPositionOffset, (12.8f - fVisible) * 0.5f, 1e-4f);
+    EXPECT_NEAR(rPanel->GetTransform().Position().y, rGameCamera->m_fPositionOffset, 1e-4f);
     EXPECT_EQ(rPanel->GetTransform().Position().x, 0.0f);
+    EXPECT_EQ(rGameCamera->camera->BottomInset(), 0);
+
+    const float fWidth = rGameCamera->camera->ViewSize(c.sScreen).x;
+    const float fHud = CGameCamera::HUD_ROOM * static_cast<float>(c.sScreen.width) /
+                       std::max(CGameCamera::CANVAS_WIDTH, 1200.0f * c.sScreen.width / c.sScreen.height) /
+                       rGameCamera->camera->PixelsPerUnit(c.sScreen);
+    EXPECT_GE(fWidth, 8.0f - 1e-3f);
+    EXPECT_GE(fVisible - fHud, 12.8f - 1e-3f);
+    if (c.bWiderThanTheField) {
+      EXPECT_GT(fWidth, 8.0f + 1e-3f);
+      EXPECT_NEAR(fVisible - fHud, 12.8f, 1e-3f);
+    } else {
+      EXPECT_NEAR(fWidth, 8.0f, 1e-3f);
+    }
   }
+}
+
+TEST_F(CameraTest, ABannerTakesItsStripOffTheBottomOfTheView) {
+  const engine::PixelSize sScreen{768, 1024};
+  const CGameCamera::SFit sNone = CGameCamera::Fit(sScreen, 0);
+  const CGameCamera::SFit sBanner = CGameCamera::Fit(sScreen, 115);
+  EXPECT_EQ(sBanner.nBottomInset, 115);
+  // The field keeps its height above the strip: the view grows wider instead.
+  EXPECT_LT(sBanner.fPixelsPerUnit, sNone.fPixelsPerUnit);
+  EXPECT_NEAR(sBanner.fVisibleHeight * sBanner.fPixelsPerUnit, 1024.0f - 115.0f, 1e-2f);
+  // Nothing sensible leaves less than half the screen to play on.
+  EXPECT_EQ(CGameCamera::Fit(sScreen, 900).nBottomInset, 512);
+
+  // The camera draws the view into the screen above the strip.
+  CGameCamera* rGameCamera = MakeCamera();
+  rGameCamera->camera->SetOrthographicSize(sBanner.fVisibleHeight * 0.5f);
+  rGameCamera->camera->SetBottomInset(sBanner.nBottomInset);
+  rGameCamera->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+  const engine::Vec2 sBottom = rGameCamera->camera->WorldToScreen({0.0f, -sBanner.fVisibleHeight * 0.5f}, sScreen);
+  const engine::Vec2 sTop = rGameCamera->camera->WorldToScreen({0.0f, sBanner.fVisibleHeight * 0.5f}, sScreen);
+  EXPECT_NEAR(sBottom.y, 1024.0f - 115.0f, 1e-2f);
+  EXPECT_NEAR(sTop.y, 0.0f, 1e-2f);
+  const engine::Vec2 sBack = rGameCamera->camera->ScreenToWorld(sBottom, sScreen);
+  EXPECT_NEAR(sBack.y, -sBanner.fVisibleHeight * 0.5f, 1e-4f);
 }
 
 TEST_F(CameraTest, ScrollStepsAtMostOneStepAFrameAndSnapsOntoTheTarget) {

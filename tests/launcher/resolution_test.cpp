@@ -36,6 +36,7 @@ TEST_F(ResolutionTest, ShotThatGoesOnReloadsTheCrossbowAndEnds) {
   launcher.rCrossbow->AimBow();
 
   engine::RoutineHandle hShot = Land(CColour::GREEN, {2, 0});
+  const double fLanded = platform->GetEngine().time.Now();
   // Landed at once: a bubble of the shot's colour in its cell; the shooter hidden at its cell.
   ASSERT_NE(grid->GetBubbleInGridAtPos({2, 0}), nullptr);
   EXPECT_EQ(grid->GetBubbleInGridAtPos({2, 0})->Colour(), CColour::GREEN);
@@ -58,6 +59,7 @@ TEST_F(ResolutionTest, ShotThatGoesOnReloadsTheCrossbowAndEnds) {
   EXPECT_EQ(grid->ShooterTotal(), 6);
   EXPECT_EQ(SquirrelState(), CSquirrel::STATE_IDLE);
   // The shooter itself went back to its pool a second after the landing.
+  while (platform->GetEngine().time.Now() < fLanded + 0.95) Frames(1);
   EXPECT_TRUE(shot->Object().ActiveSelf());
   Seconds(0.1f);
   EXPECT_FALSE(shot->Object().ActiveSelf());

@@ -1,5 +1,6 @@
 // The start of a level in the play scene: the HUD, the camera target cap and the introduction's
 // timing (load, goal message, count-in, first reload).
+#include "game/launcher/game_camera.h"
 #include "play_fixture.h"
 
 #include "engine/core/scene_object.h"
@@ -73,24 +74,26 @@ TEST_F(PlayTest, SceneWiresEveryTemplateAndReference) {
   EXPECT_EQ(g->MessageLost->Object().Name(), "MessageLost");
 }
 
-struct SScreenCase {
-  engine::PixelSize sScreen;
-  float fCap;
-};
+class CameraCapTest : public PlayTest, public ::testing::WithParamInterface<engine::PixelSize> {};
 
-class CameraCapTest : public PlayTest, public ::testing::WithParamInterface<SScreenCase> {};
-
-TEST_P(CameraCapTest, HighestCameraTargetFollowsTheClampedAspect) {
-  MakePlatform(GetParam().sScreen);
+// The highest camera target after a shot follows the camera's fit: half its visible height
+// less 10.5, so the top row stays in view on every screen.
+TEST_P(CameraCapTest, HighestCameraTargetFollowsTheCameraFit) {
+  MakePlatform(GetParam());
   StartLevel(0);
   ASSERT_NE(Grid(), nullptr);
-  EXPECT_NEAR(Grid()->m_fLowestBubblePositionAbsolute, GetParam().fCap, 1e-4f);
+  ASSERT_NE(Grid()->GameCamera, nullptr);
+  const float fVisible = Grid()->GameCamera->VisibleHeight();
+  EXPECT_NEAR(Grid()->m_fLowestBubblePositionAbsolute, fVisible * 0.5f - 10.5f, 1e-4f);
+  EXPECT_NEAR(fVisible, Game::CGameCamera::AspectRatio(GetParam()) * 8.0f, 1e-4f);
 }
 
-// 9:16 as it is; a 3:4 tablet is clamped to 1.5, a 9:21 phone to 2.0.
 INSTANTIATE_TEST_SUITE_P(Screens, CameraCapTest,
-                         ::testing::Values(SScreenCase{{540, 960}, 16.0f / 9.0f * 4.0f - 10.5f},
-                                           SScreenCase{{768, 1024}, -4.5f}, SScreenCase{{540, 1260}, -2.5f}));
+                         ::testing::Values(engine::PixelSize{540, 960}, engine::PixelSize{768, 1024},
+                                           engine::PixelSize{540, 1260}),
+                         [](const ::testing::TestParamInfo<engine::PixelSize>& sInfo) {
+                           return std::to_string(sInfo.param.width) + "x" + std::to_string(sInfo.param.height);
+                         });
 
 TEST_F(PlayTest, IntroductionPlaysInItsTiming) {
   StartLevel(0);

@@ -46,21 +46,26 @@ float Camera::Aspect(PixelSize screen) {
   return screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
 }
 
+PixelSize Camera::ViewArea(PixelSize screen) const {
+  return {screen.width, std::max(1, screen.height - bottomInset_)};
+}
+
 Vec2 Camera::ViewSize(PixelSize screen) const {
   const float height = 2.0f * halfHeight_;
-  return {height * Aspect(screen), height};
+  return {height * Aspect(ViewArea(screen)), height};
 }
 
 float Camera::PixelsPerUnit(PixelSize screen) const {
-  return halfHeight_ > 0.0f ? static_cast<float>(screen.height) / (2.0f * halfHeight_) : 1.0f;
+  return halfHeight_ > 0.0f ? static_cast<float>(ViewArea(screen).height) / (2.0f * halfHeight_) : 1.0f;
 }
 
 DrawView Camera::View(PixelSize screen) const {
   DrawView view;
   const Vec3 p = GetTransform().Position();
+  const PixelSize area = ViewArea(screen);
   view.origin = {p.x, p.y};
   view.pixelsPerUnit = PixelsPerUnit(screen);
-  view.centre = {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f};
+  view.centre = {static_cast<float>(area.width) * 0.5f, static_cast<float>(area.height) * 0.5f};
   return view;
 }
 

@@ -25,6 +25,11 @@ class Camera : public Component {
   float OrthographicSize() const { return halfHeight_; }
   /// Sets the half-height of the view.
   void SetOrthographicSize(float halfHeight) { halfHeight_ = halfHeight; }
+  /// Screen pixels along the bottom that the view keeps clear of (a banner's strip): the view
+  /// fills the screen above them. 0 at first.
+  int BottomInset() const { return bottomInset_; }
+  /// Sets the strip to keep clear of (negative counts as 0).
+  void SetBottomInset(int pixels) { bottomInset_ = pixels > 0 ? pixels : 0; }
   /// The colour the screen is cleared to before drawing.
   Color BackgroundColor() const { return background_; }
   /// Sets the clear colour.
@@ -32,7 +37,9 @@ class Camera : public Component {
 
   /// Width over height of the screen it draws on.
   static float Aspect(PixelSize screen);
-  /// World units shown across and up the screen.
+  /// The part of the screen the view fills: the screen less the bottom inset (at least 1 px high).
+  PixelSize ViewArea(PixelSize screen) const;
+  /// World units shown across and up the view's area.
   Vec2 ViewSize(PixelSize screen) const;
   /// Screen pixels per world unit.
   float PixelsPerUnit(PixelSize screen) const;
@@ -53,6 +60,7 @@ class Camera : public Component {
 
  private:
   float halfHeight_ = 5.0f;
+  int bottomInset_ = 0;
   Color background_{0.0f, 0.0f, 0.0f, 1.0f};
   std::uint64_t sequence_ = 0;
 };

@@ -83,9 +83,11 @@ void Canvas::Sync(PixelSize screen) {
   Camera* camera = camera_.Get();
   if (!camera) return;
   Transform& t = GetTransform();
-  const Vec3 cameraAt = camera->GetTransform().Position();
+  // The canvas fills the whole screen, the camera's view perhaps only the part above an inset:
+  // the canvas's centre goes on the world point under the screen's centre.
+  const Vec2 centre = camera->ScreenToWorld(Centre(screen), screen);
   const float unitsPerCanvasUnit = ScaleFactor(screen) / camera->PixelsPerUnit(screen);
-  const Vec3 at{cameraAt.x, cameraAt.y, t.Position().z};
+  const Vec3 at{centre.x, centre.y, t.Position().z};
   // Only touch the transform when it moved: every write bumps its version.
   if (!(t.Position() == at)) t.SetPosition(at);
   const Vec3 scale{unitsPerCanvasUnit, unitsPerCanvasUnit, 1.0f};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/adverts/adverts.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -14,33 +15,58 @@ namespace {
 
 constexpr float kScrollStep = 0.08f;
 constexpr float kScrollWait = 0.01f;
-constexpr float kMinRatio = 1.5f;
-constexpr float kMaxRatio = 2.0f;
 constexpr engine::PixelSize kNoDeviceScreen{540, 960};
+// The interface canvas is widened on screens squatter than this (CCanvas).
+constexpr float kWideRatio = 1.5f;
+constexpr float kWideWidth = 1200.0f;
 
 }  // namespace
 
-float CGameCamera::AspectRatio(engine::PixelSize sScreen) {
-  if (sScreen.width <= 0 || sScreen.height <= 0) return kMinRatio;
-  const float fRatio = static_cast<float>(sScreen.height) / static_cast<float>(sScreen.width);
-  return std::clamp(fRatio, kMinRatio, kMaxRatio);
+CGameCamera::SFit CGameCamera::Fit(engine::PixelSize sScreen, int nBannerHeight) {
+  SFit sFit;
+  if (sScreen.width <= 0 || sScreen.height <= 0) sScreen = kNoDeviceScreen;
+  const auto fWidth = static_cast<float>(sScreen.width);
+  const auto fHeight = static_cast<float>(sScreen.height);
+  // A banner taller than half the screen is not a banner the play can give room to.
+  sFit.nBottomInset = std::clamp(nBannerHeight, 0, sScreen.height / 2);
+  const float fArea = fHeight - static_cast<float>(sFit.nBottomInset);
+  // The HUD hangs from the top of the interface canvas, which matches the screen's width.
+  const float fRatio = fHeight / fWidth;
+  const float fCanvasWidth = fRatio < kWideRatio ? kWideWidth / fRatio : CANVAS_WIDTH;
+  const float fHud = HUD_ROOM * fWidth / fCanvasWidth;
+  const float fByWidth = fWidth / CConst::SCREEN_SIZEX;
+  const float fByHeight = std::max(fArea - fHud, 1.0f) / CConst::SCREEN_SIZEY;
+  sFit.fPixelsPerUnit = std::min(fByWidth, fByHeight);
+  sFit.fVisibleHeight = fArea / sFit.fPixelsPerUnit;
+  return sFit;
 }
 
-float CGameCamera::AspectRatio() {
+CGameCamera::SFit CGameCamera::Fit() {
   const engine::Device* rDevice = engine::Engine::Exists() ? engine::GetDevice() : nullptr;
-  return AspectRatio(rDevice != nullptr ? rDevice->ScreenSize() : kNoDeviceScreen);
+  const CAdverts* rAdverts = CAdverts::Instance();
+  return Fit(rDevice != nullptr ? rDevice->ScreenSize() : kNoDeviceScreen,
+             rAdverts != nullptr ? rAdverts->BannerHeight() : 0);
 }
+
+float CGameCamera::AspectRatio(engine::PixelSize sScreen, int nBannerHeight) {
+  return Fit(sScreen, nBannerHeight).fVisibleHeight / CConst::SCREEN_SIZEX;
+}
+
+float CGameCamera::AspectRatio() { return Fit().fVisibleHeight / CConst::SCREEN_SIZEX; }
 
 float CGameCamera::PositionOffset(float fRatio) {
   return (CConst::SCREEN_SIZEY - CConst::SCREEN_SIZEX * fRatio) * 0.5f;
 }
 
 void CGameCamera::Awake() {
-  const float fRatio = AspectRatio();
-  m_fVisibleHeight = CConst::SCREEN_SIZEX * fRatio;
-  m_fPositionOffset = PositionOffset(fRatio);
+  const SFit sFit = Fit();
+  m_fVisibleHeight = sFit.fVisibleHeight;
+  m_fPositionOffset = PositionOffset(m_fVisibleHeight / CConst::SCREEN_SIZEX);
   camera = Object().GetComponent<engine::Camera>();
-  if (camera != nullptr) camera->SetOrthographicSize(m_fVisibleHeight * 0.5f);
+  if (camera != nullptr) {
+    camera->SetOrthographicSize(m_fVisibleHeight * 0.5f);
+    camera->SetBottomInset(sFit.nBottomInset);
+  }
 }
 
 void CGameCamera::ScreenToWorldPoint(engine::Vec2& sVector) const {

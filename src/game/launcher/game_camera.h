@@ -12,24 +12,47 @@ class Camera;
 
 namespace Game {
 
-/// Shows the whole 8-unit width on screens from 3:2 to 2:1 (height over width) and spends any
-/// extra height on the grid above; scrolls in steps of 0.08 so that the bottom edge of the view
-/// ends 6.4 units below the lowest bubble. Add it after the Camera on the same object.
+/// Fits the view to the screen above the advert banner (when one is shown): the whole 8-unit
+/// width of the field and, under the room the HUD takes at the top, at least the field's 12.8
+/// units of height. Where the screen is too squat for both, the height wins and the view
+/// shows more than the field's width (the field's edges are drawn); extra height is spent on
+/// the grid above. Scrolls in steps of 0.08 so that the bottom edge of the view ends 6.4 units
+/// below the lowest bubble. Add it after the Camera on the same object.
 class CGameCamera : public engine::Component {
  public:
+  /// Canvas units the HUD takes at the top of the play scene's 800-unit-wide interface: its
+  /// buttons reach 165 down, and a little more keeps the top row clear of them.
+  static constexpr float HUD_ROOM = 170.0f;
+  /// The play scene's interface canvas width (before it is widened for squat screens).
+  static constexpr float CANVAS_WIDTH = 800.0f;
+
   /// The orthographic play camera of this object (found when the object wakes).
   engine::Camera* camera = nullptr;
   /// (12.8 - visible height) / 2: how far the view's centre sits above the play field's.
   float m_fPositionOffset = 0.0f;
 
-  /// Height over width of a screen, clamped to 1.5..2.0: the ratio the play field is fitted for.
-  static float AspectRatio(engine::PixelSize sScreen);
-  /// The same for the device's screen (540 x 960 when there is no device).
+  /// How the view fits a screen.
+  struct SFit {
+    /// World units shown from the view's bottom edge to the top of the screen.
+    float fVisibleHeight = 12.8f;
+    /// Screen pixels per world unit.
+    float fPixelsPerUnit = 1.0f;
+    /// Screen pixels along the bottom the view keeps clear of (the banner's).
+    int nBottomInset = 0;
+  };
+  /// The fit for a screen with a banner of nBannerHeight pixels along its bottom (0: none).
+  static SFit Fit(engine::PixelSize sScreen, int nBannerHeight = 0);
+  /// The fit for the device's screen (540 x 960 when there is no device) and the banner
+  /// the advertising controller shows, if any.
+  static SFit Fit();
+  /// The visible height over the field's width, 8: the ratio the play field is fitted for.
+  static float AspectRatio(engine::PixelSize sScreen, int nBannerHeight = 0);
+  /// The same for the device's screen and banner.
   static float AspectRatio();
   /// The world y at which a panel (and the camera at rest) sits: (12.8 - 8r) / 2.
   static float PositionOffset(float fRatio);
 
-  /// Fits the camera: half-height 4r and the position offset.
+  /// Fits the camera: half-height 4r, the position offset and the banner's inset.
   void Awake() override;
 
   /// Overwrites sVector with the world (x, y) under the current touch; its value is not read.

@@ -47,6 +47,17 @@ class CLauncherLayout {
   /// this far above the view's bottom edge, so the ground stays under the launcher.
   static constexpr float BACKGROUND_CENTRE = 6.4f;
 
+  /// |x| of the play field's side edges, the walls of the 8-unit field: a shot turns back with
+  /// its centre 3.8 out, its rim on the rail drawn just inside the edge.
+  static constexpr float FIELD_EDGE = 4.0f;
+  /// The edges are drawn on the background's layer, over the picture and under everything
+  /// else: a shade over whatever lies beyond the field and a rail along each edge.
+  static constexpr int ORDER_EDGE_SHADE = 1;
+  static constexpr int ORDER_EDGE_RAIL = 2;
+  /// Width of the rail drawn just inside each edge (inside, so a view exactly as wide as the
+  /// field shows it too).
+  static constexpr float EDGE_RAIL_WIDTH = 0.12f;
+
   /// Mass of a shooter: a full pull (force 6.4 for one 0.02 s step) sends it off at 12.8 units/s.
   static constexpr float SHOOTER_MASS = 0.01f;
 };

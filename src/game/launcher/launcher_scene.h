@@ -1,5 +1,5 @@
-// Builds the launcher part of the play scene: the camera, the background, the crossbow with
-// its bow, rope and sights, the squirrel and the shots-left display.
+// Builds the launcher part of the play scene: the camera, the background, the field's side
+// edges, the crossbow with its bow, rope and sights, the squirrel and the shots-left display.
 #pragma once
 
 namespace engine {
@@ -25,6 +25,8 @@ struct SLauncher {
   CBackground* rBackground = nullptr;
   /// The view's bottom edge: a child of the camera, so whatever hangs from it scrolls with the view.
   engine::SceneObject* rViewBottom = nullptr;
+  /// The drawn side edges of the play field, left and right (children of the view's bottom).
+  engine::SceneObject* rFieldEdges[2] = {nullptr, nullptr};
 };
 
 /// Builds the launcher into the scene and wires it to rGrid (which may be null), including the

@@ -1,0 +1,154 @@
+// The play view on the screen shapes players have, with and without an advert banner: the
+// catchers stay above the banner, the top row starts below the HUD, the field's side edges
+// are drawn where the shots bounce.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/adverts/adverts.h"
+#include "engine/platform/adverts.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/ui.h"
+#include "game/grid/const.h"
+#include "game/grid/grid.h"
+#include "game/launcher/game_camera.h"
+#include "game/pieces/bounce_off_walls.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+struct SShape {
+  engine::PixelSize sScreen;
+  EAdverts eAdverts;
+};
+
+std::string ShapeName(const ::testing::TestParamInfo<SShape>& sInfo) {
+  return std::to_string(sInfo.param.sScreen.width) + "x" + std::to_string(sInfo.param.sScreen.height) +
+         (sInfo.param.eAdverts == EAdverts::StandIn ? "_StandIn" : "_NoAdverts");
+}
+
+// World extent (bottom, top, left, right) of the sprites under an object.
+struct SExtent {
+  float fBottom = 1e9f;
+  float fTop = -1e9f;
+  float fLeft = 1e9f;
+  float fRight = -1e9f;
+};
+
+void AddSprites(const engine::SceneObject& rObject, SExtent& sExtent) {
+  if (!rObject.ActiveInHierarchy()) return;
+  if (const auto* rSprite = rObject.GetComponent<engine::SpriteRenderer>()) {
+    const engine::Vec2 sDrawn = rSprite->DrawSize().x > 0.0f ? rSprite->DrawSize() : rSprite->GetSprite().Size();
+    const engine::Vec3 sScale = rObject.GetTransform().LossyScale();
+    const engine::Vec3 sAt = rObject.GetTransform().Position();
+    const float fHalfW = sDrawn.x * std::abs(sScale.x) * 0.5f;
+    const float fHalfH = sDrawn.y * std::abs(sScale.y) * 0.5f;
+    sExtent.fBottom = std::min(sExtent.fBottom, sAt.y - fHalfH);
+    sExtent.fTop = std::max(sExtent.fTop, sAt.y + fHalfH);
+    sExtent.fLeft = std::min(sExtent.fLeft, sAt.x - fHalfW);
+    sExtent.fRight = std::max(sExtent.fRight, sAt.x + fHalfW);
+  }
+  for (const engine::Transform* rChild : rObject.GetTransform().Children()) AddSprites(rChild->Object(), sExtent);
+}
+
+// The lowest world y of the HUD's interface pictures (the canvas sits on the play camera).
+float HudBottom(const engine::SceneObject& rObject) {
+  float fBottom = 1e9f;
+  if (!rObject.ActiveInHierarchy()) return fBottom;
+  if (const auto* rImage = rObject.GetComponent<engine::UiImage>()) {
+    fBottom = rObject.GetTransform().Position().y - rImage->Height() * std::abs(rObject.GetTransform().LossyScale().y) * 0.5f;
+  }
+  for (const engine::Transform* rChild : rObject.GetTransform().Children()) {
+    fBottom = std::min(fBottom, HudBottom(rChild->Object()));
+  }
+  return fBottom;
+}
+
+class ScreenFitTest : public ShellTest, public ::testing::WithParamInterface<SShape> {};
+
+TEST_P(ScreenFitTest, TheWholeFieldShowsAboveTheBannerAndBelowTheHud) {
+  const SShape& sShape = GetParam();
+  CRun& rRun = Start("en", "GDPR", sShape.eAdverts, sShape.sScreen);
+  ASSERT_TRUE(rRun.UntilScene("Game", 4.0f));
+  rRun.Frames(2);
+  if (engine::LocalAdverts* rAdverts = rRun.Platform().GetAdverts()) rAdverts->CloseInterstitial();
+  engine::SceneObject* rGridObject = rRun.Find("Grid");
+  ASSERT_NE(rGridObject, nullptr);
+  const Game::CGrid* rGrid = rGridObject->GetComponent<Game::CGrid>();
+  for (int nFrame = 0; nFrame < 20 * 60 && rGrid->IsLoadingLevel(); ++nFrame) rRun.Frame();
+  ASSERT_FALSE(rGrid->IsLoadingLevel());
+  rRun.Frame();
+
+  const float fWidth = static_cast<float>(sShape.sScreen.width);
+  const float fHeight = static_cast<float>(sShape.sScreen.height);
+  // The banner's strip: only a run with an advertising service has one.
+  ASSERT_NE(CAdverts::Instance(), nullptr);
+  const int nBanner = CAdverts::Instance()->BannerHeight();
+  if (sShape.eAdverts == EAdverts::StandIn) {
+    const engine::LocalAdverts::Screen sOnScreen = rRun.Platform().GetAdverts()->OnScreen();
+    ASSERT_TRUE(sOnScreen.bannerShown);
+    EXPECT_EQ(nBanner, sOnScreen.bannerSize.height);
+    EXPECT_GT(nBanner, 0);
+  } else {
+    EXPECT_EQ(nBanner, 0);
+  }
+  const float fFree = fHeight - static_cast<float>(nBanner);
+
+  const engine::Camera* rCamera = rGrid->GameCamera->camera;
+  ASSERT_NE(rCamera, nullptr);
+  auto ScreenY = [&](float fWorldY) { return rCamera->WorldToScreen({0.0f, fWorldY}, sShape.sScreen).y; };
+  auto ScreenX = [&](float fWorldX) { return rCamera->WorldToScreen({fWorldX, 0.0f}, sShape.sScreen).x; };
+
+  // The catchers, posts and knobs: wholly on the screen above the banner.
+  engine::SceneObject* rHusks = rRun.Find("Husks");
+  ASSERT_NE(rHusks, nullptr);
+  SExtent sCatchers;
+  AddSprites(*rHusks, sCatchers);
+  EXPECT_LE(ScreenY(sCatchers.fBottom), fFree + 0.5f);
+  EXPECT_GE(ScreenX(sCatchers.fLeft), -0.5f);
+  EXPECT_LE(ScreenX(sCatchers.fRight), fWidth + 0.5f);
+
+  // Row 0 of level 1 (ten rows) starts in view, below the HUD.
+  engine::SceneObject* rHud = rRun.Find("HUD");
+  ASSERT_NE(rHud, nullptr);
+  const float fHudBottom = HudBottom(*rHud);
+  const float fRowTop = Game::CConst::BUBBLE_RADIUS;
+  EXPECT_GE(ScreenY(fRowTop), ScreenY(fHudBottom) - 1.0f) << "row 0 under the HUD";
+  EXPECT_GE(ScreenY(fRowTop), 0.0f);
+
+  // The side edges are drawn on the screen, on the line where a shot turns: between its
+  // centre and its rim at the turn.
+  for (const char* szEdge : {"Field Edge Left", "Field Edge Right"}) {
+    SCOPED_TRACE(szEdge);
+    engine::SceneObject* rEdge = rRun.Find(szEdge);
+    ASSERT_NE(rEdge, nullptr);
+    const engine::SceneObject* rRail = nullptr;
+    for (const engine::Transform* rChild : rEdge->GetTransform().Children()) {
+      if (rChild->Object().Name() == "Rail") rRail = &rChild->Object();
+    }
+    ASSERT_NE(rRail, nullptr);
+    SExtent sRail;
+    AddSprites(*rRail, sRail);
+    const float fInner = std::min(std::abs(sRail.fLeft), std::abs(sRail.fRight));
+    const float fOuter = std::max(std::abs(sRail.fLeft), std::abs(sRail.fRight));
+    EXPECT_GE(fInner, Game::CBounceOffWalls::SIDE_LIMIT);
+    EXPECT_LE(fOuter, Game::CBounceOffWalls::SIDE_LIMIT + Game::CConst::BUBBLE_RADIUS);
+    EXPECT_GE(ScreenX(sRail.fLeft), -0.5f);
+    EXPECT_LE(ScreenX(sRail.fRight), fWidth + 0.5f);
+    EXPECT_LE(ScreenY(sRail.fTop), 0.0f);  // from the top of the screen ...
+    EXPECT_GE(ScreenY(sRail.fBottom), fFree);  // ... down to the banner
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitTest,
+                         ::testing::Values(SShape{{540, 960}, EAdverts::None}, SShape{{540, 960}, EAdverts::StandIn},
+                                           SShape{{768, 1024}, EAdverts::None}, SShape{{768, 1024}, EAdverts::StandIn},
+                                           SShape{{1080, 2340}, EAdverts::None},
+                                           SShape{{1080, 2340}, EAdverts::StandIn}),
+                         ShapeName);
+
+}  // namespace
+}  // namespace shell_test

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/audio/audio_managers.h"
 #include "app/audio/music_manager.h"
@@ -71,7 +74,7 @@ TEST(MusicTracksTest, AMissingOrBrokenFileIsOneErrorLine) {
   EXPECT_NE(szError.find("be_happy.notes"), std::string::npos) << szError;
   EXPECT_EQ(szError.find('\n'), std::string::npos);
 
-  const std::filesystem::path sFile = std::filesystem::temp_directory_path() / "hexpop_broken.notes";
+  const std::filesystem::path sFile = std::filesystem::temp_directory_path() / ("hexpop_broken_" + std::to_string(::getpid()) + ".notes");
   std::ofstream(sFile) << "tempo 120\nchannel 1 program 0\npattern p channel 1\nQ4:4\nend\n";
   EXPECT_FALSE(LoadMusicTrack(sFile, szError));
   EXPECT_NE(szError.find(":4: unknown pitch 'Q4'"), std::string::npos) << szError;

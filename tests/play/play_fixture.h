@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/scenes/game_scene.h"
@@ -97,7 +99,7 @@ class PlayTest : public ::testing::Test {
     for (char& c : szName) {
       if (c == '/') c = '_';
     }
-    return (std::filesystem::temp_directory_path() / ("hexpop_play_" + szName + ".jsonl")).string();
+    return (std::filesystem::temp_directory_path() / ("hexpop_play_" + std::to_string(::getpid()) + "_" + szName + ".jsonl")).string();
   }
 
   std::unique_ptr<engine::backend::Platform> platform;

@@ -113,7 +113,7 @@ TEST_F(PlayTest, SameSeedAndScriptGiveTheSameReport) {
 class GameRunTest : public ::testing::Test {
  protected:
   static std::string Temp(const std::string& szName) {
-    return (std::filesystem::temp_directory_path() / ("hexpop_run_" + szName)).string();
+    return (std::filesystem::temp_directory_path() / ("hexpop_run_" + std::to_string(::getpid()) + "_" + szName)).string();
   }
   static int Run(std::vector<std::string> rArgs) {
     rArgs.insert(rArgs.begin(), "hexpop");

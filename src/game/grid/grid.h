@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -163,8 +164,20 @@ class CGrid : public engine::Component {
   void DoBubbleMystery(POS sPos);
   void DoBubbleSpiked(POS sPos);
   void DoBubbleSwap(POS sPos);
+  /// Gathers the swap targets into m_rBubblesList (COLOURED bubbles that stay hanging from
+  /// row 0 after this landing) and draws one: its index, or -1 for none.
   std::int32_t SwapBubble(POS sPos);
-  void SwapBubbleAddRowToList(std::int32_t nRow);
+
+  /// One flag per cell, indexed by CellIndex.
+  using SCells = std::bitset<static_cast<std::size_t>(CConst::TOTAL_ARENA_COLUMNS) * CConst::TOTAL_ARENA_ROWS>;
+  static constexpr std::size_t CellIndex(POS sPos) {
+    return static_cast<std::size_t>(sPos.nRow) * CConst::TOTAL_ARENA_COLUMNS + static_cast<std::size_t>(sPos.nColumn);
+  }
+  /// Appends the COLOURED bubbles of row nRow whose cells are in sHanging, left to right.
+  void SwapBubbleAddRowToList(std::int32_t nRow, const SCells& sHanging);
+  /// The cells whose bubbles are linked to row 0 now. Leaves the bubbles' search marks alone,
+  /// so it can run between the searches of a landing.
+  SCells HangingCells() const;
 
   // --- Landing (grid_land.cpp) ------------------------------------------------------------
   /// A landed shot of that colour becomes a coloured bubble in the empty cell sPos; then the

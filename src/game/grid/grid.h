@@ -186,8 +186,20 @@ class CGrid : public engine::Component {
   void LandBubble(POS sPos, CColour::COLOUR colour);
 
   // --- Shot resolution (grid_shot.cpp) ---------------------------------------------------
-  /// Turns a landed shooter into a grid bubble, runs the rules, reloads, and decides the
-  /// level; coll is not used.
+  /// Whether a cell lies on the play field: inside the storage, and not the column 10 of an
+  /// odd row, which would stick out past the right wall.
+  static bool IsCellOnField(POS sPos);
+  /// The empty cell a shot settles into, its centre at sCentre when it was handed over.
+  /// A shot that passed the top edge takes the nearest empty cell of row 0; one that touched
+  /// rTouched, a bubble of the grid, the empty cell next to it whose centre is nearest
+  /// sCentre. Either way it never settles where it would hang from nothing: failing those
+  /// (a bubble that had already left the grid), the nearest empty cell of row 0 or next to a
+  /// grid bubble. sLastVacant, the last empty cell the centre crossed, wins a tie, and is the
+  /// answer only when no cell qualifies at all.
+  POS SettleCell(engine::Vec2 sCentre, bool bPassedTop, const CBubble* rTouched, POS sLastVacant) const;
+  /// Turns a landed shooter into a grid bubble in its SettleCell, runs the rules, reloads,
+  /// and decides the level. coll is the contact that stopped the shot (its other object the
+  /// bubble touched), or null for a shot that passed the top edge; it is read at once.
   engine::Routine CoShooterHitBubble(CShooter* rShooter, const engine::Collision* coll);
 
   // --- Gems (grid_counters.cpp) ----------------------------------------------------------

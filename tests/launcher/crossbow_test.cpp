@@ -248,6 +248,81 @@ TEST_F(CrossbowTest, SightsBeyondASideWallAreMirroredOnce) {
   EXPECT_GT(nMirrored, 3);
 }
 
+// The dots end where the shot would first touch a bubble, or at the top edge.
+struct SSightsEnd {
+  const char* szName;
+  // What stands in the way: "" nothing, "t" a stone or "g" a glass bubble (which a shot flies
+  // through) straight over the pivot, "row" a full row of stones.
+  const char* szKind;
+  engine::Vec2 sPull;  // the finger from the pivot
+};
+
+class SightsEndTest : public CrossbowTest, public ::testing::WithParamInterface<SSightsEnd> {};
+
+TEST_P(SightsEndTest, DotsEndAtTheFirstTouch) {
+  const SSightsEnd& s = GetParam();
+  Counters(5, 5);
+  Load(CColour::RED);
+  CCrossbow* rCrossbow = launcher.rCrossbow;
+  CSights* rSights = rCrossbow->Sights;
+  // An even row about 4 units above the pivot, well within the reach of the dots.
+  const std::int32_t nRow = static_cast<std::int32_t>(-(Pivot().y + 4.0f) / CConst::BUBBLE_SPACE) & ~1;
+  const float fRowY = CGrid::GridToArea({0, nRow}).y;
+  const std::string szKind = s.szKind;
+  if (szKind == "t") grid->CreateBubbleInGrid(CBubble::STONE, CColour::NO_COLOUR, {5, nRow});
+  if (szKind == "g") grid->CreateBubbleInGrid(CBubble::GLASS, CColour::NO_COLOUR, {5, nRow});
+  if (szKind == "row") {
+    for (std::int32_t c = 0; c < 11; ++c) grid->CreateBubbleInGrid(CBubble::STONE, CColour::NO_COLOUR, {c, nRow});
+  }
+  rSights->Object().SetActive(true);
+  ASSERT_TRUE(rCrossbow->CalculateTensionAndAngle(s.sPull));
+  rCrossbow->AimBow();
+  rSights->SetTension(rCrossbow->Tension());
+
+  // Straight up to a bubble at x = 0: contact with the centres 0.74 apart. A full row is met
+  // somewhere between 0.74 and 0.62 below its centres, as the shot passes a bubble or a gap.
+  float fAllBelow = 0.0f;
+  float fNoneAbove = 0.0f;
+  if (szKind == "t") fAllBelow = fNoneAbove = fRowY - 0.74f;
+  if (szKind == "row") {
+    fAllBelow = fRowY - 0.74f;
+    fNoneAbove = fRowY - 0.62f;
+  }
+  bool bHidden = false;
+  int nShown = 0;
+  int nMirroredShown = 0;
+  for (std::size_t n = 0; n < rSights->Sights.size(); ++n) {
+    SCOPED_TRACE(n);
+    const engine::SceneObject* rDot = rSights->Sights[n];
+    const engine::Vec3 sDot = rDot->GetTransform().Position();
+    const float fStraightX = rSights->GetTransform().TransformPoint({0.0f, 0.6f * static_cast<float>(n), 0.0f}).x;
+    // The dots keep their spacing and mirroring; only those past the end are gone, all of them.
+    EXPECT_NEAR(rDot->GetTransform().LocalScale().x, 2.0f * rCrossbow->Tension(), 1e-5f);
+    if (rDot->ActiveSelf()) {
+      EXPECT_FALSE(bHidden) << "a dot shown after one hidden";
+      EXPECT_LT(sDot.y, fNoneAbove + 1e-3f);
+      ++nShown;
+      if (fStraightX <= -3.8f) ++nMirroredShown;
+    } else {
+      bHidden = true;
+      EXPECT_GT(sDot.y, fAllBelow - 1e-3f);
+    }
+  }
+  EXPECT_GT(nShown, 3);
+  EXPECT_TRUE(bHidden);
+  if (szKind == "row") {
+    EXPECT_GT(nMirroredShown, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sights, SightsEndTest,
+    ::testing::Values(SSightsEnd{"StraightUpToTheTopEdge", "", {0.0f, -0.5f}},
+                      SSightsEnd{"StraightUpToAStone", "t", {0.0f, -0.5f}},
+                      SSightsEnd{"StraightUpThroughGlassToTheTopEdge", "g", {0.0f, -0.5f}},
+                      SSightsEnd{"OffTheLeftWallToAFullRow", "row", {0.5f, -0.29f}}),
+    [](const ::testing::TestParamInfo<SSightsEnd>& sInfo) { return std::string(sInfo.param.szName); });
+
 TEST_F(CrossbowTest, PressesOnAnEmptyCrossbowAreIgnored) {
   Counters(5, 5);
   Input().ScriptPressWorld(Pivot() + engine::Vec2{0.0f, -0.2f});

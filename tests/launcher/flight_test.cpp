@@ -72,8 +72,9 @@ TEST_F(FlightTest, ShotBouncesOffASideWallAtTheSameSpeed) {
   // It turns back within one step of the limit; the reflection keeps the speed.
   EXPECT_GT(fMinX, -3.8f - 0.26f);
   EXPECT_LT(fMinX, -3.5f);
-  // Landed right of the wall, in row 1 under the full top row.
-  const CGrid::POS sCell = rShooter->m_rLastVacantGridPosition;
+  // Landed right of the wall, in row 1 under the full top row (the shooter waits, hidden, on
+  // the cell it settled into).
+  const CGrid::POS sCell = CGrid::AreaToGrid(rShooter->GetTransform().Position().XY());
   EXPECT_EQ(sCell.nRow, 1);
   EXPECT_GT(sCell.nColumn, 0);
   EXPECT_NE(grid->GetBubbleInGridAtPos(sCell), nullptr);

@@ -12,9 +12,11 @@ class ResolutionTest : public LauncherTest {
     BuildPlayScene();
   }
 
-  /// A fired shooter of that colour whose last empty cell is sCell, handed to the grid.
+  /// A fired shooter of that colour that has just passed the top edge over the empty row-0
+  /// cell sCell, the last empty cell it crossed, handed to the grid.
   engine::RoutineHandle Land(CColour::COLOUR colour, CGrid::POS sCell) {
-    CShooter* rShooter = CShooter::SpawnShooterColoured(nullptr, {0.0f, -3.0f, 0.0f}, colour);
+    const float fX = CGrid::GridToArea(sCell).x;
+    CShooter* rShooter = CShooter::SpawnShooterColoured(nullptr, {fX, 0.05f, 0.0f}, colour);
     rShooter->Grid = grid;
     rShooter->m_rLastVacantGridPosition = sCell;
     shot = rShooter;

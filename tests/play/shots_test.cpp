@@ -1,10 +1,12 @@
-// Shots through the real pointer path: where a full pull lands, a pull too weak to fire, the
-// last-shots warning and a lost level.
+// Shots through the real pointer path: where a full pull lands, a pull too weak to fire,
+// grazing shots, the last-shots warning and a lost level.
 #include "play_fixture.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/render/ui.h"
+#include "game/grid/grid_observer.h"
 #include "game/launcher/crossbow.h"
+#include "game/pieces/shooter.h"
 #include "game/play/messages.h"
 
 namespace play_test {
@@ -53,6 +55,59 @@ TEST_P(PullTest, OnlyAPullAboveATenthFires) {
 INSTANTIATE_TEST_SUITE_P(Tensions, PullTest,
                          ::testing::Values(SPullCase{0.05f, false}, SPullCase{0.1f, false}, SPullCase{0.2f, true},
                                            SPullCase{0.8f, true}));
+
+// Notes the cells whose bubbles fall.
+class CFallRecorder : public Game::CGridObserver {
+ public:
+  void OnBubbleLeaving(Game::CGrid::POS sPos, const Game::CBubble& rBubble, HOW how, float fDelay,
+                       std::int32_t nScore) override {
+    (void)rBubble, (void)fDelay, (void)nScore;
+    if (how == FALL) falls.push_back(sPos);
+  }
+  std::vector<Game::CGrid::POS> falls;
+};
+
+// Shots that only graze a bubble, the same one again and again.
+struct SGrazeCase {
+  const char* szName;
+  std::int32_t nLevel;
+  std::uint64_t nSeed;
+  float fAngle;
+  int nShots;
+};
+
+class GrazeTest : public PlayTest, public ::testing::WithParamInterface<SGrazeCase> {};
+
+TEST_P(GrazeTest, EveryShotSettlesWhereItHangsOn) {
+  const SGrazeCase& s = GetParam();
+  Engine().random.Seed(s.nSeed);
+  StartLevel(s.nLevel);
+  CFallRecorder sRecorder;
+  Grid()->Observer = &sRecorder;
+  for (int nShot = 1; nShot <= s.nShots; ++nShot) {
+    SCOPED_TRACE(testing::Message() << "shot " << nShot);
+    ASSERT_EQ(Play("until ready 30\n"), "script");
+    Game::CShooter* rShooter = Grid()->Crossbow->Shooter();
+    ASSERT_NE(rShooter, nullptr);
+    sRecorder.falls.clear();
+    ASSERT_EQ(Play("shoot " + std::to_string(s.fAngle) + " 0.8\n"), "script");
+    for (int n = 0; n < 600 && !rShooter->HandedOver(); ++n) platform->RunFrame();
+    ASSERT_TRUE(rShooter->HandedOver());
+    // The hidden shooter waits on the cell it settled into, which hangs on: it does not fall
+    // in its own landing.
+    const Game::CGrid::POS sCell = Game::CGrid::AreaToGrid(rShooter->GetTransform().Position().XY());
+    for (const Game::CGrid::POS& sFall : sRecorder.falls) {
+      EXPECT_FALSE(sFall == sCell) << "the shot in " << sCell.nColumn << "," << sCell.nRow << " fell at once";
+    }
+  }
+  Grid()->Observer = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shots, GrazeTest,
+    ::testing::Values(SGrazeCase{"LevelOneSeedOneAt80", 0, 1, 80.0f, 8},
+                      SGrazeCase{"LevelTwentyFiveAtMinus78", 24, 1, -78.0f, 8}),
+    [](const ::testing::TestParamInfo<SGrazeCase>& sInfo) { return std::string(sInfo.param.szName); });
 
 // Shots to alternate sides of level 1 that can never clear it: the last three show their
 // warning, the level is lost, and nothing is stored.

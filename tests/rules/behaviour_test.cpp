@@ -1,5 +1,6 @@
 // How a bubble leaves: pop, fall and electrify per type, the gems they drop, the mystery
 // reveal and the bonus throw.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/body.h"
@@ -118,22 +119,84 @@ TEST_F(BehaviourTest, GemIsPushedAwayFromTheLandingPointInProportion) {
   }
 }
 
-TEST_F(BehaviourTest, SwapAndEvilBubblesCutLooseStayInPlace) {
-  Put({"c1 c1", "w3 v-"});
-  const engine::Vec3 sSwapAt = grid->GetBubbleInGridAtPos(0, 1)->GetTransform().Position();
-  CBubble* rEvil = grid->GetBubbleInGridAtPos(1, 1);
-  CBubble* rSwap = grid->GetBubbleInGridAtPos(0, 1);
-  Land(2, 0, 1);
-  EXPECT_EQ(recorder.acts.back(), "fall 1,1");
-  EXPECT_EQ(grid->m_bBubblesInGrid, 0);
-  EXPECT_EQ(grid->m_nActiveGemCounter, 0);
-  RunFor(2.0f);
-  for (CBubble* rBubble : {rSwap, rEvil}) {
-    EXPECT_TRUE(rBubble->Object().ActiveInHierarchy());
-    EXPECT_EQ(rBubble->GetTransform().LocalScale().x, 1.0f);
+// Every kind leaves the screen when it falls or is electrified: none stays behind, drawn
+// where it was and still in the way of shots.
+struct SLeaving {
+  const char* szName;
+  const char* szToken;
+  bool bFall;  // cut loose, or electrified
+  int nGems;
+  CColour::COLOUR gemColour;
+};
+
+const SLeaving kLeavings[] = {
+    {"ColouredFalls", "c6", true, 1, CColour::CYAN},     {"StoneFalls", "t-", true, 1, CColour::RED},
+    {"GlassFalls", "g-", true, 1, CColour::RED},         {"SwapFalls", "w3", true, 1, CColour::BROWN},
+    {"MysteryFalls", "m4", true, 1, CColour::TURQUOISE}, {"EvilFalls", "v-", true, 1, CColour::RED},
+    {"ElectricFalls", "e-", true, 0, CColour::RED},      {"SpikesFall", "k-", true, 1, CColour::RED},
+    // The one gem of a sweep is the shot's own: the sweep took what it hung from.
+    {"ColouredIsElectrified", "c6", false, 1, CColour::YELLOW},
+    {"SwapIsElectrified", "w3", false, 1, CColour::YELLOW},
+    {"EvilIsElectrified", "v-", false, 1, CColour::YELLOW},
+};
+
+class LeavingTable : public RulesTest, public ::testing::WithParamInterface<SLeaving> {};
+
+TEST_P(LeavingTable, LeavesTheScreen) {
+  const SLeaving& s = GetParam();
+  // Falling: it hangs from the pair of reds that the shot pops. Electrified: it shares a row
+  // with the electric bubble that the shot touches.
+  if (s.bFall) {
+    Put({"c1 c1", s.szToken});
+  } else {
+    Put({"c3 c3 c3", std::string(s.szToken) + " e-"});
   }
-  EXPECT_NEAR(rSwap->GetTransform().Position().x, sSwapAt.x, 0.05f);
-  EXPECT_NEAR(rSwap->GetTransform().Position().y, sSwapAt.y, 0.05f);
+  CBubble* rBubble = grid->GetBubbleInGridAtPos(0, 1);
+  ASSERT_NE(rBubble, nullptr);
+  if (s.bFall) {
+    Land(2, 0, 1);
+  } else {
+    Land(1, 2, 5);
+  }
+  EXPECT_EQ(std::count(recorder.acts.begin(), recorder.acts.end(), s.bFall ? "fall 0,1" : "electrify 0,1 0.150 0"), 1);
+  EXPECT_EQ(grid->m_nActiveGemCounter, s.nGems);
+  const std::vector<Game::CGem*> rGems = ActiveGems(Scene());
+  ASSERT_EQ(rGems.size(), static_cast<std::size_t>(s.nGems));
+  if (s.nGems == 1) {
+    EXPECT_EQ(rGems[0]->Colour->Colour(), s.gemColour);
+  }
+  RunFor(0.2f);
+  // It shrinks away and goes back to its pool.
+  EXPECT_LT(rBubble->GetTransform().LocalScale().x, 1.0f);
+  RunFor(1.2f);
+  EXPECT_FALSE(rBubble->Object().ActiveInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LeavingTable, ::testing::ValuesIn(kLeavings),
+                         [](const ::testing::TestParamInfo<SLeaving>& sInfo) { return sInfo.param.szName; });
+
+TEST_F(BehaviourTest, ABubbleThatFellWithASwapMarkComesBackPlain) {
+  // The shot hangs from the swap bubble alone, so it takes the mark.
+  Put({"t- w3"});
+  Land(1, 1, 4);
+  CBubble* rMarked = grid->GetBubbleInGridAtPos(1, 1);
+  ASSERT_EQ(rMarked->Type(), CBubble::SWAP);
+  engine::SceneObject* rMask = rMarked->mask;
+  ASSERT_NE(rMask, nullptr);
+  // Its support goes, and it falls with the mark.
+  grid->RemoveBubbleFromGrid({1, 0});
+  recorder.Clear();
+  Frames(1);
+  grid->DoBubbleFall(CGrid::GridToArea({1, 1}));
+  ASSERT_EQ(recorder.acts, std::vector<std::string>{"fall 1,1"});
+  RunFor(1.0f);
+  ASSERT_FALSE(rMarked->Object().ActiveInHierarchy());
+  // The next shot's bubble may be that very instance: a plain coloured bubble, no mark.
+  CBubble* rAgain = grid->CreateBubbleInGrid(CBubble::COLOURED, CColour::GREEN, {4, 0});
+  ASSERT_EQ(rAgain, rMarked);
+  EXPECT_EQ(rAgain->Type(), CBubble::COLOURED);
+  EXPECT_EQ(rAgain->mask, nullptr);
+  EXPECT_FALSE(rMask->ActiveInHierarchy());
 }
 
 TEST_F(BehaviourTest, MysteryIsRevealedOneFrameLaterAndStays) {

@@ -127,15 +127,15 @@ TEST_F(ChainTest, SwapTargetsAreTheLowestRowsTakenWholeUntilMoreThanTen) {
 }
 
 TEST_F(ChainTest, SwapMarkMovesWithItsNewBubble) {
-  // Eleven coloured in the lowest row: the target is one of them, never the shot above.
-  Put({"c1 w3", "", "", "c2 c2 c2 c2 c2 c2 c2 c2 c2 c2 c2"});
+  // Eleven coloured in the lowest row, hanging on a column of stones: the target is one of
+  // them, never the shot above.
+  Put({"c1 w3", "t-", "t-", "c2 c2 c2 c2 c2 c2 c2 c2 c2 c2 c2"});
   CBubble* rSwap = grid->GetBubbleInGridAtPos(1, 0);
   engine::SceneObject* rMask = rSwap->mask;
   ASSERT_NE(rMask, nullptr);
   const engine::Vec3 sMaskAt = rMask->GetTransform().Position();
   Land(1, 1, 4);
-  // The swap, then the bottom row falls: it hangs from nothing.
-  ASSERT_EQ(recorder.acts.size(), 12u);
+  ASSERT_EQ(recorder.acts.size(), 1u);
   EXPECT_EQ(recorder.acts[0].rfind("swap 1,0>", 0), 0u);
   EXPECT_EQ(recorder.acts[0].substr(recorder.acts[0].size() - 2), ",3");
   EXPECT_EQ(rSwap->Type(), CBubble::COLOURED);
@@ -155,6 +155,21 @@ TEST_F(ChainTest, SwapMarkMovesWithItsNewBubble) {
   RunFor(1.5f);
   EXPECT_NEAR(rMask->GetTransform().LocalPosition().x, 0.0f, 1e-4f);
   EXPECT_NEAR(rMask->GetTransform().LocalPosition().y, 0.0f, 1e-4f);
+}
+
+TEST_F(ChainTest, SwapMarkNeverGoesToABubbleThatFallsInTheSameLanding) {
+  // The pop cuts the stone and the full row below it loose. Of what stays, only the c5 at
+  // the top is a coloured bubble: the eleven lower ones, about to fall, are no targets.
+  Put({"c1 c1 w3 c5", "c1", "t-", "c2 c2 c2 c2 c2 c2 c2 c2 c2 c2 c2"});
+  Land(1, 1, 1);
+  const auto fnStarts = [](const char* szWord) {
+    return [szWord](const std::string& szAct) { return szAct.rfind(szWord, 0) == 0; };
+  };
+  const auto itSwap = std::find_if(recorder.acts.begin(), recorder.acts.end(), fnStarts("swap"));
+  ASSERT_NE(itSwap, recorder.acts.end());
+  EXPECT_EQ(*itSwap, "swap 2,0>3,0");
+  EXPECT_EQ(grid->GetBubbleInGridAtPos(3, 0)->Type(), CBubble::SWAP);
+  EXPECT_EQ(std::count_if(recorder.acts.begin(), recorder.acts.end(), fnStarts("fall")), 12);
 }
 
 TEST_F(ChainTest, CameraTargetIsTheLowerOfItsResetValueAndTheLowestBubbleWhereItIsNow) {

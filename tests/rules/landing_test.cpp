@@ -150,5 +150,59 @@ TEST_P(LandingTable, Rules) {
 INSTANTIATE_TEST_SUITE_P(Rules, LandingTable, ::testing::ValuesIn(kLandings),
                          [](const ::testing::TestParamInfo<SLanding>& sInfo) { return sInfo.param.szName; });
 
+// Where a shot settles: which cell a shot whose centre is at (fX, fY) takes when it touched
+// the bubble in (nTouchedColumn, nTouchedRow), or passed the top edge (nTouchedColumn -1), or
+// touched a bubble that had already left the grid (nTouchedColumn -2).
+struct SSettle {
+  const char* szName;
+  std::vector<std::string> rLayout;
+  float fX, fY;
+  int nTouchedColumn, nTouchedRow;
+  CGrid::POS sLastVacant;
+  CGrid::POS sSettled;
+};
+
+const SSettle kSettles[] = {
+    // The centre last lay in (3, 2), two cells away, when the shot clipped (5, 0) in passing:
+    // it settles beside what it touched, in the neighbour nearest its centre.
+    {"GrazeTakesTheTouchedBubblesNearestEmptyNeighbour", {".. .. .. .. .. c0"}, -0.2f, -0.72f, 5, 0, {3, 2}, {4, 1}},
+    {"GrazeFromTheRightSide", {".. .. .. .. .. c0"}, 0.75f, -0.2f, 5, 0, {7, 1}, {6, 0}},
+    // Straight up under one bubble the centre is as near (4, 1) as (5, 1): the cell it
+    // crossed last decides.
+    {"TieGoesToTheCellCrossedLast", {".. .. .. .. .. c0"}, 0.0f, -0.74f, 5, 0, {4, 1}, {4, 1}},
+    {"TieGoesToTheCellCrossedLastEitherSide", {".. .. .. .. .. c0"}, 0.0f, -0.74f, 5, 0, {5, 1}, {5, 1}},
+    {"OnlyEmptyNeighboursCount", {"c0 c0 c0 c0 c0 c0", "c1 c1 c1 c1 c1"}, -0.3f, -1.3f, 4, 1, {4, 3}, {5, 2}},
+    // Past the top edge: the nearest empty cell of row 0, wherever the centre last lay.
+    {"PastTheTopEdgeTakesRowZero", {"c0 .. c0 c0"}, -2.9f, 0.02f, -1, 0, {1, 2}, {1, 0}},
+    {"PastTheTopEdgeBetweenGaps", {"c0 .. c0 c0 .. .. .. c0"}, 0.1f, 0.02f, -1, 0, {5, 1}, {5, 0}},
+    // Column 10 of an odd row sticks out past the wall: never a place to settle.
+    {"OddRowsColumnTenIsOffTheField", {".. .. .. .. .. .. .. .. .. c0 c0"}, 4.1f, -0.65f, 10, 0, {10, 1}, {9, 1}},
+    // A bubble already on its way out holds nothing up: the nearest cell that hangs on.
+    {"TouchedBubbleOutOfTheGridFallsBackToACellThatHangsOn", {"c0"}, -3.6f, -0.9f, -2, 0, {0, 2}, {0, 1}},
+};
+
+class SettleTable : public RulesTest, public ::testing::WithParamInterface<SSettle> {};
+
+TEST_P(SettleTable, Cell) {
+  const SSettle& s = GetParam();
+  Put(s.rLayout);
+  const CBubble* rTouched = nullptr;
+  if (s.nTouchedColumn >= 0) rTouched = grid->GetBubbleInGridAtPos(s.nTouchedColumn, s.nTouchedRow);
+  if (s.nTouchedColumn == -2) {
+    // Where a bubble hung a moment ago, already out of the grid.
+    rTouched = CBubble::SpawnBubbleColoured(nullptr, {-3.2f, 0.0f, 0.0f}, CColour::RED);
+  }
+  ASSERT_TRUE(s.nTouchedColumn == -1 || rTouched != nullptr);
+  const CGrid::POS sCell = grid->SettleCell({s.fX, s.fY}, s.nTouchedColumn == -1, rTouched, s.sLastVacant);
+  EXPECT_EQ(sCell, s.sSettled) << sCell.nColumn << "," << sCell.nRow;
+  ASSERT_EQ(grid->GetBubbleInGridAtPos(sCell), nullptr);
+  // Landed there, the shot stays: it hangs on.
+  Land(sCell.nColumn, sCell.nRow, 5);
+  EXPECT_NE(grid->GetBubbleInGridAtPos(sCell), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, SettleTable, ::testing::ValuesIn(kSettles),
+                         [](const ::testing::TestParamInfo<SSettle>& sInfo) { return sInfo.param.szName; });
+
 }  // namespace
 }  // namespace rulestest

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -163,8 +164,20 @@ class CGrid : public engine::Component {
   void DoBubbleMystery(POS sPos);
   void DoBubbleSpiked(POS sPos);
   void DoBubbleSwap(POS sPos);
+  /// Gathers the swap targets into m_rBubblesList (COLOURED bubbles that stay hanging from
+  /// row 0 after this landing) and draws one: its index, or -1 for none.
   std::int32_t SwapBubble(POS sPos);
-  void SwapBubbleAddRowToList(std::int32_t nRow);
+
+  /// One flag per cell, indexed by CellIndex.
+  using SCells = std::bitset<static_cast<std::size_t>(CConst::TOTAL_ARENA_COLUMNS) * CConst::TOTAL_ARENA_ROWS>;
+  static constexpr std::size_t CellIndex(POS sPos) {
+    return static_cast<std::size_t>(sPos.nRow) * CConst::TOTAL_ARENA_COLUMNS + static_cast<std::size_t>(sPos.nColumn);
+  }
+  /// Appends the COLOURED bubbles of row nRow whose cells are in sHanging, left to right.
+  void SwapBubbleAddRowToList(std::int32_t nRow, const SCells& sHanging);
+  /// The cells whose bubbles are linked to row 0 now. Leaves the bubbles' search marks alone,
+  /// so it can run between the searches of a landing.
+  SCells HangingCells() const;
 
   // --- Landing (grid_land.cpp) ------------------------------------------------------------
   /// A landed shot of that colour becomes a coloured bubble in the empty cell sPos; then the
@@ -173,8 +186,20 @@ class CGrid : public engine::Component {
   void LandBubble(POS sPos, CColour::COLOUR colour);
 
   // --- Shot resolution (grid_shot.cpp) ---------------------------------------------------
-  /// Turns a landed shooter into a grid bubble, runs the rules, reloads, and decides the
-  /// level; coll is not used.
+  /// Whether a cell lies on the play field: inside the storage, and not the column 10 of an
+  /// odd row, which would stick out past the right wall.
+  static bool IsCellOnField(POS sPos);
+  /// The empty cell a shot settles into, its centre at sCentre when it was handed over.
+  /// A shot that passed the top edge takes the nearest empty cell of row 0; one that touched
+  /// rTouched, a bubble of the grid, the empty cell next to it whose centre is nearest
+  /// sCentre. Either way it never settles where it would hang from nothing: failing those
+  /// (a bubble that had already left the grid), the nearest empty cell of row 0 or next to a
+  /// grid bubble. sLastVacant, the last empty cell the centre crossed, wins a tie, and is the
+  /// answer only when no cell qualifies at all.
+  POS SettleCell(engine::Vec2 sCentre, bool bPassedTop, const CBubble* rTouched, POS sLastVacant) const;
+  /// Turns a landed shooter into a grid bubble in its SettleCell, runs the rules, reloads,
+  /// and decides the level. coll is the contact that stopped the shot (its other object the
+  /// bubble touched), or null for a shot that passed the top edge; it is read at once.
   engine::Routine CoShooterHitBubble(CShooter* rShooter, const engine::Collision* coll);
 
   // --- Gems (grid_counters.cpp) ----------------------------------------------------------

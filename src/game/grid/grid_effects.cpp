@@ -100,19 +100,24 @@ void CGrid::DoBubbleSwap(POS sPos) {
 std::int32_t CGrid::SwapBubble(POS sPos) {
   (void)sPos;
   m_rBubblesList.clear();
-  // The lowest rows that hold coloured bubbles, taken whole, until more than ten are found.
+  // The swap step moves no bubble, so what hangs now is what the fall of this landing keeps:
+  // a mark never goes to a bubble that is about to fall.
+  const SCells sHanging = HangingCells();
+  // The lowest rows that hold such bubbles, taken whole, until more than ten are found.
   for (std::int32_t nRow = CConst::TOTAL_ARENA_ROWS - 1; nRow >= 0; --nRow) {
-    SwapBubbleAddRowToList(nRow);
+    SwapBubbleAddRowToList(nRow, sHanging);
     if (m_rBubblesList.size() > kSwapCandidates) break;
   }
   if (m_rBubblesList.empty()) return -1;
   return engine::GetRandom().Range(0, static_cast<std::int32_t>(m_rBubblesList.size()));
 }
 
-void CGrid::SwapBubbleAddRowToList(std::int32_t nRow) {
+void CGrid::SwapBubbleAddRowToList(std::int32_t nRow, const SCells& sHanging) {
   for (std::int32_t nColumn = 0; nColumn < CConst::TOTAL_ARENA_COLUMNS; ++nColumn) {
     const CBubble* rBubble = GetBubbleInGridAtPos(nColumn, nRow);
-    if (rBubble != nullptr && rBubble->Type() == CBubble::COLOURED) m_rBubblesList.push_back({nColumn, nRow});
+    if (rBubble != nullptr && rBubble->Type() == CBubble::COLOURED && sHanging.test(CellIndex({nColumn, nRow}))) {
+      m_rBubblesList.push_back({nColumn, nRow});
+    }
   }
 }
 

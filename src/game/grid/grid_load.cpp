@@ -81,6 +81,13 @@ CBubble* CGrid::CreateBubbleInGrid(CBubble::TYPE type, CColour::COLOUR colour, P
     case CBubble::SPIKES: rBubble = CBubble::SpawnSpikes(nullptr, sPosition); break;
   }
   if (rBubble == nullptr) return nullptr;
+  // A pooled instance keeps what play gave it: a coloured bubble that left the grid carrying
+  // a swap mark would come back as a swap bubble, mark and all.
+  rBubble->SetType(type);
+  if (type == CBubble::COLOURED && rBubble->mask != nullptr) {
+    rBubble->mask->SetActive(false);
+    rBubble->mask = nullptr;
+  }
   rBubble->Grid = this;
   AddBubbletoGrid(rBubble, sPos);
   return rBubble;

@@ -246,6 +246,29 @@ void CGrid::BuildBubblesListAttached(POS sPos) {
   LowerTarget(*this, sReached);
 }
 
+CGrid::SCells CGrid::HangingCells() const {
+  // The same links as the attachment search, kept in flags of its own: the order does not
+  // matter here, only what is reached.
+  SCells sHanging;
+  std::array<POS, kMaxPath> sOpen;
+  std::size_t nOpen = 0;
+  for (std::int32_t nColumn = 0; nColumn < CConst::TOTAL_ARENA_COLUMNS; ++nColumn) {
+    if (GetBubbleInGridAtPos(nColumn, 0) == nullptr) continue;
+    sHanging.set(CellIndex({nColumn, 0}));
+    sOpen[nOpen++] = {nColumn, 0};
+  }
+  while (nOpen > 0) {
+    const POS sAt = sOpen[--nOpen];
+    for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
+      const POS sNext = GetTouchingBubble(sAt, nDirection);
+      if (GetBubbleInGridAtPos(sNext) == nullptr || sHanging.test(CellIndex(sNext))) continue;
+      sHanging.set(CellIndex(sNext));
+      sOpen[nOpen++] = sNext;
+    }
+  }
+  return sHanging;
+}
+
 void CGrid::MakeBubblesNotAttachedFall(engine::Vec3 sVector) {
   const std::int32_t nAttached = -engine::GetTime().FrameCount();
   const std::int32_t nLast = LastOccupiedRow(*this);

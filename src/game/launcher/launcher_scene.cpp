@@ -182,6 +182,7 @@ SLauncher BuildLauncher(engine::Scene& rScene, CGrid* rGrid) {
 
   CCrossbow* rCrossbow = BuildCrossbow(rScene, rBottom);
   rCrossbow->Grid = rGrid;
+  rCrossbow->Sights->Grid = rGrid;
   rCrossbow->GameCamera = rGameCamera;
   sLauncher.rCrossbow = rCrossbow;
 

@@ -13,6 +13,8 @@ class SpriteRenderer;
 
 namespace Game {
 
+class CGrid;
+
 /// One aiming dot: its picture, tinted by CSights.
 class CSight : public engine::Component {
  public:
@@ -21,14 +23,22 @@ class CSight : public engine::Component {
 
 /// A line of dots along the sights object's up direction, 0.6 apart, mirrored once at each
 /// side wall (x = +-3.8) and sized by the pull. The object turns with the crossbow, so the dots
-/// show the direction of flight.
+/// show the direction of flight, up to where the shot would first touch a bubble of the grid
+/// or pass the top edge.
 class CSights : public engine::Component {
  public:
   /// The dots, in order from the crossbow outwards; each carries a CSight.
   std::vector<engine::SceneObject*> Sights;
+  /// The level's grid, whose bubbles end the line (null: only the top edge does).
+  CGrid* Grid = nullptr;
 
-  /// Lays the dots out for tension t: their scale is 2t, so they vanish at rest.
+  /// Lays the dots out for tension t: their scale is 2t, so they vanish at rest. The dots
+  /// past the end of the line are deactivated.
   void SetTension(float t);
+  /// How far a shot's centre travels from sFrom, setting off along the unit vector sDir and
+  /// bouncing off the side walls, before it touches a bubble or reaches the top edge
+  /// (infinity when it never does).
+  float Reach(engine::Vec2 sFrom, engine::Vec2 sDir) const;
   /// Tints every dot.
   void SetColour(engine::Color c);
 };

@@ -98,8 +98,7 @@ void CBubble::SetBubblesCommonProperties(engine::SceneObject* rParent, engine::V
   }
   if (collider != nullptr) {
     collider->SetEnabled(true);
-    // A hair smaller than the drawn bubble, so that a shot can slip between neighbours.
-    collider->SetRadius(0.39f);
+    collider->SetRadius(COLLIDER_RADIUS);
   }
   if (body != nullptr) {
     body->SetGravityScale(0.0f);

@@ -37,6 +37,9 @@ class CBubble : public engine::Component {
     SPIKES = 7,
   };
 
+  /// A hair smaller than the drawn bubble, so that a shot can slip between neighbours.
+  static constexpr float COLLIDER_RADIUS = 0.39f;
+
   engine::physics::Body* body = nullptr;
   engine::physics::CircleCollider* collider = nullptr;
   /// Pulls the bubble towards the world point of its cell.

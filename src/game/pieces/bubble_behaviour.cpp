@@ -130,9 +130,9 @@ void CBubble::StartPop(float fDelay, std::int32_t nScore) {
     case MYSTERY: StartRoutine(CoPopMystery(fDelay, nScore)); break;
     case ELECTRIC: StartRoutine(CoPopElectric(fDelay, nScore)); break;
     case SPIKES: StartRoutine(CoPopSpikes(fDelay, nScore)); break;
-    // A swap or evil bubble asked to leave stays where it is.
-    case SWAP:
-    case EVIL: break;
+    // A swap or evil bubble leaves like the others: left in place it would still be hit.
+    case SWAP: StartRoutine(CoPopColoured(fDelay, nScore)); break;
+    case EVIL: StartRoutine(CoPopStone(fDelay, nScore)); break;
   }
 }
 
@@ -144,8 +144,9 @@ void CBubble::StartFall(engine::Vec3 sVector) {
     case MYSTERY: StartRoutine(CoFallMystery(sVector)); break;
     case ELECTRIC: StartRoutine(CoFallElectric(sVector)); break;
     case SPIKES: StartRoutine(CoFallSpikes(sVector)); break;
-    case SWAP:
-    case EVIL: break;
+    // A swap bubble drops a gem of its colour, an evil one a red gem, as a stone does.
+    case SWAP: StartRoutine(CoFallColoured(sVector)); break;
+    case EVIL: StartRoutine(CoFallStone(sVector)); break;
   }
 }
 
@@ -158,8 +159,8 @@ void CBubble::StartElectrify(float fDelay, std::int32_t nScore) {
     case MYSTERY: StartRoutine(CoElectrifyMystery(fDelay)); break;
     case ELECTRIC: StartRoutine(CoElectrifyElectric(fDelay)); break;
     case SPIKES: StartRoutine(CoElectrifySpikes(fDelay)); break;
-    case SWAP:
-    case EVIL: break;
+    case SWAP: StartRoutine(CoElectrifyColoured(fDelay)); break;
+    case EVIL: StartRoutine(CoElectrifyStone(fDelay)); break;
   }
 }
 

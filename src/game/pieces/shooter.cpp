@@ -23,8 +23,6 @@ namespace {
 constexpr float kFireForce = -8.0f;
 constexpr engine::Vec2 kTossForce{2.8f, 3.6f};
 constexpr float kTossGravity = 2.0f;
-// A little smaller than a bubble, so that a shot can slip into a gap before it touches.
-constexpr float kColliderRadius = 0.35f;
 
 }  // namespace
 
@@ -97,18 +95,16 @@ void CShooter::FixedUpdate() {
     const CGrid::POS sCell = CGrid::AreaToGrid(sPosition.x, sPosition.y);
     if (Grid == nullptr || Grid->GetBubbleInGridAtPos(sCell) == nullptr) m_rLastVacantGridPosition = sCell;
   }
-  if (sPosition.y > 0.0f) HandOver();
+  if (sPosition.y > 0.0f) HandOver(nullptr);
 }
 
-void CShooter::OnCollisionEnter(const engine::Collision& coll) {
-  (void)coll;
-  HandOver();
-}
+void CShooter::OnCollisionEnter(const engine::Collision& coll) { HandOver(&coll); }
 
-void CShooter::HandOver() {
+void CShooter::HandOver(const engine::Collision* coll) {
   if (m_bHandedOver) return;
   m_bHandedOver = true;
-  if (Grid != nullptr) Grid->StartRoutine(Grid->CoShooterHitBubble(this, nullptr));
+  // The grid reads the contact (which bubble was touched) in the routine's first step, at once.
+  if (Grid != nullptr) Grid->StartRoutine(Grid->CoShooterHitBubble(this, coll));
 }
 
 CShooter* MakeShooterColour(engine::Scene& rScene) {
@@ -122,7 +118,7 @@ CShooter* MakeShooterColour(engine::Scene& rScene) {
   rBody->SetFixedRotation(true);
   // Grid bubbles are moving bodies on springs: a fast shot must not tunnel through them.
   rBody->SetBullet(true);
-  auto* rCollider = rObject->AddComponent<engine::physics::CircleCollider>(kColliderRadius);
+  auto* rCollider = rObject->AddComponent<engine::physics::CircleCollider>(CShooter::COLLIDER_RADIUS);
   rObject->AddComponent<CBounceOffWalls>();
 
   engine::SceneObject* rPicture = rScene.CreateObject("Sprite", rObject);

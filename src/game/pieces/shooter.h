@@ -25,7 +25,8 @@ class CGameManager;
 
 /// A shot. While it flies it records, at every physics step, the last empty grid cell its
 /// centre was in; on its first contact with a grid bubble, or when it rises above the top row,
-/// it hands itself to the grid once, which turns it into a grid bubble in that cell.
+/// it hands itself to the grid once, with the contact, and the grid turns it into a grid
+/// bubble in the cell it settles into (CGrid::SettleCell).
 ///
 /// Its picture is on a child object: the shooter's own object draws nothing, so a press on the
 /// loaded crossbow or on the squirrel's paw reaches them rather than the shooter.
@@ -35,6 +36,8 @@ class CShooter : public engine::Component {
   static constexpr const char* TAG = "Shooter";
   /// Centres beyond this x lie in a side wall; no cell is recorded there.
   static constexpr float SIDE_LIMIT = 3.8f;
+  /// A little smaller than a bubble, so that a shot can slip into a gap before it touches.
+  static constexpr float COLLIDER_RADIUS = 0.35f;
 
   engine::SpriteRenderer* spriteComponent = nullptr;
   engine::physics::Body* body = nullptr;
@@ -72,7 +75,7 @@ class CShooter : public engine::Component {
   void OnCollisionEnter(const engine::Collision& coll) override;
 
  private:
-  void HandOver();
+  void HandOver(const engine::Collision* coll);
 
   bool m_bHandedOver = false;
 };

@@ -75,7 +75,7 @@ CBubble* Build(engine::Scene& rScene, const SKind& sKind) {
   // Bubbles carry marks that must stay upright; only the spin-in turns them.
   rBody->SetFixedRotation(true);
 
-  auto* rCollider = rObject->AddComponent<engine::physics::CircleCollider>(0.39f);
+  auto* rCollider = rObject->AddComponent<engine::physics::CircleCollider>(CBubble::COLLIDER_RADIUS);
   rCollider->SetTrigger(sKind.bTrigger);
 
   auto* rJoint = rObject->AddComponent<engine::physics::SpringJoint>();

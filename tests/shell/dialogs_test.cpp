@@ -153,6 +153,31 @@ TEST_F(DialogTest, PauseFreezesPlayAfterItsSlideAndQuitLeavesForTheMapAtFullSpee
   EXPECT_EQ(rRun.Find("MessagePlay"), nullptr);  // a level left this way opens nothing
 }
 
+// Quit pressed in any frame from 0.3 to 0.7 s after Pause, the frame in which the pause
+// takes hold included, leaves for a map that runs: a level's dialog slides in.
+TEST_F(DialogTest, QuitAtAnyMomentOfThePauseLeavesTheMapRunning) {
+  CRun& rRun = Play();
+  for (int nFrames = 18; nFrames <= 42; ++nFrames) {
+    SCOPED_TRACE(testing::Message() << "Quit " << nFrames << " frames after Pause");
+    ASSERT_TRUE(rRun.Input().ScriptClick("Pause"));
+    rRun.Frames(nFrames);
+    ASSERT_TRUE(rRun.Tap("Quit"));
+    ASSERT_TRUE(rRun.UntilScene("Map", 0.5f));
+    EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+    ASSERT_TRUE(rRun.Tap("Level 0"));
+    rRun.Seconds(0.6f);
+    engine::SceneObject* rPlay = rRun.Find("MessagePlay");
+    ASSERT_NE(rPlay, nullptr);
+    ASSERT_NEAR(rPlay->GetTransform().Position().x, 0.0f, 0.01f);
+
+    rRun.Scenes().Load("Game");
+    ASSERT_TRUE(rRun.UntilScene("Game", 0.5f));
+    rRun.Frames(2);
+    rRun.Platform().GetAdverts().CloseInterstitial();
+    rRun.Frames(1);
+  }
+}
+
 TEST_F(DialogTest, ResumeLetsPlayRunAgainEvenAfterTheBackKeyShowedItTwice) {
   CRun& rRun = Play();
   rRun.Input().ScriptKeyTap(engine::Key::Back);

@@ -51,6 +51,8 @@ void CMessagePaused::OnButtonResumeClicked() {
 }
 
 void CMessagePaused::OnButtonQuitClicked() {
+  // A slide-in whose wait ends in this frame would otherwise freeze the map it loads.
+  StopAllRoutines();
   engine::GetTime().SetScale(1.0f);
   engine::GetScenes().Load(SCENE_MAP_NAME);
 }

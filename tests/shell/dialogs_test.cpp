@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/audio/music_manager.h"
 #include "app/audio/sound_manager.h"
@@ -56,23 +58,45 @@ TEST_F(SliderTest, PlusLightsOneBlipAStepAndStopsAtOne) {
   EXPECT_EQ(Lit(), 10);
 }
 
-TEST_F(SliderTest, MinusLeavesAFloatRemainderBeforeItClampsToZero) {
+// Steps are exact: float steps of 0.1 from 0.5 drifted, five up and five down leaving
+// 0.49999991 with a blip short, and five down a remainder above zero.
+TEST_F(SliderTest, StepsAreExactSoThatDownUndoesUp) {
   Game::CSlider& rSlider = Make(10, 0.5f);
+  for (int n = 0; n < 5; ++n) rSlider.OnButtonPlusClick();
   for (int n = 1; n <= 5; ++n) {
     rSlider.OnButtonMinusClick();
-    EXPECT_EQ(Lit(), 5 - n);
+    EXPECT_EQ(Lit(), 10 - n);
   }
-  // Five float steps of -0.1 from 0.5 do not land on zero.
-  float fExpected = 0.5f;
-  for (int n = 0; n < 5; ++n) fExpected = fExpected + (-1.0f / 10.0f);
-  EXPECT_EQ(rSlider.Value(), std::clamp(fExpected, 0.0f, 1.0f));
-  EXPECT_GT(rSlider.Value(), 0.0f);
-  EXPECT_LT(rSlider.Value(), 1e-6f);
-  rSlider.OnButtonMinusClick();
-  EXPECT_EQ(rSlider.Value(), 0.0f);
-  rSlider.OnButtonMinusClick();
+  EXPECT_EQ(rSlider.Value(), 0.5f);
+  for (int n = 0; n < 5; ++n) rSlider.OnButtonMinusClick();
   EXPECT_EQ(rSlider.Value(), 0.0f);
   EXPECT_EQ(Lit(), 0);
+  rSlider.OnButtonMinusClick();
+  EXPECT_EQ(rSlider.Value(), 0.0f);
+  for (int n = 1; n <= 10; ++n) {
+    rSlider.OnButtonPlusClick();
+    EXPECT_EQ(rSlider.Value(), static_cast<float>(n) / 10.0f);
+  }
+}
+
+// A value between steps, as a drifted volume stored by an older build, shows and steps from
+// the nearest step.
+TEST_F(SliderTest, AValueBetweenStepsTakesTheNearest) {
+  struct SCase {
+    float fSet;
+    float fShown;
+    int nLit;
+  };
+  for (const SCase& c : {SCase{0.49999991f, 0.5f, 5}, SCase{0.5400001f, 0.5f, 5}, SCase{0.96f, 1.0f, 10},
+                         SCase{-0.2f, 0.0f, 0}, SCase{1.7f, 1.0f, 10}}) {
+    SCOPED_TRACE(testing::Message() << "set " << c.fSet);
+    Game::CSlider& rSlider = Make(10, c.fSet);
+    EXPECT_EQ(rSlider.Value(), c.fShown);
+    EXPECT_EQ(Lit(), c.nLit);
+  }
+  Game::CSlider& rSlider = Make(10, 0.49999991f);
+  rSlider.OnButtonPlusClick();
+  EXPECT_EQ(rSlider.Value(), 0.6f);
 }
 
 TEST_F(SliderTest, TheEndsShowNoneAndAllForAnyCount) {
@@ -241,6 +265,31 @@ TEST_F(DialogTest, VolumeTickStoresBothAndTheNextStartAppliesThem) {
   rGrid.MessageVolume->Show();
   EXPECT_NEAR(rGrid.MessageVolume->sliderMusic->Value(), 0.3f, 1e-6f);
   EXPECT_NEAR(rGrid.MessageVolume->sliderSound->Value(), 0.6f, 1e-6f);
+}
+
+// Five presses of plus and five of minus give back the volume the dialog opened on; the
+// store keeps tenths, written as such.
+TEST_F(DialogTest, VolumeStepsUndoEachOtherAndAreStoredInTenths) {
+  CRun& rRun = Play();
+  ASSERT_TRUE(rRun.Tap("Volume"));
+  rRun.Seconds(0.6f);
+  Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
+  const Game::CSlider& rSound = *rGrid.MessageVolume->sliderSound;
+  for (const char* szButton : {"SoundPlus", "SoundMinus"}) {
+    for (int n = 0; n < 5; ++n) ASSERT_TRUE(rRun.Tap(szButton));
+  }
+  int nLit = 0;
+  for (const Game::CBlip* rBlip : rSound.Blips) nLit += rBlip->State() == Game::CBlip::ON ? 1 : 0;
+  EXPECT_EQ(nLit, 5);
+  EXPECT_EQ(SoundVolume(), 0.5f);
+  for (int n = 0; n < 2; ++n) ASSERT_TRUE(rRun.Tap("MusicMinus"));
+  ASSERT_TRUE(rRun.Tap("Tick"));
+  EXPECT_EQ(rRun.Settings().GetFloat("Sound Volume"), 0.5f);
+  EXPECT_EQ(rRun.Settings().GetFloat("Music Volume"), 0.3f);
+  std::ifstream sFile(SettingsFile());
+  const nlohmann::json sStored = nlohmann::json::parse(sFile);
+  EXPECT_EQ(sStored.at("Sound Volume").dump(), "0.5");
+  EXPECT_EQ(sStored.at("Music Volume").dump(), "0.3");
 }
 
 TEST_F(DialogTest, HelpSlidesOutByItselfAndStaysActive) {

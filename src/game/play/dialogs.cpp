@@ -1,6 +1,7 @@
 #include "game/play/dialogs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/audio/music_manager.h"
 #include "app/audio/sound_manager.h"
@@ -23,6 +24,9 @@ void Slide(engine::SceneObject& rObject, float fX, float fSeconds, engine::Ease 
 }
 
 float StoredVolume(const char* szKey) { return engine::GetSettings().GetFloat(szKey, 0.5f); }
+
+// Volumes are kept in tenths.
+float RoundedToTenth(float fValue) { return static_cast<float>(std::lround(fValue * 10.0f)) / 10.0f; }
 
 void PlayPop() {
   if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipPop);
@@ -91,31 +95,45 @@ void CBlip::SetState(STATE value) {
   }
 }
 
-void CSlider::SetValue(float fValue) {
-  m_fValue = fValue;
+// The value is always a whole number of steps, k / n: steps added in floats drift (five up
+// and five down from 0.5 ended at 0.49999991, one blip short).
+std::int32_t CSlider::Steps() const {
+  const auto n = static_cast<std::int32_t>(Blips.size());
+  return std::clamp(static_cast<std::int32_t>(std::lround(m_fValue * static_cast<float>(n))), 0, n);
+}
+
+void CSlider::SetSteps(std::int32_t nSteps) {
+  const auto n = static_cast<std::int32_t>(Blips.size());
+  m_fValue = n > 0 ? static_cast<float>(std::clamp(nSteps, 0, n)) / static_cast<float>(n) : 0.0f;
   UpdateGraphics();
+}
+
+void CSlider::SetValue(float fValue) {
+  m_fValue = std::isfinite(fValue) ? std::clamp(fValue, 0.0f, 1.0f) : 0.0f;
+  // A value between steps (a volume stored before the steps were exact) takes the nearest.
+  if (!Blips.empty()) {
+    SetSteps(Steps());
+  } else {
+    UpdateGraphics();
+  }
 }
 
 void CSlider::OnButtonMinusClick() {
   if (Blips.empty()) return;
-  const float fStep = -1.0f / static_cast<float>(Blips.size());
-  m_fValue = std::clamp(m_fValue + fStep, 0.0f, 1.0f);
-  UpdateGraphics();
+  SetSteps(Steps() - 1);
 }
 
 void CSlider::OnButtonPlusClick() {
   if (Blips.empty()) return;
-  const float fStep = 1.0f / static_cast<float>(Blips.size());
-  m_fValue = std::clamp(m_fValue + fStep, 0.0f, 1.0f);
-  UpdateGraphics();
+  SetSteps(Steps() + 1);
 }
 
 void CSlider::UpdateGraphics() {
-  const float fStep = 1.0f / static_cast<float>(std::max<std::size_t>(Blips.size(), 1));
+  const std::int32_t nLit = Steps();
   for (std::size_t i = 1; i <= Blips.size(); ++i) {
     CBlip* rBlip = Blips[i - 1];
     if (rBlip == nullptr) continue;
-    rBlip->SetState(m_fValue >= fStep * static_cast<float>(i) ? CBlip::ON : CBlip::OFF);
+    rBlip->SetState(static_cast<std::int32_t>(i) <= nLit ? CBlip::ON : CBlip::OFF);
   }
 }
 
@@ -160,8 +178,8 @@ void CMessageVolume::ResetSliders() {
 
 void CMessageVolume::OnButtonTickClicked() {
   engine::Settings& rSettings = engine::GetSettings();
-  if (sliderSound != nullptr) rSettings.SetFloat("Sound Volume", sliderSound->Value());
-  if (sliderMusic != nullptr) rSettings.SetFloat("Music Volume", sliderMusic->Value());
+  if (sliderSound != nullptr) rSettings.SetFloat("Sound Volume", RoundedToTenth(sliderSound->Value()));
+  if (sliderMusic != nullptr) rSettings.SetFloat("Music Volume", RoundedToTenth(sliderMusic->Value()));
   rSettings.Save();
   StartRoutine(CoHide());
 }

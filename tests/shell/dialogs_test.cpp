@@ -14,6 +14,8 @@
 #include "engine/render/ui.h"
 #include "game/grid/grid.h"
 #include "game/play/dialogs.h"
+#include "game/play/messages.h"
+#include "levels/levels.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -202,12 +204,12 @@ TEST_F(DialogTest, QuitAtAnyMomentOfThePauseLeavesTheMapRunning) {
   }
 }
 
-TEST_F(DialogTest, ResumeLetsPlayRunAgainEvenAfterTheBackKeyShowedItTwice) {
+TEST_F(DialogTest, ResumeLetsPlayRunAgainEvenAfterThePauseWasShownTwice) {
   CRun& rRun = Play();
   rRun.Input().ScriptKeyTap(engine::Key::Back);
   rRun.Seconds(0.6f);
   ASSERT_EQ(rRun.Engine().time.Scale(), 0.0f);
-  rRun.Input().ScriptKeyTap(engine::Key::Back);  // shown again while open
+  rRun.Scenes().FindFirstActive<Game::CGrid>()->MessagePaused->Show();  // shown again while open
   rRun.Seconds(0.6f);
   EXPECT_NEAR(rRun.Find("MessagePaused")->GetTransform().Position().x, 0.0f, 1e-4f);
   ASSERT_TRUE(rRun.Tap("Resume"));
@@ -215,6 +217,86 @@ TEST_F(DialogTest, ResumeLetsPlayRunAgainEvenAfterTheBackKeyShowedItTwice) {
   rRun.Seconds(1.0f);
   EXPECT_EQ(rRun.Find("MessagePaused"), nullptr);
   EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+}
+
+// --- The back key on an open dialog ----------------------------------------------------------
+
+// Each kind of dialog, opened where it lives; the back key must work its close or cancel
+// button (a result dialog's: the one that goes to the map) and open nothing over it.
+struct SBackCase {
+  const char* szName;
+  bool bOnMap;                                   // opened on the map, else in play
+  void (*fnOpen)(CRun& rRun, Game::CGrid* rGrid);
+  const char* szSceneAfter;
+  int nLevelAfter;
+};
+
+void PrintTo(const SBackCase& sCase, std::ostream* rOut) { *rOut << sCase.szName; }
+
+Game::CMessageHelp& LevelOneHelp(Game::CGrid* rGrid) { return *rGrid->MessageHelp.at(0); }
+
+const SBackCase kBackCases[] = {
+    {"Pause", false, [](CRun& rRun, Game::CGrid*) { rRun.Input().ScriptKeyTap(engine::Key::Back); }, "Game", 0},
+    {"Volume", false, [](CRun& rRun, Game::CGrid*) { ASSERT_TRUE(rRun.Tap("Volume")); }, "Game", 0},
+    {"Help", false,
+     [](CRun&, Game::CGrid* rGrid) {
+       LevelOneHelp(rGrid).Object().SetActive(false);
+       LevelOneHelp(rGrid).Show();
+     },
+     "Game", 0},
+    {"Won", false, [](CRun&, Game::CGrid* rGrid) { rGrid->MessageWon->Show(0, 100, 1); }, "Map", 1},
+    {"Lost", false, [](CRun&, Game::CGrid* rGrid) { rGrid->MessageLost->Show(0); }, "Map", 0},
+    {"Exit", true, [](CRun& rRun, Game::CGrid*) { rRun.Input().ScriptKeyTap(engine::Key::Back); }, "Map", 0},
+    {"LevelDialog", true, [](CRun& rRun, Game::CGrid*) { ASSERT_TRUE(rRun.Tap("Level 0")); }, "Map", 0},
+};
+
+class BackKeyTest : public DialogTest, public ::testing::WithParamInterface<SBackCase> {};
+
+TEST_P(BackKeyTest, ClosesTheOpenDialogAndOpensNothingElse) {
+  const SBackCase& sCase = GetParam();
+  const char* rDialogs[] = {"MessagePaused", "MessageVolume", "MessageHelp", "MessageWon",
+                            "MessageLost",   "MessageExit",   "MessagePlay"};
+  CRun& rRun = sCase.bOnMap ? Start("en", "Map") : Play();
+  rRun.Frames(2);
+  Game::CGrid* rGrid = rRun.Scenes().FindFirstActive<Game::CGrid>();
+  // The level's own hint would be a second open dialog.
+  if (rGrid != nullptr) LevelOneHelp(rGrid).Object().SetActive(false);
+  sCase.fnOpen(rRun, rGrid);
+  rRun.Seconds(0.6f);
+  int nOpen = 0;
+  for (const char* szDialog : rDialogs) nOpen += DialogUp(szDialog) ? 1 : 0;
+  ASSERT_EQ(nOpen, 1);
+
+  rRun.Input().ScriptKeyTap(engine::Key::Back);
+  rRun.Seconds(1.0f);
+  EXPECT_EQ(rRun.SceneName(), sCase.szSceneAfter);
+  for (const char* szDialog : rDialogs) EXPECT_EQ(rRun.Find(szDialog), nullptr) << szDialog << " is still active";
+  EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+  EXPECT_FALSE(rRun.Engine().QuitRequested());
+  EXPECT_EQ(Game::CLevels::CurrentLevel(), sCase.nLevelAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, BackKeyTest, ::testing::ValuesIn(kBackCases),
+                         [](const auto& sInfo) { return std::string(sInfo.param.szName); });
+
+// Help over play, then the pause over it: the key closes the pause first, then the help.
+TEST_F(DialogTest, TheBackKeyClosesTheNewestOpenDialogFirst) {
+  CRun& rRun = Play();
+  Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
+  LevelOneHelp(&rGrid).Object().SetActive(false);
+  LevelOneHelp(&rGrid).Show();
+  rRun.Seconds(0.3f);
+  ASSERT_TRUE(rRun.Tap("Pause"));
+  rRun.Seconds(0.6f);
+  ASSERT_EQ(rRun.Engine().time.Scale(), 0.0f);
+  rRun.Input().ScriptKeyTap(engine::Key::Back);
+  rRun.Seconds(1.0f);
+  EXPECT_EQ(rRun.Find("MessagePaused"), nullptr);
+  EXPECT_TRUE(DialogUp("MessageHelp"));
+  rRun.Input().ScriptKeyTap(engine::Key::Back);
+  rRun.Seconds(1.0f);
+  EXPECT_EQ(rRun.Find("MessageHelp"), nullptr);
+  EXPECT_EQ(rRun.Find("MessagePaused"), nullptr);
 }
 
 TEST_F(DialogTest, VolumeCrossPutsTheSlidersBackButKeepsTheTriedVolume) {

@@ -10,6 +10,7 @@
 #include "engine/platform/device.h"
 #include "engine/render/ui.h"
 #include "engine/tween/tweens.h"
+#include "game/play/dialog_back.h"
 
 namespace Game {
 
@@ -32,6 +33,9 @@ void PlayPop() {
   if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipPop);
 }
 
+// Open: the back key works the dialog's close button; closed: it is on its way out.
+void MarkOpen(engine::Component& rDialog, bool bOpen) { CDialogBack::SetOpen(rDialog.Object(), bOpen); }
+
 engine::UiElement* RectOf(const engine::Component* rComponent) {
   return rComponent != nullptr ? rComponent->Object().GetComponent<engine::UiElement>() : nullptr;
 }
@@ -42,10 +46,12 @@ engine::UiElement* RectOf(const engine::Component* rComponent) {
 
 void CMessagePaused::Show() {
   Object().SetActive(true);
+  MarkOpen(*this, true);
   StartRoutine(CoShow());
 }
 
 void CMessagePaused::OnButtonResumeClicked() {
+  MarkOpen(*this, false);
   engine::GetTime().SetScale(1.0f);
   // A slide-in still waiting (the dialog was shown again while frozen) would freeze play
   // again behind the closed dialog, and its frozen slide would pull the dialog back.
@@ -57,6 +63,7 @@ void CMessagePaused::OnButtonResumeClicked() {
 void CMessagePaused::OnButtonQuitClicked() {
   // A slide-in whose wait ends in this frame would otherwise freeze the map it loads.
   StopAllRoutines();
+  MarkOpen(*this, false);
   engine::GetTime().SetScale(1.0f);
   engine::GetScenes().Load(SCENE_MAP_NAME);
 }
@@ -167,6 +174,7 @@ void CSlider::Layout() {
 
 void CMessageVolume::Show() {
   Object().SetActive(true);
+  MarkOpen(*this, true);
   ResetSliders();
   StartRoutine(CoShow());
 }
@@ -181,11 +189,13 @@ void CMessageVolume::OnButtonTickClicked() {
   if (sliderSound != nullptr) rSettings.SetFloat("Sound Volume", RoundedToTenth(sliderSound->Value()));
   if (sliderMusic != nullptr) rSettings.SetFloat("Music Volume", RoundedToTenth(sliderMusic->Value()));
   rSettings.Save();
+  MarkOpen(*this, false);
   StartRoutine(CoHide());
 }
 
 void CMessageVolume::OnButtonCrossClicked() {
   ResetSliders();
+  MarkOpen(*this, false);
   StartRoutine(CoHide());
 }
 
@@ -218,14 +228,19 @@ engine::Routine CMessageVolume::CoHide() {
 
 void CMessageHelp::Show() {
   Object().SetActive(true);
+  MarkOpen(*this, true);
   StartRoutine(CoShow());
 }
 
-void CMessageHelp::Hide() { StartRoutine(CoHide()); }
+void CMessageHelp::Hide() {
+  MarkOpen(*this, false);
+  StartRoutine(CoHide());
+}
 
 engine::Routine CMessageHelp::CoShow() {
   Slide(Object(), DIALOG_SHOWN_X, 0.2f, engine::Ease::OutCirc);
   co_await engine::Seconds(HELP_SECONDS);
+  MarkOpen(*this, false);
   Slide(Object(), DIALOG_HIDDEN_X, 0.5f, engine::Ease::InCirc);
   co_await engine::Seconds(0.5f);
 }
@@ -238,6 +253,7 @@ engine::Routine CMessageHelp::CoHide() {
 
 void CScrollHelp::OnPointerUp(const engine::PointerEvent& sEvent) {
   (void)sEvent;
+  MarkOpen(*this, false);
   StopAllRoutines();
   StartRoutine(CoHide());
 }
@@ -259,6 +275,7 @@ engine::Routine CScrollHelp::CoHide() {
 
 void CMessageExit::Show() {
   Object().SetActive(true);
+  Game::MarkOpen(*this, true);
   StartRoutine(CoShow());
 }
 
@@ -270,7 +287,10 @@ void CMessageExit::OnButtonYesClicked() {
   }
 }
 
-void CMessageExit::OnButtonNoClicked() { StartRoutine(CoHide()); }
+void CMessageExit::OnButtonNoClicked() {
+  Game::MarkOpen(*this, false);
+  StartRoutine(CoHide());
+}
 
 engine::Routine CMessageExit::CoShow() {
   Game::Slide(Object(), Game::DIALOG_SHOWN_X, Game::SLIDE_SECONDS, engine::Ease::OutBack);

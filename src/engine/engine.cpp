@@ -18,12 +18,16 @@ Engine::Engine() : previous_(g_current) {
       if (std::find(subsystems_.begin(), subsystems_.end(), s) != subsystems_.end()) s->OnSceneUnload(scene);
     }
   });
+  // Every scene starts at normal speed: nothing that froze the last one (a pause left
+  // mid-way, say) can carry over.
+  scenes.SetActivateHandler([this](Scene&) { time.SetScale(1.0f); });
 }
 
 Engine::~Engine() {
   scenes.Shutdown();
   // The subsystem list goes before the scenes member: nothing may reach it from there.
   scenes.SetUnloadHandler({});
+  scenes.SetActivateHandler({});
   routines.Clear();
   timedCalls.Clear();
   if (g_current == this) {

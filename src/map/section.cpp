@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/render/ui.h"
 #include "engine/tween/tweens.h"
+#include "game/play/dialog_back.h"
 #include "game/play/dialogs.h"
 #include "game/play/message_play.h"
 #include "levels/levels.h"
@@ -85,6 +86,8 @@ void CSection::Start() {
 void CSection::Update() {
   if (!engine::Engine::Exists() || engine::Engine::Current().input == nullptr) return;
   if (!engine::GetInput().BackReleased()) return;
+  // An open dialog takes the key as its close button.
+  if (Game::CDialogBack::TakeBackKey()) return;
   const std::int32_t nSection = Game::CLevels::CurrentSection();
   if (nSection == 0) {
     if (MessageExit != nullptr) MessageExit->Show();

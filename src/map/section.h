@@ -53,7 +53,8 @@ class CSection : public engine::Component {
 
   /// Sets up the screen.
   void Start() override;
-  /// The back key: the previous section, or the exit dialog in the first.
+  /// The back key: an open dialog's close button; else the previous section, or the exit
+  /// dialog in the first.
   void Update() override;
   std::string TypeName() const override { return "CSection"; }
 };

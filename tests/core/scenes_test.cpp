@@ -73,6 +73,32 @@ TEST_F(ScenesTest, LoadAsyncBuildsOneStepPerFrameWithHonestProgress) {
   EXPECT_NE(engine.scenes.FindFirstActive<Marker>(), nullptr);
 }
 
+// A scene left while frozen (time scale 0) must not start frozen, however it is loaded.
+TEST_F(ScenesTest, EveryLoadedSceneStartsAtNormalSpeed) {
+  for (bool bAsync : {false, true}) {
+    SCOPED_TRACE(bAsync ? "LoadAsync" : "Load");
+    engine.time.SetScale(0.0f);
+    engine.RunFrame();
+    const engine::SceneLoad* load = nullptr;
+    if (bAsync) {
+      load = engine.scenes.LoadAsync("Three");
+    } else {
+      engine.scenes.Load("One");
+    }
+    engine.RunFrame();
+    if (bAsync) {
+      // Still building: the frozen scene stays frozen until the new one takes over.
+      EXPECT_EQ(engine.time.Scale(), 0.0f);
+      Frames(2);
+      ASSERT_TRUE(load->IsDone());
+    }
+    EXPECT_EQ(engine.time.Scale(), 1.0f);
+    const double fBefore = engine.time.Now();
+    engine.RunFrame();
+    EXPECT_GT(engine.time.Now(), fBefore);
+  }
+}
+
 TEST_F(ScenesTest, LaterLoadAbandonsAnAsyncLoadInProgress) {
   const engine::SceneLoad* load = engine.scenes.LoadAsync("Three");
   engine.RunFrame();

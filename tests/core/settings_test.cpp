@@ -81,6 +81,29 @@ TEST_F(SettingsTest, EntriesSurviveASaveAndAReload) {
   EXPECT_TRUE(Others().empty()) << "no temporary file is left behind";
 }
 
+// A float is written as its shortest decimal text, not as the double it widens to, and reads
+// back as the very same float.
+TEST_F(SettingsTest, FloatsAreWrittenInTheirShortestFormAndReadBackExactly) {
+  struct SCase {
+    float fValue;
+    const char* szText;
+  };
+  const SCase rCases[] = {{0.3f, "0.3"}, {0.6f, "0.6"}, {0.49999991f, "0.4999999"}, {1e-7f, "1e-07"},
+                          {3.4028235e38f, "3.4028234663852886e+38"}, {-2.5f, "-2.5"}};
+  {
+    Settings s(file);
+    for (std::size_t n = 0; n < std::size(rCases); ++n) s.SetFloat("f" + std::to_string(n), rCases[n].fValue);
+    ASSERT_TRUE(s.Save());
+  }
+  const nlohmann::json sFile = nlohmann::json::parse(ReadFile(file));
+  Settings s(file);
+  for (std::size_t n = 0; n < std::size(rCases); ++n) {
+    const std::string szKey = "f" + std::to_string(n);
+    EXPECT_EQ(sFile.at(szKey).dump(), rCases[n].szText) << szKey;
+    EXPECT_EQ(s.GetFloat(szKey), rCases[n].fValue) << szKey;
+  }
+}
+
 TEST_F(SettingsTest, AbsentAndWrongTypedEntriesReadAsTheFallback) {
   Settings s;
   s.SetString("Name", "x");

@@ -4,7 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "app/base/text_mesh_layer.h"
 #include "engine/backend/null/null_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/play/messages.h"
 
 namespace play_test {
@@ -44,6 +48,34 @@ TEST_P(LookTest, HudSpansTheTopAndTheDialogSitsInTheMiddle) {
     const SDL_Color c = Pixel(x, y);
     EXPECT_TRUE(IsPanelCream(c)) << "(" << x << ", " << y << ") is " << int(c.r) << "," << int(c.g) << "," << int(c.b);
   }
+}
+
+// Every text label of the play field, pooled effects included, is placed on its layer by
+// CTextMeshLayer; the shots-left number still draws over its badge.
+TEST_F(PlayTest, WorldLabelsTakeTheirLayerFromTheTextLayerHelper) {
+  StartLevel(0);
+  std::vector<std::string> rPlaced;
+  for (const auto& rObject : Engine().scenes.Active().Objects()) {
+    const auto* rLabel = rObject->GetComponent<engine::TextLabel>();
+    if (rLabel == nullptr) continue;
+    const auto* rLayer = rObject->GetComponent<CTextMeshLayer>();
+    ASSERT_NE(rLayer, nullptr) << rObject->Name();
+    EXPECT_EQ(rLayer->meshRenderer, rLabel) << rObject->Name();
+    EXPECT_EQ(rLabel->SortingLayer(), rLayer->Layer) << rObject->Name();
+    EXPECT_EQ(rLabel->SortingOrder(), CTextMeshLayer::ORDER_IN_LAYER) << rObject->Name();
+    rPlaced.push_back(rObject->Name());
+  }
+  std::sort(rPlaced.begin(), rPlaced.end());
+  EXPECT_EQ(rPlaced, (std::vector<std::string>{"Fx Bubble Level", "Fx Bubble Score", "Label"}));
+
+  engine::SceneObject* rBadge = Engine().scenes.FindActiveByName("Shooter Number");
+  ASSERT_NE(rBadge, nullptr);
+  const auto* rPicture = rBadge->GetComponent<engine::SpriteRenderer>();
+  const auto* rNumber = rBadge->GetTransform().Children().at(0)->Object().GetComponent<engine::TextLabel>();
+  ASSERT_NE(rPicture, nullptr);
+  ASSERT_NE(rNumber, nullptr);
+  EXPECT_EQ(rNumber->SortingLayerIndex(), rPicture->SortingLayerIndex());
+  EXPECT_GT(rNumber->SortingOrder(), rPicture->SortingOrder());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LookTest,

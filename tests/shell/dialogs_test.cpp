@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/audio/music_manager.h"
 #include "app/audio/sound_manager.h"
@@ -12,6 +14,8 @@
 #include "engine/render/ui.h"
 #include "game/grid/grid.h"
 #include "game/play/dialogs.h"
+#include "game/play/messages.h"
+#include "levels/levels.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -56,23 +60,45 @@ TEST_F(SliderTest, PlusLightsOneBlipAStepAndStopsAtOne) {
   EXPECT_EQ(Lit(), 10);
 }
 
-TEST_F(SliderTest, MinusLeavesAFloatRemainderBeforeItClampsToZero) {
+// Steps are exact: float steps of 0.1 from 0.5 drifted, five up and five down leaving
+// 0.49999991 with a blip short, and five down a remainder above zero.
+TEST_F(SliderTest, StepsAreExactSoThatDownUndoesUp) {
   Game::CSlider& rSlider = Make(10, 0.5f);
+  for (int n = 0; n < 5; ++n) rSlider.OnButtonPlusClick();
   for (int n = 1; n <= 5; ++n) {
     rSlider.OnButtonMinusClick();
-    EXPECT_EQ(Lit(), 5 - n);
+    EXPECT_EQ(Lit(), 10 - n);
   }
-  // Five float steps of -0.1 from 0.5 do not land on zero.
-  float fExpected = 0.5f;
-  for (int n = 0; n < 5; ++n) fExpected = fExpected + (-1.0f / 10.0f);
-  EXPECT_EQ(rSlider.Value(), std::clamp(fExpected, 0.0f, 1.0f));
-  EXPECT_GT(rSlider.Value(), 0.0f);
-  EXPECT_LT(rSlider.Value(), 1e-6f);
-  rSlider.OnButtonMinusClick();
-  EXPECT_EQ(rSlider.Value(), 0.0f);
-  rSlider.OnButtonMinusClick();
+  EXPECT_EQ(rSlider.Value(), 0.5f);
+  for (int n = 0; n < 5; ++n) rSlider.OnButtonMinusClick();
   EXPECT_EQ(rSlider.Value(), 0.0f);
   EXPECT_EQ(Lit(), 0);
+  rSlider.OnButtonMinusClick();
+  EXPECT_EQ(rSlider.Value(), 0.0f);
+  for (int n = 1; n <= 10; ++n) {
+    rSlider.OnButtonPlusClick();
+    EXPECT_EQ(rSlider.Value(), static_cast<float>(n) / 10.0f);
+  }
+}
+
+// A value between steps, as a drifted volume stored by an older build, shows and steps from
+// the nearest step.
+TEST_F(SliderTest, AValueBetweenStepsTakesTheNearest) {
+  struct SCase {
+    float fSet;
+    float fShown;
+    int nLit;
+  };
+  for (const SCase& c : {SCase{0.49999991f, 0.5f, 5}, SCase{0.5400001f, 0.5f, 5}, SCase{0.96f, 1.0f, 10},
+                         SCase{-0.2f, 0.0f, 0}, SCase{1.7f, 1.0f, 10}}) {
+    SCOPED_TRACE(testing::Message() << "set " << c.fSet);
+    Game::CSlider& rSlider = Make(10, c.fSet);
+    EXPECT_EQ(rSlider.Value(), c.fShown);
+    EXPECT_EQ(Lit(), c.nLit);
+  }
+  Game::CSlider& rSlider = Make(10, 0.49999991f);
+  rSlider.OnButtonPlusClick();
+  EXPECT_EQ(rSlider.Value(), 0.6f);
 }
 
 TEST_F(SliderTest, TheEndsShowNoneAndAllForAnyCount) {
@@ -153,12 +179,37 @@ TEST_F(DialogTest, PauseFreezesPlayAfterItsSlideAndQuitLeavesForTheMapAtFullSpee
   EXPECT_EQ(rRun.Find("MessagePlay"), nullptr);  // a level left this way opens nothing
 }
 
-TEST_F(DialogTest, ResumeLetsPlayRunAgainEvenAfterTheBackKeyShowedItTwice) {
+// Quit pressed in any frame from 0.3 to 0.7 s after Pause, the frame in which the pause
+// takes hold included, leaves for a map that runs: a level's dialog slides in.
+TEST_F(DialogTest, QuitAtAnyMomentOfThePauseLeavesTheMapRunning) {
+  CRun& rRun = Play();
+  for (int nFrames = 18; nFrames <= 42; ++nFrames) {
+    SCOPED_TRACE(testing::Message() << "Quit " << nFrames << " frames after Pause");
+    ASSERT_TRUE(rRun.Input().ScriptClick("Pause"));
+    rRun.Frames(nFrames);
+    ASSERT_TRUE(rRun.Tap("Quit"));
+    ASSERT_TRUE(rRun.UntilScene("Map", 0.5f));
+    EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+    ASSERT_TRUE(rRun.Tap("Level 0"));
+    rRun.Seconds(0.6f);
+    engine::SceneObject* rPlay = rRun.Find("MessagePlay");
+    ASSERT_NE(rPlay, nullptr);
+    ASSERT_NEAR(rPlay->GetTransform().Position().x, 0.0f, 0.01f);
+
+    rRun.Scenes().Load("Game");
+    ASSERT_TRUE(rRun.UntilScene("Game", 0.5f));
+    rRun.Frames(2);
+    rRun.Platform().GetAdverts().CloseInterstitial();
+    rRun.Frames(1);
+  }
+}
+
+TEST_F(DialogTest, ResumeLetsPlayRunAgainEvenAfterThePauseWasShownTwice) {
   CRun& rRun = Play();
   rRun.Input().ScriptKeyTap(engine::Key::Back);
   rRun.Seconds(0.6f);
   ASSERT_EQ(rRun.Engine().time.Scale(), 0.0f);
-  rRun.Input().ScriptKeyTap(engine::Key::Back);  // shown again while open
+  rRun.Scenes().FindFirstActive<Game::CGrid>()->MessagePaused->Show();  // shown again while open
   rRun.Seconds(0.6f);
   EXPECT_NEAR(rRun.Find("MessagePaused")->GetTransform().Position().x, 0.0f, 1e-4f);
   ASSERT_TRUE(rRun.Tap("Resume"));
@@ -166,6 +217,86 @@ TEST_F(DialogTest, ResumeLetsPlayRunAgainEvenAfterTheBackKeyShowedItTwice) {
   rRun.Seconds(1.0f);
   EXPECT_EQ(rRun.Find("MessagePaused"), nullptr);
   EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+}
+
+// --- The back key on an open dialog ----------------------------------------------------------
+
+// Each kind of dialog, opened where it lives; the back key must work its close or cancel
+// button (a result dialog's: the one that goes to the map) and open nothing over it.
+struct SBackCase {
+  const char* szName;
+  bool bOnMap;                                   // opened on the map, else in play
+  void (*fnOpen)(CRun& rRun, Game::CGrid* rGrid);
+  const char* szSceneAfter;
+  int nLevelAfter;
+};
+
+void PrintTo(const SBackCase& sCase, std::ostream* rOut) { *rOut << sCase.szName; }
+
+Game::CMessageHelp& LevelOneHelp(Game::CGrid* rGrid) { return *rGrid->MessageHelp.at(0); }
+
+const SBackCase kBackCases[] = {
+    {"Pause", false, [](CRun& rRun, Game::CGrid*) { rRun.Input().ScriptKeyTap(engine::Key::Back); }, "Game", 0},
+    {"Volume", false, [](CRun& rRun, Game::CGrid*) { ASSERT_TRUE(rRun.Tap("Volume")); }, "Game", 0},
+    {"Help", false,
+     [](CRun&, Game::CGrid* rGrid) {
+       LevelOneHelp(rGrid).Object().SetActive(false);
+       LevelOneHelp(rGrid).Show();
+     },
+     "Game", 0},
+    {"Won", false, [](CRun&, Game::CGrid* rGrid) { rGrid->MessageWon->Show(0, 100, 1); }, "Map", 1},
+    {"Lost", false, [](CRun&, Game::CGrid* rGrid) { rGrid->MessageLost->Show(0); }, "Map", 0},
+    {"Exit", true, [](CRun& rRun, Game::CGrid*) { rRun.Input().ScriptKeyTap(engine::Key::Back); }, "Map", 0},
+    {"LevelDialog", true, [](CRun& rRun, Game::CGrid*) { ASSERT_TRUE(rRun.Tap("Level 0")); }, "Map", 0},
+};
+
+class BackKeyTest : public DialogTest, public ::testing::WithParamInterface<SBackCase> {};
+
+TEST_P(BackKeyTest, ClosesTheOpenDialogAndOpensNothingElse) {
+  const SBackCase& sCase = GetParam();
+  const char* rDialogs[] = {"MessagePaused", "MessageVolume", "MessageHelp", "MessageWon",
+                            "MessageLost",   "MessageExit",   "MessagePlay"};
+  CRun& rRun = sCase.bOnMap ? Start("en", "Map") : Play();
+  rRun.Frames(2);
+  Game::CGrid* rGrid = rRun.Scenes().FindFirstActive<Game::CGrid>();
+  // The level's own hint would be a second open dialog.
+  if (rGrid != nullptr) LevelOneHelp(rGrid).Object().SetActive(false);
+  sCase.fnOpen(rRun, rGrid);
+  rRun.Seconds(0.6f);
+  int nOpen = 0;
+  for (const char* szDialog : rDialogs) nOpen += DialogUp(szDialog) ? 1 : 0;
+  ASSERT_EQ(nOpen, 1);
+
+  rRun.Input().ScriptKeyTap(engine::Key::Back);
+  rRun.Seconds(1.0f);
+  EXPECT_EQ(rRun.SceneName(), sCase.szSceneAfter);
+  for (const char* szDialog : rDialogs) EXPECT_EQ(rRun.Find(szDialog), nullptr) << szDialog << " is still active";
+  EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+  EXPECT_FALSE(rRun.Engine().QuitRequested());
+  EXPECT_EQ(Game::CLevels::CurrentLevel(), sCase.nLevelAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, BackKeyTest, ::testing::ValuesIn(kBackCases),
+                         [](const auto& sInfo) { return std::string(sInfo.param.szName); });
+
+// Help over play, then the pause over it: the key closes the pause first, then the help.
+TEST_F(DialogTest, TheBackKeyClosesTheNewestOpenDialogFirst) {
+  CRun& rRun = Play();
+  Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
+  LevelOneHelp(&rGrid).Object().SetActive(false);
+  LevelOneHelp(&rGrid).Show();
+  rRun.Seconds(0.3f);
+  ASSERT_TRUE(rRun.Tap("Pause"));
+  rRun.Seconds(0.6f);
+  ASSERT_EQ(rRun.Engine().time.Scale(), 0.0f);
+  rRun.Input().ScriptKeyTap(engine::Key::Back);
+  rRun.Seconds(1.0f);
+  EXPECT_EQ(rRun.Find("MessagePaused"), nullptr);
+  EXPECT_TRUE(DialogUp("MessageHelp"));
+  rRun.Input().ScriptKeyTap(engine::Key::Back);
+  rRun.Seconds(1.0f);
+  EXPECT_EQ(rRun.Find("MessageHelp"), nullptr);
+  EXPECT_EQ(rRun.Find("MessagePaused"), nullptr);
 }
 
 TEST_F(DialogTest, VolumeCrossPutsTheSlidersBackButKeepsTheTriedVolume) {
@@ -216,6 +347,31 @@ TEST_F(DialogTest, VolumeTickStoresBothAndTheNextStartAppliesThem) {
   rGrid.MessageVolume->Show();
   EXPECT_NEAR(rGrid.MessageVolume->sliderMusic->Value(), 0.3f, 1e-6f);
   EXPECT_NEAR(rGrid.MessageVolume->sliderSound->Value(), 0.6f, 1e-6f);
+}
+
+// Five presses of plus and five of minus give back the volume the dialog opened on; the
+// store keeps tenths, written as such.
+TEST_F(DialogTest, VolumeStepsUndoEachOtherAndAreStoredInTenths) {
+  CRun& rRun = Play();
+  ASSERT_TRUE(rRun.Tap("Volume"));
+  rRun.Seconds(0.6f);
+  Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
+  const Game::CSlider& rSound = *rGrid.MessageVolume->sliderSound;
+  for (const char* szButton : {"SoundPlus", "SoundMinus"}) {
+    for (int n = 0; n < 5; ++n) ASSERT_TRUE(rRun.Tap(szButton));
+  }
+  int nLit = 0;
+  for (const Game::CBlip* rBlip : rSound.Blips) nLit += rBlip->State() == Game::CBlip::ON ? 1 : 0;
+  EXPECT_EQ(nLit, 5);
+  EXPECT_EQ(SoundVolume(), 0.5f);
+  for (int n = 0; n < 2; ++n) ASSERT_TRUE(rRun.Tap("MusicMinus"));
+  ASSERT_TRUE(rRun.Tap("Tick"));
+  EXPECT_EQ(rRun.Settings().GetFloat("Sound Volume"), 0.5f);
+  EXPECT_EQ(rRun.Settings().GetFloat("Music Volume"), 0.3f);
+  std::ifstream sFile(SettingsFile());
+  const nlohmann::json sStored = nlohmann::json::parse(sFile);
+  EXPECT_EQ(sStored.at("Sound Volume").dump(), "0.5");
+  EXPECT_EQ(sStored.at("Music Volume").dump(), "0.3");
 }
 
 TEST_F(DialogTest, HelpSlidesOutByItselfAndStaysActive) {

@@ -204,6 +204,25 @@ TEST_F(MapTest, PlayFollowsTheLoadOfThePlaySceneWithTheLoadingBar) {
   EXPECT_GT(nFrames, 3);  // the load took several frames, each reported
 }
 
+// Once Play is pressed the level is on its way: the back key neither closes the dialog nor
+// opens the exit dialog, and the level loads.
+TEST_F(MapTest, TheBackKeyWhileALevelLoadsChangesNothing) {
+  OpenMap(0, 0);
+  ASSERT_TRUE(Run().Tap("Level 0"));
+  Run().Seconds(0.6f);
+  Run().Input().ScriptClick("Play");
+  Run().Frame();
+  Run().Input().ScriptKeyTap(engine::Key::Back);
+  Run().Frames(2);
+  ASSERT_EQ(Run().SceneName(), "Map");
+  EXPECT_EQ(Run().Find("MessageExit"), nullptr);
+  engine::SceneObject* rPlay = Run().Find("MessagePlay");
+  ASSERT_NE(rPlay, nullptr);
+  EXPECT_FALSE(Run().Engine().tweens.IsTweening(*rPlay));
+  EXPECT_NEAR(rPlay->GetTransform().Position().x, 0.0f, 0.01f);
+  ASSERT_TRUE(Run().UntilScene("Game", 2.0f));
+}
+
 // What the map does after each result button of the play scene.
 struct SResultCase {
   const char* szButton;

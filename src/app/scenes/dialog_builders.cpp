@@ -8,6 +8,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/ui.h"
 #include "game/grid/grid.h"
+#include "game/play/dialog_back.h"
 #include "game/play/dialogs.h"
 #include "game/play/help.h"
 #include "game/play/message_play.h"
@@ -96,6 +97,7 @@ Game::CSlider* AddSlider(engine::Scene& rScene, engine::SceneObject* rDialog, co
 Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObject* rCanvas) {
   engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessagePaused", "dialog_panel_small", true);
   auto* rPaused = rDialog->AddComponent<Game::CMessagePaused>();
+  rDialog->AddComponent<Game::CDialogBack>([rPaused] { rPaused->OnButtonResumeClicked(); });
   AddRibbon(rScene, rDialog, 230.0f, "Paused");
   AddButton(rScene, "Resume", rDialog, "button_play", {-120.0f, 10.0f}, [rPaused] { rPaused->OnButtonResumeClicked(); });
   AddCaption(rScene, rDialog, "Resume", {-120.0f, -120.0f});
@@ -109,6 +111,7 @@ Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObj
 Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObject* rCanvas) {
   engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", false);
   auto* rVolume = rDialog->AddComponent<Game::CMessageVolume>();
+  rDialog->AddComponent<Game::CDialogBack>([rVolume] { rVolume->OnButtonCrossClicked(); });
   AddRibbon(rScene, rDialog, 400.0f, "Volume");
   AddImage(rScene, "SoundIcon", rDialog, "icon_sound", {-150.0f, 240.0f});
   AddText(rScene, "SoundLabel", rDialog, "Sounds", 40.0f, {240.0f, 60.0f}, {30.0f, 240.0f});
@@ -127,6 +130,7 @@ Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject*
                                      const std::string& szText) {
   engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageHelp", "dialog_panel_small", false);
   auto* rHelp = rDialog->AddComponent<Game::CMessageHelp>();
+  rDialog->AddComponent<Game::CDialogBack>([rHelp] { rHelp->Hide(); });
   rDialog->AddComponent<Game::CScrollHelp>();
   AddRibbon(rScene, rDialog, 230.0f, szTitle);
   AddText(rScene, "Text", rDialog, szText, 29.0f, {600.0f, 220.0f}, {0.0f, 35.0f});
@@ -139,6 +143,7 @@ Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject*
 CMessageExit* BuildMessageExit(engine::Scene& rScene, engine::SceneObject* rCanvas) {
   engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageExit", "dialog_panel_small", true);
   auto* rExit = rDialog->AddComponent<CMessageExit>();
+  rDialog->AddComponent<Game::CDialogBack>([rExit] { rExit->OnButtonNoClicked(); });
   AddRibbon(rScene, rDialog, 230.0f, "Leaving?");
   AddText(rScene, "Question", rDialog, "Do you want to stop\nplaying Hexpop?", 40.0f, {560.0f, 140.0f}, {0.0f, 85.0f});
   AddButton(rScene, "Yes", rDialog, "button_tick", {-120.0f, -75.0f}, [rExit] { rExit->OnButtonYesClicked(); });
@@ -153,6 +158,7 @@ CMessageExit* BuildMessageExit(engine::Scene& rScene, engine::SceneObject* rCanv
 Game::CMessagePlay* BuildMessagePlay(engine::Scene& rScene, engine::SceneObject* rCanvas) {
   engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessagePlay", "dialog_panel", true);
   auto* rPlay = rDialog->AddComponent<Game::CMessagePlay>();
+  rDialog->AddComponent<Game::CDialogBack>([rPlay] { rPlay->OnBackKey(); });
   rPlay->Level = AddRibbon(rScene, rDialog, 400.0f, "Level 1");
 
   const std::array<engine::Vec2, 3> sStarAt = {{{-185.0f, 190.0f}, {0.0f, 225.0f}, {185.0f, 190.0f}}};

@@ -2,7 +2,8 @@
 //
 // Every dialog is made inactive, resting at world x = 10 (off screen, where it slides back to),
 // on an object named after its class without the C; every button is named after its operation
-// without On, Button, Click and Clicked.
+// without On, Button, Click and Clicked. Each carries a CDialogBack that gives the back key to
+// its close or cancel button while it is open.
 #pragma once
 
 #include <string>

@@ -22,6 +22,7 @@
 #include "game/pieces/shooter.h"
 #include "game/pieces/template.h"
 #include "game/pieces/templates.h"
+#include "game/play/dialog_back.h"
 #include "game/play/fx_scene.h"
 #include "game/play/hud.h"
 #include "game/play/messages.h"
@@ -325,6 +326,8 @@ void BuildDialogs(engine::Scene& rScene) {
 
   SceneObject* rWon = Dialog(rScene, "MessageWon", rTitle);
   auto* rMessageWon = rWon->AddComponent<Game::CMessageWon>();
+  // The back key on a result dialog goes to the map, as its map button does.
+  rWon->AddComponent<Game::CDialogBack>([rMessageWon] { rMessageWon->OnButtonPrevious(); });
   rMessageWon->Title = rTitle;
   // A glow that swells behind the stars each time the dialog opens.
   SceneObject& rGlow = Picture(rScene, "Glow", rWon, {0.0f, 205.0f}, "particle_flash", kLayerMessages, {420.0f, 420.0f})->Object();
@@ -358,6 +361,7 @@ void BuildDialogs(engine::Scene& rScene) {
 
   SceneObject* rLost = Dialog(rScene, "MessageLost", rTitle);
   auto* rMessageLost = rLost->AddComponent<Game::CMessageLost>();
+  rLost->AddComponent<Game::CDialogBack>([rMessageLost] { rMessageLost->OnQuitLevel(); });
   rMessageLost->Title = rTitle;
   UiImage* rSquirrel = Picture(rScene, "Squirrel", rLost, {0.0f, 120.0f}, "squirrel_sad_0", kLayerMessages);
   // The squirrel hangs its head a little once the dialog is up.

@@ -304,6 +304,7 @@ void Scenes::EndFrame() {
     async_->done_ = true;
     pastLoads_.push_back(std::move(async_));
     Unload(std::move(old));
+    if (onActivate_) onActivate_(*active_);
     return;
   }
   if (pendingLoad_.empty()) return;
@@ -318,6 +319,7 @@ void Scenes::EndFrame() {
   active_ = std::make_unique<Scene>(name);
   Unload(std::move(old));
   Scene& scene = *active_;
+  if (onActivate_) onActivate_(scene);
   for (const SceneStep& step : recipe) step(scene);
 }
 

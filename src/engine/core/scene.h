@@ -157,6 +157,9 @@ class Scenes {
   /// Called with each scene about to be deleted, before any of its objects is (the engine
   /// passes it on to the subsystems).
   void SetUnloadHandler(std::function<void(Scene&)> handler) { onUnload_ = std::move(handler); }
+  /// Called with each loaded scene as it becomes the active one: before the steps of a Load
+  /// run, after the last step of a LoadAsync.
+  void SetActivateHandler(std::function<void(Scene&)> handler) { onActivate_ = std::move(handler); }
   /// Unloads every scene, the active one first (the engine does this when it shuts down).
   void Shutdown();
 
@@ -174,6 +177,7 @@ class Scenes {
   std::vector<std::unique_ptr<SceneLoad>> abandoned_;  // unloaded at the end of the frame
   std::vector<std::unique_ptr<SceneLoad>> pastLoads_;  // kept so that returned pointers stay valid
   std::function<void(Scene&)> onUnload_;
+  std::function<void(Scene&)> onActivate_;
   std::vector<SceneObject*> snapshot_;  // the objects a pass visits, taken before it starts
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +14,25 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <type_traits>
 
 namespace engine {
 
 namespace {
 
 using Json = nlohmann::json;
+
+// A float goes into the file in its shortest decimal form (0.3, not the double
+// 0.30000001192092896 it widens to); that text reads back as the same float.
+double AsWritten(float value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  double written = value;
+  if (error == std::errc() && std::isfinite(value)) std::from_chars(text, end, written);
+  // Near the top of the float range the short text overshoots what a float can hold.
+  if (!(std::fabs(written) <= std::numeric_limits<float>::max())) written = value;
+  return written;
+}
 
 bool WriteAll(int fd, const std::string& text) {
   const char* p = text.data();
@@ -133,7 +147,15 @@ bool Settings::Save() {
 
   Json json = Json::object();
   for (const auto& entry : values_) {
-    std::visit([&](const auto& v) { json[entry.first] = v; }, entry.second);
+    std::visit(
+        [&](const auto& v) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
+            json[entry.first] = AsWritten(v);
+          } else {
+            json[entry.first] = v;
+          }
+        },
+        entry.second);
   }
   // Replace, not throw, on text that is not valid UTF-8: a save never fails over one key.
   const std::string text = json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -209,7 +209,7 @@ class CGrid : public engine::Component {
   // --- The level as a whole (grid_play.cpp; the play loop adds its Start and Update here) --
   /// Scene start: asks for an interstitial, fills the HUD and starts CoGameLoop.
   void Start() override;
-  /// The back key opens the pause dialog.
+  /// The back key: an open dialog's close button, else the pause dialog.
   void Update() override;
   /// The level's introduction: load, goal, count-in, first reload, help, star counters.
   engine::Routine CoGameLoop();

@@ -6,6 +6,7 @@
 #include "game/grid/grid.h"
 #include "game/launcher/game_camera.h"
 #include "game/launcher/squirrel.h"
+#include "game/play/dialog_back.h"
 #include "game/play/dialogs.h"
 #include "game/play/hud.h"
 #include "game/play/messages.h"
@@ -36,9 +37,10 @@ void CGrid::Start() {
 }
 
 void CGrid::Update() {
-  // Released rather than pressed, as the system's back key reports it; an open pause
-  // dialog is simply shown again.
+  // Released rather than pressed, as the system's back key reports it. An open dialog
+  // takes it as its close button; only over plain play does it pause.
   if (!engine::GetInput().BackReleased()) return;
+  if (CDialogBack::TakeBackKey()) return;
   if (MessagePaused != nullptr) MessagePaused->Show();
 }
 

@@ -116,6 +116,15 @@ void CCrossbow::OnPointerUp(const engine::PointerEvent& sEvent) {
   AimBow();
 }
 
+void CCrossbow::CancelPull() {
+  if (!m_bAiming) return;
+  m_bAiming = false;
+  m_fTension = 0.0f;
+  if (Sights != nullptr) Sights->Object().SetActive(false);
+  if (Rope != nullptr) Rope->SetTension(0.0f);
+  AimBow();
+}
+
 void CCrossbow::Fire(engine::Vec2 f) {
   if (m_rShooter == nullptr) return;
   m_rShooter->Fire(f);

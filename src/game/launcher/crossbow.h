@@ -45,6 +45,10 @@ class CCrossbow : public engine::Component {
   /// Poses arms, guide, the bow's rotation and the loaded shooter for the tension and angle.
   void AimBow();
 
+  /// Ends a pull in progress without a shot: the bow goes to rest with the shooter still
+  /// loaded, and the press's drags and release are ignored from then on.
+  void CancelPull();
+
   /// Whether a press on the loaded crossbow is in progress.
   bool IsAiming() const { return m_bAiming; }
   /// Pull strength, 0 to 0.8.

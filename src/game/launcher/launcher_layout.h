@@ -11,16 +11,18 @@ class CLauncherLayout {
  public:
   /// Every launcher piece draws on this sorting layer, above the grid's bubbles.
   static constexpr const char* SORTING_LAYER = "Foreground";
-  /// Back to front: squirrel and stock, arms, knots, guide, sparkle trail, shooter, sights.
+  /// Back to front: squirrel and stock, arms, knots, guide, sparkle trail and the shots-left
+  /// badge, shooter and the badge's number (a text label's order, 5), sights. The badge sits
+  /// off to the side, clear of the shooter and the sights.
   static constexpr int ORDER_SQUIRREL = 0;
   static constexpr int ORDER_STOCK = 0;
   static constexpr int ORDER_ARMS = 1;
   static constexpr int ORDER_KNOTS = 2;
   static constexpr int ORDER_GUIDE = 3;
   static constexpr int ORDER_TRAIL = 4;
+  static constexpr int ORDER_NUMBER = 4;
   static constexpr int ORDER_SHOOTER = 5;
   static constexpr int ORDER_SIGHTS = 6;
-  static constexpr int ORDER_NUMBER = 7;
 
   /// The crossbow's pivot (where the loaded shooter rests) above the view's bottom edge: its
   /// stock stands on the ground line of the backgrounds, 1.4 above the edge.

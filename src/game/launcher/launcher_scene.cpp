@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/text_mesh_layer.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/circle_collider.h"
@@ -124,8 +125,7 @@ CShooterNumber* BuildShooterNumber(engine::Scene& rScene, engine::SceneObject* r
   auto* rLabel = rText->AddComponent<engine::TextLabel>();
   rLabel->SetFontSize(0.5f);
   rLabel->SetColor({0.33f, 0.18f, 0.45f, 1.0f});
-  rLabel->SetSortingLayer(L::SORTING_LAYER);
-  rLabel->SetSortingOrder(L::ORDER_NUMBER + 1);
+  rText->AddComponent<CTextMeshLayer>(rLabel, L::SORTING_LAYER);
   auto* rNumber = rObject->AddComponent<CShooterNumber>();
   rNumber->label = rLabel;
   return rNumber;

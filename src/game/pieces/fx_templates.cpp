@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/base/text_mesh_layer.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/particle_system.h"
@@ -102,12 +103,12 @@ CFxFairyDust* BuildFairyDust(engine::Scene& rScene, engine::SceneObject* rParent
   return rFx;
 }
 
-CFx* MakeLabel(CFx* rFx, float fFontSize, int nOrder) {
+// Score labels draw over the bursts of the effects layer.
+CFx* MakeLabel(CFx* rFx, float fFontSize) {
   auto* rLabel = rFx->Object().AddComponent<engine::TextLabel>();
   rLabel->SetFontSize(fFontSize);
   rLabel->SetAlignment(engine::TextAlign::Center);
-  rLabel->SetSortingLayer(CFx::SORTING_LAYER);
-  rLabel->SetSortingOrder(nOrder);
+  rFx->Object().AddComponent<CTextMeshLayer>(rLabel, CFx::SORTING_LAYER);
   return rFx;
 }
 
@@ -206,7 +207,7 @@ CFxMagicalRing* MakeFxMagicalRing(engine::Scene& rScene) {
 CFxBubbleScore* MakeFxBubbleScore(engine::Scene& rScene) {
   engine::SceneObject* rObject = rScene.CreateObject("Fx Bubble Score");
   auto* rFx = rObject->AddComponent<CFxBubbleScore>();
-  MakeLabel(rFx, 0.7f, 10);
+  MakeLabel(rFx, 0.7f);
   rFx->label = rObject->GetComponent<engine::TextLabel>();
   rFx->labelRenderer = rFx->label;
   return rFx;
@@ -215,7 +216,7 @@ CFxBubbleScore* MakeFxBubbleScore(engine::Scene& rScene) {
 CFxBubbleLevel* MakeFxBubbleLevel(engine::Scene& rScene) {
   engine::SceneObject* rObject = rScene.CreateObject("Fx Bubble Level");
   auto* rFx = rObject->AddComponent<CFxBubbleLevel>();
-  MakeLabel(rFx, 0.8f, 11);
+  MakeLabel(rFx, 0.8f);
   rFx->label = rObject->GetComponent<engine::TextLabel>();
   rFx->labelRenderer = rFx->label;
   return rFx;

@@ -1,6 +1,7 @@
 #include "game/play/dialogs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/audio/music_manager.h"
 #include "app/audio/sound_manager.h"
@@ -9,6 +10,7 @@
 #include "engine/platform/device.h"
 #include "engine/render/ui.h"
 #include "engine/tween/tweens.h"
+#include "game/play/dialog_back.h"
 
 namespace Game {
 
@@ -24,9 +26,15 @@ void Slide(engine::SceneObject& rObject, float fX, float fSeconds, engine::Ease 
 
 float StoredVolume(const char* szKey) { return engine::GetSettings().GetFloat(szKey, 0.5f); }
 
+// Volumes are kept in tenths.
+float RoundedToTenth(float fValue) { return static_cast<float>(std::lround(fValue * 10.0f)) / 10.0f; }
+
 void PlayPop() {
   if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipPop);
 }
+
+// Open: the back key works the dialog's close button; closed: it is on its way out.
+void MarkOpen(engine::Component& rDialog, bool bOpen) { CDialogBack::SetOpen(rDialog.Object(), bOpen); }
 
 engine::UiElement* RectOf(const engine::Component* rComponent) {
   return rComponent != nullptr ? rComponent->Object().GetComponent<engine::UiElement>() : nullptr;
@@ -38,10 +46,12 @@ engine::UiElement* RectOf(const engine::Component* rComponent) {
 
 void CMessagePaused::Show() {
   Object().SetActive(true);
+  MarkOpen(*this, true);
   StartRoutine(CoShow());
 }
 
 void CMessagePaused::OnButtonResumeClicked() {
+  MarkOpen(*this, false);
   engine::GetTime().SetScale(1.0f);
   // A slide-in still waiting (the dialog was shown again while frozen) would freeze play
   // again behind the closed dialog, and its frozen slide would pull the dialog back.
@@ -51,6 +61,9 @@ void CMessagePaused::OnButtonResumeClicked() {
 }
 
 void CMessagePaused::OnButtonQuitClicked() {
+  // A slide-in whose wait ends in this frame would otherwise freeze the map it loads.
+  StopAllRoutines();
+  MarkOpen(*this, false);
   engine::GetTime().SetScale(1.0f);
   engine::GetScenes().Load(SCENE_MAP_NAME);
 }
@@ -89,31 +102,45 @@ void CBlip::SetState(STATE value) {
   }
 }
 
-void CSlider::SetValue(float fValue) {
-  m_fValue = fValue;
+// The value is always a whole number of steps, k / n: steps added in floats drift (five up
+// and five down from 0.5 ended at 0.49999991, one blip short).
+std::int32_t CSlider::Steps() const {
+  const auto n = static_cast<std::int32_t>(Blips.size());
+  return std::clamp(static_cast<std::int32_t>(std::lround(m_fValue * static_cast<float>(n))), 0, n);
+}
+
+void CSlider::SetSteps(std::int32_t nSteps) {
+  const auto n = static_cast<std::int32_t>(Blips.size());
+  m_fValue = n > 0 ? static_cast<float>(std::clamp(nSteps, 0, n)) / static_cast<float>(n) : 0.0f;
   UpdateGraphics();
+}
+
+void CSlider::SetValue(float fValue) {
+  m_fValue = std::isfinite(fValue) ? std::clamp(fValue, 0.0f, 1.0f) : 0.0f;
+  // A value between steps (a volume stored before the steps were exact) takes the nearest.
+  if (!Blips.empty()) {
+    SetSteps(Steps());
+  } else {
+    UpdateGraphics();
+  }
 }
 
 void CSlider::OnButtonMinusClick() {
   if (Blips.empty()) return;
-  const float fStep = -1.0f / static_cast<float>(Blips.size());
-  m_fValue = std::clamp(m_fValue + fStep, 0.0f, 1.0f);
-  UpdateGraphics();
+  SetSteps(Steps() - 1);
 }
 
 void CSlider::OnButtonPlusClick() {
   if (Blips.empty()) return;
-  const float fStep = 1.0f / static_cast<float>(Blips.size());
-  m_fValue = std::clamp(m_fValue + fStep, 0.0f, 1.0f);
-  UpdateGraphics();
+  SetSteps(Steps() + 1);
 }
 
 void CSlider::UpdateGraphics() {
-  const float fStep = 1.0f / static_cast<float>(std::max<std::size_t>(Blips.size(), 1));
+  const std::int32_t nLit = Steps();
   for (std::size_t i = 1; i <= Blips.size(); ++i) {
     CBlip* rBlip = Blips[i - 1];
     if (rBlip == nullptr) continue;
-    rBlip->SetState(m_fValue >= fStep * static_cast<float>(i) ? CBlip::ON : CBlip::OFF);
+    rBlip->SetState(static_cast<std::int32_t>(i) <= nLit ? CBlip::ON : CBlip::OFF);
   }
 }
 
@@ -147,6 +174,7 @@ void CSlider::Layout() {
 
 void CMessageVolume::Show() {
   Object().SetActive(true);
+  MarkOpen(*this, true);
   ResetSliders();
   StartRoutine(CoShow());
 }
@@ -158,14 +186,16 @@ void CMessageVolume::ResetSliders() {
 
 void CMessageVolume::OnButtonTickClicked() {
   engine::Settings& rSettings = engine::GetSettings();
-  if (sliderSound != nullptr) rSettings.SetFloat("Sound Volume", sliderSound->Value());
-  if (sliderMusic != nullptr) rSettings.SetFloat("Music Volume", sliderMusic->Value());
+  if (sliderSound != nullptr) rSettings.SetFloat("Sound Volume", RoundedToTenth(sliderSound->Value()));
+  if (sliderMusic != nullptr) rSettings.SetFloat("Music Volume", RoundedToTenth(sliderMusic->Value()));
   rSettings.Save();
+  MarkOpen(*this, false);
   StartRoutine(CoHide());
 }
 
 void CMessageVolume::OnButtonCrossClicked() {
   ResetSliders();
+  MarkOpen(*this, false);
   StartRoutine(CoHide());
 }
 
@@ -198,14 +228,19 @@ engine::Routine CMessageVolume::CoHide() {
 
 void CMessageHelp::Show() {
   Object().SetActive(true);
+  MarkOpen(*this, true);
   StartRoutine(CoShow());
 }
 
-void CMessageHelp::Hide() { StartRoutine(CoHide()); }
+void CMessageHelp::Hide() {
+  MarkOpen(*this, false);
+  StartRoutine(CoHide());
+}
 
 engine::Routine CMessageHelp::CoShow() {
   Slide(Object(), DIALOG_SHOWN_X, 0.2f, engine::Ease::OutCirc);
   co_await engine::Seconds(HELP_SECONDS);
+  MarkOpen(*this, false);
   Slide(Object(), DIALOG_HIDDEN_X, 0.5f, engine::Ease::InCirc);
   co_await engine::Seconds(0.5f);
 }
@@ -218,6 +253,7 @@ engine::Routine CMessageHelp::CoHide() {
 
 void CScrollHelp::OnPointerUp(const engine::PointerEvent& sEvent) {
   (void)sEvent;
+  MarkOpen(*this, false);
   StopAllRoutines();
   StartRoutine(CoHide());
 }
@@ -239,6 +275,7 @@ engine::Routine CScrollHelp::CoHide() {
 
 void CMessageExit::Show() {
   Object().SetActive(true);
+  Game::MarkOpen(*this, true);
   StartRoutine(CoShow());
 }
 
@@ -250,7 +287,10 @@ void CMessageExit::OnButtonYesClicked() {
   }
 }
 
-void CMessageExit::OnButtonNoClicked() { StartRoutine(CoHide()); }
+void CMessageExit::OnButtonNoClicked() {
+  Game::MarkOpen(*this, false);
+  StartRoutine(CoHide());
+}
 
 engine::Routine CMessageExit::CoShow() {
   Game::Slide(Object(), Game::DIALOG_SHOWN_X, Game::SLIDE_SECONDS, engine::Ease::OutBack);

@@ -68,7 +68,8 @@ class CButtonPlus : public engine::Component {
   std::string TypeName() const override { return "CButtonPlus"; }
 };
 
-/// A value 0..1 in steps of 1/n, shown by n blips left to right, with minus and plus buttons.
+/// A value 0..1 in exact steps of 1/n, shown by n blips left to right, with minus and plus
+/// buttons.
 class CSlider : public engine::Component {
  public:
   CButtonMinus* ButtonMinus = nullptr;
@@ -76,15 +77,15 @@ class CSlider : public engine::Component {
   /// The blips, left to right.
   std::vector<CBlip*> Blips;
 
-  /// The value 0..1.
+  /// The value 0..1, always a whole number of steps k / n.
   float Value() const { return m_fValue; }
-  /// Stores the value and redraws the blips.
+  /// Stores the value, at the nearest step (clamped to 0..1), and redraws the blips.
   void SetValue(float fValue);
   /// One step down (clamped at 0), then a redraw.
   void OnButtonMinusClick();
   /// One step up (clamped at 1), then a redraw.
   void OnButtonPlusClick();
-  /// Blip i (1..n) is lit when the value has reached i/n.
+  /// Blip i (1..n) is lit when the value has reached i steps.
   void UpdateGraphics();
   /// Spreads the blips evenly about the centre, puts the buttons at both ends and sizes the
   /// slider's rectangle to fit (the scene calls it once when it builds the slider).
@@ -92,6 +93,9 @@ class CSlider : public engine::Component {
   std::string TypeName() const override { return "CSlider"; }
 
  private:
+  // The value in whole steps, and the value set from them.
+  std::int32_t Steps() const;
+  void SetSteps(std::int32_t nSteps);
   float m_fValue = 0.0f;
 };
 

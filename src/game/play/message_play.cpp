@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/render/ui.h"
 #include "engine/tween/tweens.h"
+#include "game/play/dialog_back.h"
 #include "game/play/dialogs.h"
 #include "game/play/messages.h"
 
@@ -28,6 +29,7 @@ namespace Game {
 
 void CMessagePlay::Show(std::int32_t nLevel, std::int32_t nHiscore, std::int32_t nStars) {
   Object().SetActive(true);
+  CDialogBack::SetOpen(Object(), true);
   StartRoutine(CoShow(nLevel, nHiscore, nStars));
 }
 
@@ -39,7 +41,16 @@ void CMessagePlay::OnButtonPlayClicked() {
   MessageLoading->StartRoutine(MessageLoading->LoadLevel("Game"));
 }
 
-void CMessagePlay::OnButtonCloseClicked() { StartRoutine(CoHide()); }
+void CMessagePlay::OnButtonCloseClicked() {
+  CDialogBack::SetOpen(Object(), false);
+  StartRoutine(CoHide());
+}
+
+void CMessagePlay::OnBackKey() {
+  // Once Play is pressed the level is on its way: the key is taken and nothing else happens.
+  if (MessageLoading != nullptr && MessageLoading->async != nullptr) return;
+  OnButtonCloseClicked();
+}
 
 engine::Routine CMessagePlay::CoShow(std::int32_t nLevel, std::int32_t nHiscore, std::int32_t nStars) {
   for (std::int32_t n = 0; n < static_cast<std::int32_t>(Stars.size()); ++n) {

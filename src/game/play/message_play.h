@@ -53,6 +53,8 @@ class CMessagePlay : public engine::Component {
   void OnButtonPlayClicked();
   /// Slides the dialog out.
   void OnButtonCloseClicked();
+  /// The back key: Close, unless the level is already loading.
+  void OnBackKey();
   std::string TypeName() const override { return "CMessagePlay"; }
 
  private:

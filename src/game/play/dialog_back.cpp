@@ -1,0 +1,41 @@
+#include "game/play/dialog_back.h"
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/engine.h"
+#include "game/launcher/crossbow.h"
+
+namespace Game {
+
+namespace {
+// Opening order across the run: the newest open dialog is the one on top.
+std::uint64_t g_nLastOpened = 0;
+}  // namespace
+
+bool CDialogBack::IsOpen() const { return m_bOpen && Object().ActiveInHierarchy(); }
+
+void CDialogBack::SetOpen(bool bOpen) {
+  m_bOpen = bOpen;
+  if (!bOpen) return;
+  m_nOpened = ++g_nLastOpened;
+  // A pull held while a dialog comes up would fire behind it when let go.
+  if (!engine::Engine::Exists()) return;
+  if (CCrossbow* rCrossbow = engine::GetScenes().FindFirstActive<CCrossbow>()) rCrossbow->CancelPull();
+}
+
+void CDialogBack::SetOpen(engine::SceneObject& rObject, bool bOpen) {
+  if (CDialogBack* rBack = rObject.GetComponent<CDialogBack>()) rBack->SetOpen(bOpen);
+}
+
+bool CDialogBack::TakeBackKey() {
+  if (!engine::Engine::Exists()) return false;
+  CDialogBack* rNewest = nullptr;
+  for (CDialogBack* rBack : engine::GetScenes().FindAllActive<CDialogBack>()) {
+    if (rBack->IsOpen() && (rNewest == nullptr || rBack->m_nOpened > rNewest->m_nOpened)) rNewest = rBack;
+  }
+  if (rNewest == nullptr) return false;
+  if (rNewest->OnBack) rNewest->OnBack();
+  return true;
+}
+
+}  // namespace Game

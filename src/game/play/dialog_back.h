@@ -1,0 +1,50 @@
+// The back key and dialogs: while a dialog is open the key belongs to it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace Game {
+
+/// Sits on a dialog's object. While the dialog is open (shown, and not yet on its way out)
+/// the back key works the dialog's close or cancel button instead of doing what the screen
+/// under it does with the key; opening a dialog ends a pull of the crossbow without a shot.
+/// Being activated opens the dialog, being deactivated closes it; dialogs that slide out
+/// mark themselves closed when the slide begins.
+class CDialogBack : public engine::Component {
+ public:
+  CDialogBack() = default;
+  explicit CDialogBack(std::function<void()> fnBack) : OnBack(std::move(fnBack)) {}
+
+  /// The dialog's close or cancel button.
+  std::function<void()> OnBack;
+
+  /// Whether the dialog is open.
+  bool IsOpen() const;
+  /// Marks the dialog open (the newest open one) or closed.
+  void SetOpen(bool bOpen);
+  /// Marks the dialog on rObject, if it carries one of these.
+  static void SetOpen(engine::SceneObject& rObject, bool bOpen);
+
+  /// Hands the back key to the newest open dialog; false when none is open, so that the
+  /// screen does what it does with the key.
+  static bool TakeBackKey();
+
+  void OnEnable() override { SetOpen(true); }
+  void OnDisable() override { SetOpen(false); }
+  std::string TypeName() const override { return "CDialogBack"; }
+
+ private:
+  bool m_bOpen = false;
+  std::uint64_t m_nOpened = 0;
+};
+
+}  // namespace Game

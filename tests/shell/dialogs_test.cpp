@@ -199,7 +199,6 @@ TEST_F(DialogTest, QuitAtAnyMomentOfThePauseLeavesTheMapRunning) {
     rRun.Scenes().Load("Game");
     ASSERT_TRUE(rRun.UntilScene("Game", 0.5f));
     rRun.Frames(2);
-    rRun.Platform().GetAdverts().CloseInterstitial();
     rRun.Frames(1);
   }
 }

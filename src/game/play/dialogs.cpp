@@ -4,6 +4,7 @@
 
 #include "app/audio/music_manager.h"
 #include "app/audio/sound_manager.h"
+#include "app/audio/volume.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/platform/device.h"
@@ -21,8 +22,6 @@ constexpr float SETTLE_SECONDS = 0.5f;
 void Slide(engine::SceneObject& rObject, float fX, float fSeconds, engine::Ease ease) {
   engine::GetTweens().MoveX(rObject, fX, fSeconds).SetEase(ease);
 }
-
-float StoredVolume(const char* szKey) { return engine::GetSettings().GetFloat(szKey, 0.5f); }
 
 void PlayPop() {
   if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipPop);

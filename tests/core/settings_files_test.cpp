@@ -297,7 +297,8 @@ bool MakeDevice(const fs::path& at, std::string& why) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NotARegularFile,
     ::testing::Values(
-        OddPath{"Fifo", [](const fs::path&, const fs::path& f, std::string&) { return ::mkfifo(f.c_str(), 0600) == 0; }},
+        OddPath{"Fifo",
+                [](const fs::path&, const fs::path& f, std::string&) { return ::mkfifo(f.c_str(), 0600) == 0; }},
         OddPath{"Folder", [](const fs::path&, const fs::path& f, std::string&) { return fs::create_directory(f); }},
         OddPath{"Device", [](const fs::path&, const fs::path& f, std::string& why) { return MakeDevice(f, why); }},
         OddPath{"LinkToAFifo",
@@ -366,7 +367,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StoreBehindALink,
                                            LinkCase{"ThroughTwoLinks",
                                                     {{"middle", "real/store.json"}, {"settings.json", "middle"}},
                                                     true},
-                                           LinkCase{"ToAFileNotYetMade", {{"settings.json", "real/store.json"}}, false}),
+                                           LinkCase{"ToAFileNotYetMade",
+                                                    {{"settings.json", "real/store.json"}},
+                                                    false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // --- Files it may not read, saves that fail -----------------------------------------------

@@ -51,7 +51,9 @@ inline std::string InChild(const std::function<std::string()>& fn, bool unprivil
   ::close(pipeEnds[1]);
   std::string result;
   char buffer[512];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    result.append(buffer, static_cast<std::size_t>(n));
+  }
   ::close(pipeEnds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -77,7 +79,9 @@ class SettingsTest : public ::testing::Test {
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-      if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+      if (it->is_directory(ec) && !it->is_symlink(ec)) {
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+      }
     }
     fs::remove_all(dir, ec);
   }
@@ -86,7 +90,8 @@ class SettingsTest : public ::testing::Test {
   std::vector<std::string> Others() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) {
-      if (e.path() != file && e.path().filename() != "settings.json.lock") names.push_back(e.path().filename().string());
+      const std::string name = e.path().filename().string();
+      if (e.path() != file && name != "settings.json.lock") names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -200,7 +200,8 @@ TEST_F(ProgressFile, ASaveNeverLowersTheProgressAnotherGameStored) {
     const char* szKey;
     int nExpected;  // -1: absent
   };
-  for (const SCase& sCase : {SCase{"HighestLevel", 9}, SCase{"HiScore_3", 500}, SCase{"Stars_3", 3}, SCase{"Stars_8", 2},
+  for (const SCase& sCase : {SCase{"HighestLevel", 9}, SCase{"HiScore_3", 500}, SCase{"Stars_3", 3},
+                             SCase{"Stars_8", 2},
                              // Everything else is this game's own: its choice of level wins.
                              SCase{"CurrentLevel", 3}, SCase{"CurrentSection", 0}, SCase{"HiScore_x", -1},
                              SCase{"Stars_", -1}}) {

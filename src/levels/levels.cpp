@@ -1,6 +1,7 @@
 #include "levels/levels.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/engine.h"
 
@@ -15,6 +16,17 @@ const char* const KEY_MUSIC_TRACK = "MusicTrack";
 
 std::string HiScoreKey(std::int32_t nLevel) { return "HiScore_" + std::to_string(nLevel); }
 std::string StarsKey(std::int32_t nLevel) { return "Stars_" + std::to_string(nLevel); }
+
+bool HasNumberAfter(const std::string& szKey, std::string_view szPrefix) {
+  if (szKey.size() <= szPrefix.size() || !szKey.starts_with(szPrefix)) return false;
+  return std::all_of(szKey.begin() + static_cast<std::ptrdiff_t>(szPrefix.size()), szKey.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The progress that only ever rises.
+bool IsProgressKey(const std::string& szKey) {
+  return szKey == KEY_HIGHEST_LEVEL || HasNumberAfter(szKey, "HiScore_") || HasNumberAfter(szKey, "Stars_");
+}
 
 void WriteAndSave(const std::string& szKey, std::int32_t nValue) {
   engine::Settings& rSettings = engine::GetSettings();
@@ -51,8 +63,25 @@ void CLevels::SetStars(std::int32_t nStars) { WriteAndSave(StarsKey(CurrentLevel
 std::int32_t CLevels::GetStars(std::int32_t nLevel) { return engine::GetSettings().GetInt(StarsKey(nLevel), 0); }
 
 void CLevels::StoreBestResult(std::int32_t nScore, std::int32_t nStars) {
-  if (HiScore() < nScore) SetHiScore(nScore);
-  if (Stars() < nStars) SetStars(nStars);
+  // Both in one save: a run cut short never keeps the score without the stars.
+  engine::Settings& rSettings = engine::GetSettings();
+  const std::int32_t nLevel = CurrentLevel();
+  bool bChanged = false;
+  if (HiScore() < nScore) {
+    rSettings.SetInt(HiScoreKey(nLevel), nScore);
+    bChanged = true;
+  }
+  if (Stars() < nStars) {
+    rSettings.SetInt(StarsKey(nLevel), nStars);
+    bChanged = true;
+  }
+  if (bChanged) rSettings.Save();
+}
+
+void CLevels::KeepProgressOnSave(engine::Settings& rSettings) {
+  rSettings.SetMergePolicy([](const std::string& szKey) {
+    return IsProgressKey(szKey) ? engine::Settings::Merge::KeepHighest : engine::Settings::Merge::Replace;
+  });
 }
 
 // A damaged or hand-edited store must not index past the level table or the section names.

@@ -8,6 +8,10 @@
 
 #include "levels/level_format.h"
 
+namespace engine {
+class Settings;
+}
+
 namespace Game {
 
 /// The 100 levels (layout, shooters, star total, goal, per-section colours) and the progress kept
@@ -100,8 +104,11 @@ class CLevels {
   static void SetStars(std::int32_t nStars);
   /// Most stars earned on level nLevel, whichever level is current.
   static std::int32_t GetStars(std::int32_t nLevel);
-  /// Records a won level's result: the stored best score and stars only ever rise.
+  /// Records a won level's result in one save: the stored best score and stars only ever rise.
   static void StoreBestResult(std::int32_t nScore, std::int32_t nStars);
+  /// Makes every save of rSettings keep the higher of the stored and the new "HighestLevel",
+  /// "HiScore_" and "Stars_" values, so that two games on one store never lower progress.
+  static void KeepProgressOnSave(engine::Settings& rSettings);
 
   /// The level being played or last chosen, 0..99 (a stored value outside reads as the nearest).
   static std::int32_t CurrentLevel();

@@ -10,55 +10,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "engine/platform/settings.h"
+#include "settings_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace settingstest;
 using engine::Settings;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-class SettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info->name();
-    std::replace(name.begin(), name.end(), '/', '_');  // parameterised names hold a slash
-    dir = fs::path(HEXPOP_BINARY_DIR) / "test-tmp" /
-          (std::string("settings-").append(name).append("-").append(std::to_string(::getpid())));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    file = dir / "settings.json";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Every file in the folder but the store itself.
-  std::vector<std::string> Others() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) {
-      if (e.path() != file) names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir;
-  fs::path file;
-};
 
 TEST_F(SettingsTest, EntriesSurviveASaveAndAReload) {
   {
@@ -127,7 +91,7 @@ TEST_F(SettingsTest, AbsentAndWrongTypedEntriesReadAsTheFallback) {
 
 TEST_F(SettingsTest, DamagedEntriesInAGoodFileReadAsAbsent) {
   WriteFile(file, R"({"Good": 5, "Null": null, "Flag": true, "List": [1], "Huge": 99999999999,
-                      "Deep": {"a": 1}, "Text": "t", "Volume": 0.75})");
+                      "Deep": {"a": 1}, "Text": "t", "Volume": 0.75, "Vast": 1e300, "Below": -1e300})");
   Settings s(file);
   EXPECT_EQ(s.GetInt("Good"), 5);
   EXPECT_EQ(s.GetInt("Null", -1), -1);
@@ -137,6 +101,9 @@ TEST_F(SettingsTest, DamagedEntriesInAGoodFileReadAsAbsent) {
   EXPECT_EQ(s.GetInt("Deep", -1), -1);
   EXPECT_EQ(s.GetString("Text"), "t");
   EXPECT_EQ(s.GetFloat("Volume"), 0.75f);
+  // Too large for a float: the largest of its sign, so a reader that clamps gets its nearest end.
+  EXPECT_EQ(s.GetFloat("Vast"), std::numeric_limits<float>::max());
+  EXPECT_EQ(s.GetFloat("Below"), -std::numeric_limits<float>::max());
   EXPECT_TRUE(s.Save());
   EXPECT_TRUE(Others().empty()) << "a readable store is not set aside";
 }
@@ -247,6 +214,7 @@ TEST_F(SettingsTest, AProcessKilledInTheMiddleOfSaveLeavesTheOldOrTheNewStore) {
   const auto saveMicros =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
   fs::remove(dir / "timing.json");
+  fs::remove(dir / "timing.json.lock");
 
   // Disks vary from one save to the next: the window the kills are spread over follows
   // the outcomes, widening while only old stores are found and narrowing after new ones.
@@ -289,7 +257,10 @@ TEST_F(SettingsTest, AProcessKilledInTheMiddleOfSaveLeavesTheOldOrTheNewStore) {
     Settings after(file);
     ASSERT_EQ(after.GetInt("version", -1), version);
   }
-  for (const auto& name : Others()) EXPECT_EQ(name, "settings.json.tmp") << "only a stale temporary may be left";
+  for (const auto& name : Others()) {
+    EXPECT_TRUE(name.starts_with("settings.json.tmp-")) << name << ": only a stale temporary may be left";
+  }
+  EXPECT_LE(Others().size(), 1u) << "stale temporaries are cleared by the next run";
   RecordProperty("kept_old", keptOld);
   RecordProperty("took_new", tookNew);
   // Both outcomes must occur, or the kills never landed inside a save.

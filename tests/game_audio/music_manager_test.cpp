@@ -111,6 +111,8 @@ TEST(MusicManagerTest, VolumeComesFromTheStoreAndCanBeSetLive) {
   EXPECT_FLOAT_EQ(sRun.m_rManager->audioSource->Volume(), 0.8f);
   sRun.m_rManager->Volume(0.25f);
   EXPECT_FLOAT_EQ(sRun.m_rManager->audioSource->Volume(), 0.25f);
+  sStore.SetFloat("Music Volume", 40.0f);  // a hand-edited store
+  EXPECT_FLOAT_EQ(CMusicRun(sStore).m_rManager->audioSource->Volume(), 1.0f);
 }
 
 TEST(MusicManagerTest, IsTheInstanceAndSurvivesSceneLoads) {

@@ -71,7 +71,8 @@ TEST_F(SoundManagerTest, VolumeComesFromTheStoreAndCanBeSetLive) {
     float fStored;
     float fExpected;
   };
-  for (const Case c : {Case{false, 0.0f, 0.5f}, Case{true, 0.3f, 0.3f}, Case{true, 0.0f, 0.0f}}) {
+  for (const Case c : {Case{false, 0.0f, 0.5f}, Case{true, 0.3f, 0.3f}, Case{true, 0.0f, 0.0f}, Case{true, 1.7f, 1.0f},
+                       Case{true, -0.2f, 0.0f}}) {
     AudioWorld sWorld;
     if (c.bStored) sWorld.m_sEngine.settings->SetFloat("Sound Volume", c.fStored);
     engine::SceneObject* rObject = sWorld.m_sEngine.scenes.Active().CreateObject("SoundManager");

@@ -1,8 +1,12 @@
 // Progress in the settings store: keys, the unlock and section rules, best results, saving,
 // and values a damaged store may hold.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -156,6 +160,104 @@ TEST(ProgressOnDisk, EverySetterSavesAtOnce) {
 
   rEngine.settings = std::make_unique<engine::Settings>();
   std::filesystem::remove_all(rFolder);
+}
+
+// A store on disk in a folder of its own, with the game's rule for progress.
+class ProgressFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* rInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_sFolder = std::filesystem::path(HEXPOP_BINARY_DIR) / ("levels-progress-" + std::string(rInfo->name()));
+    std::filesystem::remove_all(m_sFolder);
+    std::filesystem::create_directories(m_sFolder);
+    m_rEngine.settings = std::make_unique<engine::Settings>(File());
+    CLevels::KeepProgressOnSave(Store());
+  }
+  void TearDown() override {
+    m_rEngine.settings = std::make_unique<engine::Settings>();
+    std::filesystem::remove_all(m_sFolder);
+  }
+  std::filesystem::path File() const { return m_sFolder / "settings.json"; }
+  engine::Settings& Store() { return *m_rEngine.settings; }
+
+  engine::Engine m_rEngine;
+  std::filesystem::path m_sFolder;
+};
+
+TEST_F(ProgressFile, ASaveNeverLowersTheProgressAnotherGameStored) {
+  CLevels::SetCurrentLevel(3);
+  Store().SetInt("HighestLevel", 5);
+  CLevels::StoreBestResult(100, 1);
+  // Another game on the same store got further meanwhile.
+  std::ofstream(File()) << R"({"HighestLevel": 9, "CurrentLevel": 8, "HiScore_3": 500, "Stars_3": 3, "Stars_8": 2,
+                               "HiScore_x": 7, "Stars_": 4, "Sound Volume": 0.9})";
+
+  // Any save settles it: here the volume dialog's.
+  Store().SetFloat("Sound Volume", 0.4f);
+  ASSERT_TRUE(Store().Save());
+  const engine::Settings sOnDisk(File());
+  struct SCase {
+    const char* szKey;
+    int nExpected;  // -1: absent
+  };
+  for (const SCase& sCase : {SCase{"HighestLevel", 9}, SCase{"HiScore_3", 500}, SCase{"Stars_3", 3},
+                             SCase{"Stars_8", 2},
+                             // Everything else is this game's own: its choice of level wins.
+                             SCase{"CurrentLevel", 3}, SCase{"CurrentSection", 0}, SCase{"HiScore_x", -1},
+                             SCase{"Stars_", -1}}) {
+    EXPECT_EQ(sOnDisk.GetInt(sCase.szKey, -1), sCase.nExpected) << sCase.szKey << " on disk";
+    EXPECT_EQ(Store().GetInt(sCase.szKey, -1), sCase.nExpected) << sCase.szKey << " in memory";
+  }
+  EXPECT_EQ(sOnDisk.GetFloat("Sound Volume"), 0.4f);
+  EXPECT_EQ(CLevels::HighestLevel(), 9);
+
+  // A better result of this game still rises above what is stored.
+  CLevels::StoreBestResult(900, 2);
+  EXPECT_EQ(engine::Settings(File()).GetInt("HiScore_3"), 900);
+  EXPECT_EQ(engine::Settings(File()).GetInt("Stars_3"), 3);
+}
+
+// How many times the store file was replaced while fn ran.
+template <class Fn>
+int SavesDuring(const std::filesystem::path& sFolder, Fn fn) {
+  const int nWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (nWatch < 0 || ::inotify_add_watch(nWatch, sFolder.c_str(), IN_MOVED_TO) < 0) return -1;
+  fn();
+  int nSaves = 0;
+  alignas(inotify_event) char rBuffer[4096];
+  for (ssize_t n; (n = ::read(nWatch, rBuffer, sizeof rBuffer)) > 0;) {
+    for (char* p = rBuffer; p < rBuffer + n;) {
+      const auto* rEvent = reinterpret_cast<const inotify_event*>(p);
+      if (rEvent->len > 0 && std::string(rEvent->name) == "settings.json") ++nSaves;
+      p += sizeof(inotify_event) + rEvent->len;
+    }
+  }
+  ::close(nWatch);
+  return nSaves;
+}
+
+TEST_F(ProgressFile, ALevelResultIsOneSaveSoAKillNeverSplitsIt) {
+  struct SCase {
+    int nStoredBest;
+    int nStoredStars;
+    int nScore;
+    int nStars;
+    int nSaves;
+  };
+  CLevels::SetCurrentLevel(6);
+  for (const SCase& sCase : {SCase{100, 1, 250, 2, 1}, SCase{100, 1, 250, 1, 1}, SCase{100, 1, 50, 3, 1},
+                             SCase{300, 3, 250, 2, 0}, SCase{300, 3, 300, 3, 0}}) {
+    Store().SetInt("HiScore_6", sCase.nStoredBest);
+    Store().SetInt("Stars_6", sCase.nStoredStars);
+    ASSERT_TRUE(Store().Save());
+    EXPECT_EQ(SavesDuring(m_sFolder, [&] { CLevels::StoreBestResult(sCase.nScore, sCase.nStars); }), sCase.nSaves)
+        << sCase.nScore << " / " << sCase.nStars;
+    const engine::Settings sOnDisk(File());
+    EXPECT_EQ(sOnDisk.GetInt("HiScore_6"), std::max(sCase.nStoredBest, sCase.nScore));
+    EXPECT_EQ(sOnDisk.GetInt("Stars_6"), std::max(sCase.nStoredStars, sCase.nStars));
+    // Lowered by hand for the next case, past the rule that keeps progress.
+    std::filesystem::remove(File());
+  }
 }
 
 }  // namespace

@@ -64,5 +64,17 @@ TEST_F(ShellTest, AStartThatFindsSomethingMissingEndsWithAFailure) {
   App::ClearApplicationFailure();
 }
 
+// A settings path that cannot hold a store is never replaced: the run does not start.
+TEST_F(ShellTest, ASettingsPathThatIsNotAFileStopsTheRunWithOneLine) {
+  std::filesystem::create_directories(SettingsFile());
+  ::testing::internal::CaptureStderr();
+  const int nStatus = RunProgram({"--headless", "--settings", SettingsFile().string(), "--max-seconds", "1"});
+  const std::string szSaid = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(nStatus, 1);
+  EXPECT_EQ(szSaid, "hexpop: settings store " + SettingsFile().string() + " is not a regular file\n");
+  EXPECT_TRUE(std::filesystem::is_directory(SettingsFile()));
+  EXPECT_TRUE(std::filesystem::is_empty(SettingsFile()));
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -129,9 +129,11 @@ class ShellTest : public ::testing::Test {
   std::filesystem::path SettingsFile() const { return m_sFolder / "settings.json"; }
   const std::filesystem::path& Folder() const { return m_sFolder; }
 
-  /// Writes entries into the settings file before a run starts.
+  /// Writes entries into the settings file before a run starts (ending the run before: a
+  /// running game holds its store).
   template <class Fill>
   void Store(Fill fnFill) {
+    m_rRun.reset();
     engine::Settings sSettings(SettingsFile());
     fnFill(sSettings);
     ASSERT_TRUE(sSettings.Save());

@@ -1,5 +1,6 @@
 #include "app/audio/music_manager.h"
 
+#include "app/audio/volume.h"
 #include "engine/engine.h"
 
 CMusicManager* CMusicManager::m_rInstance = nullptr;
@@ -16,7 +17,7 @@ void CMusicManager::Awake() {
 }
 
 void CMusicManager::Start() {
-  if (audioSource) audioSource->SetVolume(engine::GetSettings().GetFloat("Music Volume", 0.5f));
+  if (audioSource) audioSource->SetVolume(StoredVolume("Music Volume"));
   Play();
 }
 

@@ -1,5 +1,6 @@
 #include "app/audio/sound_manager.h"
 
+#include "app/audio/volume.h"
 #include "engine/engine.h"
 
 CSoundManager* CSoundManager::m_rInstance = nullptr;
@@ -15,7 +16,7 @@ void CSoundManager::Awake() {
   engine::GetScenes().MarkPersistent(&Object());
 }
 
-void CSoundManager::Start() { Volume(engine::GetSettings().GetFloat("Sound Volume", 0.5f)); }
+void CSoundManager::Start() { Volume(StoredVolume("Sound Volume")); }
 
 void CSoundManager::OnDestroy() {
   if (m_rInstance == this) m_rInstance = nullptr;

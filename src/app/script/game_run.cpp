@@ -14,6 +14,7 @@
 #include "engine/backend/platform.h"
 #include "engine/core/scene.h"
 #include "engine/render/renderer.h"
+#include "levels/levels.h"
 
 namespace App {
 namespace {
@@ -81,6 +82,7 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
   SetCurrentRunOptions(sOptions);
   ClearApplicationFailure();
   engine::Engine& rEngine = rPlatform->GetEngine();
+  Game::CLevels::KeepProgressOnSave(*rEngine.settings);
   if (sOptions.nSeed) rEngine.random.Seed(*sOptions.nSeed);
 
   RegisterGameScenes(rEngine.scenes);

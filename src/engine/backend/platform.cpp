@@ -60,6 +60,10 @@ std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& 
   }
   // Headless without a settings file keeps its store in memory: tests and scripted runs
   // must not touch the player's progress.
+  if (!e.settings->Error().empty()) {
+    error = e.settings->Error();
+    return nullptr;
+  }
 
   if (options.headless) {
     p->renderer_ = NullRenderer::Create(options.screen, FontFile(), error);

@@ -36,7 +36,8 @@ class SdlDeviceHost;
 class Platform {
  public:
   /// Builds everything from the options; null with a one-line reason when something the
-  /// run needs is missing (display, font, asset folder).
+  /// run needs is missing (display, font, asset folder) or the settings path cannot hold a
+  /// store (a folder, a device, a FIFO).
   static std::unique_ptr<Platform> Create(const Options& options, std::string& error);
   ~Platform();
   Platform(const Platform&) = delete;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -11,15 +13,28 @@ namespace engine {
 /// Integer, float and string entries held in memory and written as one JSON file.
 ///
 /// An absent (or damaged) entry reads as the caller's default. Save() writes the whole
-/// store atomically: a temporary file in the same folder, flushed, then renamed over the
-/// old one, so a crash leaves either the old or the new store. A file that cannot be read
-/// as a store is kept aside (renamed with a ".damaged-N" suffix) before it is overwritten.
-/// An entry of another type than the one asked for reads as absent.
+/// store atomically: a temporary file of its own in the same folder, flushed, then renamed
+/// over the old one, so a crash leaves either the old or the new store. A file that was
+/// read and could not be parsed is kept aside (renamed with a ".damaged-N" suffix) before
+/// it is overwritten. An entry of another type than the one asked for reads as absent.
+///
+/// One process at a time writes a store: opening one takes an advisory lock (the file
+/// `<file>.lock` beside it), and a store opened while another live process holds it, or
+/// one that could not be read, is read-only for the life of this object. A symbolic link
+/// is written through: the file it points at is replaced, the link stays.
 class Settings {
  public:
+  /// How Save() settles an entry that the file on disk holds too.
+  enum class Merge {
+    Replace,      // this store's entry is written (or the entry dropped)
+    KeepHighest,  // an integer never goes below the one on disk, and is never dropped
+  };
+  using MergePolicy = std::function<Merge(const std::string& key)>;
+
   /// An in-memory store: Save() writes nothing (the level lab and tests use it).
   Settings();
-  /// A store backed by `file`; loads it now if it exists.
+  /// A store backed by `file`; loads it now if it exists. Says in the log, once, why a
+  /// store is read-only.
   explicit Settings(std::filesystem::path file);
 
   /// The integer under key, or fallback when it is absent or not an integer.
@@ -42,10 +57,20 @@ class Settings {
   /// Removes every entry.
   void DeleteAll();
 
-  /// Writes the store; false (and the old file untouched) when it cannot.
+  /// Writes the store; false (and the old file untouched) when it cannot. The first
+  /// failure of a writable store is logged. Entries the merge policy keeps are first
+  /// settled against the file on disk, in memory too.
   bool Save();
-  /// The backing file (empty for an in-memory store).
+  /// The backing file as named (empty for an in-memory store).
   const std::filesystem::path& File() const { return file_; }
+  /// True when Save() never writes: another process holds the store, or it could not be
+  /// read, or its path cannot hold a store.
+  bool ReadOnly() const { return readOnly_; }
+  /// A one-line reason when the path exists and is not a regular file (a folder, a device,
+  /// a FIFO), so the store must never replace it; empty otherwise.
+  const std::string& Error() const { return error_; }
+  /// Sets how Save() settles entries with the file on disk; the default replaces them all.
+  void SetMergePolicy(MergePolicy policy) { merge_ = std::move(policy); }
 
   /// Where the store lives when no option names it: $HEXPOP_SETTINGS if set, else
   /// `prefDir`/settings.json (the backend passes SDL's per-user folder), else
@@ -53,11 +78,26 @@ class Settings {
   static std::filesystem::path DefaultFile(const std::filesystem::path& prefDir = {});
 
  private:
-  void Load();
   using Value = std::variant<int, float, std::string>;
-  std::map<std::string, Value> values_;
+  using Values = std::map<std::string, Value>;
+  struct Lock;
+
+  void Load();
+  void TakeLock();
+  void MakeReadOnly(const std::string& why);
+  bool Fail(const std::string& why);
+  void MergeFrom(const Values& onDisk);
+
+  Values values_;
   std::filesystem::path file_;
-  bool damagedOnDisk_ = false;
+  // file_ with its symbolic links followed: the file that is read and replaced.
+  std::filesystem::path target_;
+  // Shared by copies, released when the last one goes (and by the kernel at exit).
+  std::shared_ptr<Lock> lock_;
+  bool readOnly_ = false;
+  bool failureLogged_ = false;
+  std::string error_;
+  MergePolicy merge_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "app/audio/music_manager.h"
 #include "app/audio/sound_manager.h"
+#include "app/audio/volume.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/platform/device.h"
@@ -23,8 +24,6 @@ constexpr float SETTLE_SECONDS = 0.5f;
 void Slide(engine::SceneObject& rObject, float fX, float fSeconds, engine::Ease ease) {
   engine::GetTweens().MoveX(rObject, fX, fSeconds).SetEase(ease);
 }
-
-float StoredVolume(const char* szKey) { return engine::GetSettings().GetFloat(szKey, 0.5f); }
 
 // Volumes are kept in tenths.
 float RoundedToTenth(float fValue) { return static_cast<float>(std::lround(fValue * 10.0f)) / 10.0f; }

@@ -167,8 +167,7 @@ void CMessageWon::Show(std::int32_t nLevel, std::int32_t nScore, std::int32_t nS
   if (Title != nullptr) Title->SetText(LevelTitle(nLevel, " Won"));
 
   m_nPreviousBest = CLevels::HiScore();
-  if (m_nPreviousBest < nScore) CLevels::SetHiScore(nScore);
-  if (CLevels::Stars() < nStars) CLevels::SetStars(nStars);
+  CLevels::StoreBestResult(nScore, nStars);
 
   for (CBigStar* rStar : BigStars) {
     if (rStar != nullptr) rStar->SetState(CBigStar::OFF);

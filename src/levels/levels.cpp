@@ -55,9 +55,11 @@ void CLevels::StoreBestResult(std::int32_t nScore, std::int32_t nStars) {
   if (Stars() < nStars) SetStars(nStars);
 }
 
-// A damaged or hand-edited store must not index past the level table or the section names.
+// A damaged or hand-edited store must not index past the level table or the section names,
+// nor open a level the player never unlocked.
 std::int32_t CLevels::CurrentLevel() {
-  return std::clamp(engine::GetSettings().GetInt(KEY_CURRENT_LEVEL, 0), 0, nTotalLevels - 1);
+  const std::int32_t nUnlocked = std::clamp(HighestLevel(), 0, nTotalLevels - 1);
+  return std::clamp(engine::GetSettings().GetInt(KEY_CURRENT_LEVEL, 0), 0, nUnlocked);
 }
 
 void CLevels::SetCurrentLevel(std::int32_t nLevel) {

@@ -103,7 +103,8 @@ class CLevels {
   /// Records a won level's result: the stored best score and stars only ever rise.
   static void StoreBestResult(std::int32_t nScore, std::int32_t nStars);
 
-  /// The level being played or last chosen, 0..99 (a stored value outside reads as the nearest).
+  /// The level being played or last chosen, 0..99 and at most the highest level unlocked (a
+  /// stored value outside reads as the nearest).
   static std::int32_t CurrentLevel();
   /// Chooses a level: also unlocks it (raises HighestLevel) and moves the map to its section.
   static void SetCurrentLevel(std::int32_t nLevel);

@@ -58,6 +58,38 @@ TEST_F(WonTest, BonusShotsTurnIntoGemsAndTheResultIsStored) {
   EXPECT_EQ(Game::CLevels::HighestLevel(), 3);
 }
 
+// A winning shot that pops 67 bubbles earns 67 star points, which reach the gauge one every
+// 0.1 s: more than the time from the landing to the win dialog. The dialog counts the stars of
+// every point, with the gauge already full.
+TEST_F(WonTest, TheWinDialogCountsEveryStarPointOfTheLevel) {
+  std::string szLayout;
+  for (int nRow = 0; nRow < 6; ++nRow) szLayout += nRow % 2 == 0 ? "0 0 0 0 0 0 0 0 0 0 0 " : " 0 0 0 0 0 0 0 0 0 0 0";
+  Game::CLevels::LevelData()[3] = szLayout;
+  StartLevel(3);
+  Game::CGrid* rGrid = Grid();
+  ASSERT_EQ(Play("until ready 20\n"), "script");
+  ASSERT_EQ(rGrid->m_bBubblesInGrid, 66);
+  // The winning shot is the last one: no bonus shots, so the pop's points are all there is,
+  // and together they fill the gauge exactly.
+  rGrid->SetShooterCounter(0);
+  rGrid->SetShooterTotal(1);
+  rGrid->SetStarsTotal(67);
+  ASSERT_EQ(Play("shoot 0 0.8\n"), "script");
+
+  bool bShown = false;
+  while (!bShown) {
+    platform->RunFrame();
+    ASSERT_LT(Engine().time.Now(), 60.0) << "the win dialog never showed";
+    bShown = rGrid->MessageWon->Object().ActiveSelf();
+  }
+  // The moment the dialog takes its stars.
+  EXPECT_EQ(rGrid->StarsCounter(), 67);
+  EXPECT_EQ(rGrid->Guage->Percentage(), 1.0f);
+  EXPECT_EQ(Game::CLevels::Stars(), 3);
+  Run(5.0);
+  for (const Game::CBigStar* rStar : rGrid->MessageWon->BigStars) EXPECT_EQ(rStar->State(), Game::CBigStar::ON);
+}
+
 // The win dialog on its own: nLevel, nScore and nStars as the shot resolution passes them.
 struct SWonCase {
   std::int32_t nStoredBest;

@@ -73,9 +73,11 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
   while (m_nActiveGemCounter != 0) co_await engine::NextFrame();
   if (MessageWinLost != nullptr) MessageWinLost->Show(true);
   co_await engine::Seconds(kBannerTime);
+  // The gauge finishes filling first: the stars shown and stored are those of every point.
+  while (StarPointsPending() != 0) co_await engine::NextFrame();
   if (MessageWon != nullptr) {
     const std::int32_t nScore = Score != nullptr ? Score->GetNumber() : 0;
-    const std::int32_t nStars = Guage != nullptr ? Guage->Stars() : 0;
+    const std::int32_t nStars = EarnedStars();
     MessageWon->Show(CLevels::CurrentLevel(), nScore, nStars);
   }
 }

@@ -5,8 +5,12 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/animator.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/ui.h"
 #include "game/launcher/squirrel.h"
+#include "game/pieces/effects.h"
+#include "game/pieces/template.h"
 #include "game/play/hud.h"
 #include "game/play/messages.h"
 
@@ -88,6 +92,40 @@ TEST_F(WonTest, TheWinDialogCountsEveryStarPointOfTheLevel) {
   EXPECT_EQ(Game::CLevels::Stars(), 3);
   Run(5.0);
   for (const Game::CBigStar* rStar : rGrid->MessageWon->BigStars) EXPECT_EQ(rStar->State(), Game::CBigStar::ON);
+}
+
+// The fireworks of a big star burst over the win dialog, not behind its panel.
+TEST_F(WonTest, StarFireworksDrawOverTheDialog) {
+  StartSmallLevel();
+  Game::CMessageWon* rWon = Grid()->MessageWon;
+  rWon->Show(3, 100, 1);
+  const engine::SpriteData* rPanel = Game::CTemplate::FindSprite("dialog_panel").Data();
+  const engine::SpriteData* rSpark = Game::CTemplate::FindSprite("particle_spark").Data();
+  // The first star lights at 1.5 s; its fireworks last half a second.
+  Run(1.6);
+  const engine::DrawList& rFrame = platform->GetRenderer().LastFrame();
+  std::size_t nPanel = rFrame.Size();
+  std::size_t nSparks = 0;
+  std::size_t nSparksBelow = 0;
+  for (std::size_t n = 0; n < rFrame.Size(); ++n) {
+    if (rFrame[n].sprite == rPanel) nPanel = n;
+    if (rFrame[n].sprite != rSpark) continue;
+    ++nSparks;
+    if (nPanel == rFrame.Size()) ++nSparksBelow;
+  }
+  ASSERT_LT(nPanel, rFrame.Size()) << "no dialog panel drawn";
+  EXPECT_GT(nSparks, 0u);
+  EXPECT_EQ(nSparksBelow, 0u);
+
+  // Once the star's four are back in the pool, a firework taken again (for a caught gem,
+  // say) bursts in the world, under the interface.
+  Run(1.0);
+  Game::CFx* rFx = Game::CFxFirework::Create(nullptr, {0.0f, -3.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+  ASSERT_NE(rFx, nullptr);
+  for (const engine::ParticleSystem* rSystem : rFx->m_rSystems) {
+    EXPECT_EQ(rSystem->DrawCanvas(), nullptr);
+    EXPECT_EQ(rSystem->SortingLayer(), Game::CFx::SORTING_LAYER);
+  }
 }
 
 // The win dialog on its own: nLevel, nScore and nStars as the shot resolution passes them.

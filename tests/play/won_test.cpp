@@ -128,6 +128,42 @@ TEST_F(WonTest, StarFireworksDrawOverTheDialog) {
   }
 }
 
+// "won" in a report means the shot's resolution has found the level won: not before its
+// decision, and not for a grid that is merely empty.
+TEST_F(WonTest, TheReportSaysWonOnlyOnceTheLevelIsWon) {
+  StartSmallLevel();
+  Game::CGrid* rGrid = Grid();
+  ASSERT_EQ(Play("until ready 20\nshoot 0 0.8\n"), "script");
+  double fEmptied = -1.0;
+  double fWon = -1.0;
+  std::vector<std::string> rAfterWon;
+  while (!rGrid->MessageWon->Object().ActiveSelf()) {
+    platform->RunFrame();
+    ASSERT_LT(Engine().time.Now(), 60.0) << "never won";
+    const std::string szState = App::CReport::PlayState(*rGrid);
+    const double fNow = Engine().time.Now();
+    if (fEmptied < 0.0 && rGrid->m_bBubblesInGrid == 0) {
+      fEmptied = fNow;
+      EXPECT_EQ(szState, "resolving");
+    }
+    if (fWon < 0.0 && szState == "won") fWon = fNow;
+    if (fWon >= 0.0 && (rAfterWon.empty() || rAfterWon.back() != szState)) rAfterWon.push_back(szState);
+  }
+  ASSERT_GE(fEmptied, 0.0);
+  // The decision comes after the settling time, the camera and the reload.
+  EXPECT_GE(fWon - fEmptied, 0.25);
+  // The bonus shots fly in a won level.
+  EXPECT_EQ(rAfterWon, (std::vector<std::string>{"won", "result"}));
+
+  // An empty grid in a level nobody won.
+  MakePlatform({540, 960});
+  StartSmallLevel();
+  ASSERT_EQ(Play("until ready 20\n"), "script");
+  for (std::int32_t nColumn = 4; nColumn <= 6; ++nColumn) Grid()->RemoveBubbleFromGrid({nColumn, 0});
+  ASSERT_EQ(Grid()->m_bBubblesInGrid, 0);
+  EXPECT_EQ(App::CReport::PlayState(*Grid()), "aiming");
+}
+
 // The win dialog on its own: nLevel, nScore and nStars as the shot resolution passes them.
 struct SWonCase {
   std::int32_t nStoredBest;

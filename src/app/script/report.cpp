@@ -87,9 +87,10 @@ std::string CReport::PlayState(const Game::CGrid& rGrid) {
   if (IsShown(rGrid.MessageWon) || IsShown(rGrid.MessageLost)) return "result";
   if (rGrid.IsLoadingLevel()) return "loading";
   if (rGrid.IsIntroductionRunning()) return "intro";
+  // Won once the shot's resolution has decided so; the bonus shots fly after that.
+  if (rGrid.IsLevelWon()) return "won";
   if (ShotInFlight(rGrid.Object().GetScene())) return "flying";
-  if (rGrid.m_bBubblesInGrid == 0) return "won";
-  if (rGrid.ShooterTotal() == 0) return "lost";
+  if (rGrid.ShooterTotal() == 0 && rGrid.m_bBubblesInGrid != 0) return "lost";
   if (rGrid.Crossbow != nullptr && rGrid.Crossbow->Shooter() != nullptr) return "aiming";
   return "resolving";
 }

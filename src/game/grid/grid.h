@@ -196,6 +196,8 @@ class CGrid : public engine::Component {
   bool IsLoadingLevel() const { return !m_bLoadStarted || !m_hLoadLevel.Done(); }
   /// True until the introduction has ended (loading included).
   bool IsIntroductionRunning() const { return !m_bGameLoopStarted || !m_hGameLoop.Done(); }
+  /// True once a shot's resolution has found the level won (for reports of scripted runs).
+  bool IsLevelWon() const { return m_bLevelWon; }
   /// Adds nCount star points one at a time, 0.1 seconds apart.
   engine::Routine CoUpdateStarCounter(std::int32_t nCount);
   /// Star points earned but still on their way to the gauge.
@@ -236,6 +238,7 @@ class CGrid : public engine::Component {
   engine::RoutineHandle m_hLoadLevel;
   bool m_bGameLoopStarted = false;
   bool m_bLoadStarted = false;
+  bool m_bLevelWon = false;
 };
 
 }  // namespace Game

@@ -65,6 +65,7 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
   }
 
   // Won: the bonus shots and the happy squirrel come before the wait for the gems.
+  m_bLevelWon = true;
   co_await engine::Seconds(kWonPause);
   if (Squirrel != nullptr) {
     co_await Squirrel->StartRoutine(Squirrel->CoShootRemainingShooters());

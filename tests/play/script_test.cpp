@@ -2,6 +2,9 @@
 #include "play_fixture.h"
 
 #include "app/script/run_options.h"
+#include "game/launcher/crossbow.h"
+#include "game/launcher/squirrel.h"
+#include "game/pieces/shooter.h"
 
 namespace play_test {
 namespace {
@@ -107,6 +110,31 @@ TEST_F(PlayTest, SameSeedAndScriptGiveTheSameReport) {
   EXPECT_EQ(rRuns[0].back()["shooterTotal"], 22);
   EXPECT_TRUE(rRuns[0].back()["end"].get<bool>());
   EXPECT_EQ(rRuns[0].back()["reason"], "script");
+}
+
+// The colour loaded in the crossbow and the one the squirrel holds, as colour numbers, or null
+// when there is none.
+TEST_F(PlayTest, ReportsTheLoadedAndTheNextColour) {
+  StartLevel(0);
+  nlohmann::ordered_json sLine = App::CReport::Snapshot(Engine());
+  EXPECT_TRUE(sLine.at("shooterColour").is_null()) << sLine.dump();
+  EXPECT_TRUE(sLine.at("nextColour").is_null()) << sLine.dump();
+
+  ASSERT_EQ(Play("until ready\n"), "script");
+  const Game::CGrid* rGrid = Grid();
+  const std::int32_t nLoaded = rGrid->Crossbow->Shooter()->Colour();
+  const std::int32_t nNext = rGrid->Squirrel->HeldShooter()->Colour();
+  sLine = App::CReport::Snapshot(Engine());
+  EXPECT_EQ(sLine.at("shooterColour"), nLoaded);
+  EXPECT_EQ(sLine.at("nextColour"), nNext);
+
+  // Fired: the crossbow is empty until the squirrel tosses the next one in.
+  ASSERT_EQ(Play("shoot 0 0.8\n"), "script");
+  sLine = App::CReport::Snapshot(Engine());
+  EXPECT_TRUE(sLine.at("shooterColour").is_null()) << sLine.dump();
+  EXPECT_EQ(sLine.at("nextColour"), nNext);
+  ASSERT_EQ(Play("until ready\n"), "script");
+  EXPECT_EQ(App::CReport::Snapshot(Engine()).at("shooterColour"), rGrid->Crossbow->Shooter()->Colour());
 }
 
 // The whole program in this process, as the binary runs it.

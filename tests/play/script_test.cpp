@@ -4,7 +4,10 @@
 #include "app/script/run_options.h"
 #include "game/launcher/crossbow.h"
 #include "game/launcher/squirrel.h"
+#include "engine/platform/adverts.h"
 #include "game/pieces/shooter.h"
+#include "game/play/dialogs.h"
+#include "game/play/messages.h"
 
 namespace play_test {
 namespace {
@@ -136,6 +139,57 @@ TEST_F(PlayTest, ReportsTheLoadedAndTheNextColour) {
   ASSERT_EQ(Play("until ready\n"), "script");
   EXPECT_EQ(App::CReport::Snapshot(Engine()).at("shooterColour"), rGrid->Crossbow->Shooter()->Colour());
 }
+
+// `until ready` holds only when a shot can really be fired: nothing covers the play field.
+enum class COVER { INTERSTITIAL, PAUSE, VOLUME, HELP };
+
+struct SCoverCase {
+  const char* szName;
+  COVER cover;
+};
+
+void PrintTo(const SCoverCase& c, std::ostream* rOut) { *rOut << c.szName; }
+
+class ReadyTest : public PlayTest, public ::testing::WithParamInterface<SCoverCase> {};
+
+TEST_P(ReadyTest, WaitsUntilNothingIsInTheWay) {
+  StartLevel(2);
+  ASSERT_EQ(Play("until ready 20\n"), "script");
+  Game::CGrid* rGrid = Grid();
+  engine::LocalAdverts& rAdverts = platform->GetAdverts();
+  std::unique_ptr<engine::AdInterstitial> rInterstitial;
+  switch (GetParam().cover) {
+    case COVER::INTERSTITIAL:
+      rInterstitial = rAdverts.CreateInterstitial("test");
+      rInterstitial->Load(rAdverts.BuildRequest());
+      rAdverts.Advance(1.0f);
+      ASSERT_TRUE(rInterstitial->IsLoaded());
+      rInterstitial->Show();
+      ASSERT_TRUE(rAdverts.InterstitialShowing());
+      break;
+    case COVER::PAUSE: rGrid->MessagePaused->Show(); break;
+    case COVER::VOLUME: rGrid->MessageVolume->Show(); break;
+    case COVER::HELP: rGrid->MessageHelp[0]->Show(); break;
+  }
+  EXPECT_EQ(Play("until ready 0.5\n"), "failed: line 1: until ready 0.5 timed out after 0.5 s");
+
+  switch (GetParam().cover) {
+    case COVER::INTERSTITIAL: rAdverts.CloseInterstitial(); break;
+    case COVER::PAUSE: rGrid->MessagePaused->OnButtonResumeClicked(); break;
+    case COVER::VOLUME: rGrid->MessageVolume->OnButtonCrossClicked(); break;
+    case COVER::HELP: rGrid->MessageHelp[0]->Hide(); break;
+  }
+  // Once it is gone, a shot fired at once lands.
+  ASSERT_EQ(Play("until ready 5\nshoot 0 0.8\n"), "script");
+  EXPECT_EQ(rGrid->ShooterTotal(), Game::CLevels::LevelShooters[2] - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, ReadyTest,
+                         ::testing::Values(SCoverCase{"Interstitial", COVER::INTERSTITIAL},
+                                           SCoverCase{"PauseDialog", COVER::PAUSE},
+                                           SCoverCase{"VolumeDialog", COVER::VOLUME},
+                                           SCoverCase{"HelpDialog", COVER::HELP}),
+                         [](const ::testing::TestParamInfo<SCoverCase>& sInfo) { return std::string(sInfo.param.szName); });
 
 // The whole program in this process, as the binary runs it.
 class GameRunTest : public ::testing::Test {

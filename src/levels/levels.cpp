@@ -84,9 +84,11 @@ void CLevels::KeepProgressOnSave(engine::Settings& rSettings) {
   });
 }
 
-// A damaged or hand-edited store must not index past the level table or the section names.
+// A damaged or hand-edited store must not index past the level table or the section names,
+// nor open a level the player never unlocked.
 std::int32_t CLevels::CurrentLevel() {
-  return std::clamp(engine::GetSettings().GetInt(KEY_CURRENT_LEVEL, 0), 0, nTotalLevels - 1);
+  const std::int32_t nUnlocked = std::clamp(HighestLevel(), 0, nTotalLevels - 1);
+  return std::clamp(engine::GetSettings().GetInt(KEY_CURRENT_LEVEL, 0), 0, nUnlocked);
 }
 
 void CLevels::SetCurrentLevel(std::int32_t nLevel) {

@@ -110,7 +110,8 @@ class CLevels {
   /// "HiScore_" and "Stars_" values, so that two games on one store never lower progress.
   static void KeepProgressOnSave(engine::Settings& rSettings);
 
-  /// The level being played or last chosen, 0..99 (a stored value outside reads as the nearest).
+  /// The level being played or last chosen, 0..99 and at most the highest level unlocked (a
+  /// stored value outside reads as the nearest).
   static std::int32_t CurrentLevel();
   /// Chooses a level: also unlocks it (raises HighestLevel) and moves the map to its section.
   static void SetCurrentLevel(std::int32_t nLevel);

@@ -107,6 +107,8 @@ TEST_F(Progress, OutOfRangeStoredValuesReadAsTheNearestValid) {
     int nLevel;
     int nSection;
   };
+  // Every level unlocked, so that only the table's range bounds the current level.
+  Store().SetInt("HighestLevel", 99);
   for (const SCase& sCase : {SCase{-5, 0, 0}, SCase{100, 99, 9}, SCase{123456, 99, 9}, SCase{42, 42, 9}}) {
     Store().SetInt("CurrentLevel", sCase.nStored);
     Store().SetInt("CurrentSection", sCase.nStored);
@@ -119,6 +121,27 @@ TEST_F(Progress, OutOfRangeStoredValuesReadAsTheNearestValid) {
   EXPECT_EQ(CLevels::Shooters(), 30);
   CLevels::SetHiScore(10);
   EXPECT_EQ(Store().GetInt("HiScore_99"), 10);
+}
+
+TEST_F(Progress, ACurrentLevelPastTheUnlockedOnesReadsAsTheHighestUnlocked) {
+  struct SCase {
+    int nHighest;
+    int nStored;
+    int nLevel;
+  };
+  // A damaged "HighestLevel" is itself held to the table.
+  for (const SCase& sCase : {SCase{0, 60, 0}, SCase{12, 13, 12}, SCase{12, 12, 12}, SCase{12, 3, 3},
+                             SCase{49, 75, 49}, SCase{-4, 7, 0}, SCase{400, 120, 99}}) {
+    Store().SetInt("HighestLevel", sCase.nHighest);
+    Store().SetInt("CurrentLevel", sCase.nStored);
+    EXPECT_EQ(CLevels::CurrentLevel(), sCase.nLevel) << sCase.nStored << " with " << sCase.nHighest << " unlocked";
+  }
+  // What the level properties read follows: the highest unlocked level's layout and results.
+  Store().SetInt("HighestLevel", 4);
+  Store().SetInt("CurrentLevel", 70);
+  Store().SetInt("HiScore_4", 900);
+  EXPECT_EQ(&CLevels::Data(), &CLevels::LevelData()[4]);
+  EXPECT_EQ(CLevels::HiScore(), 900);
 }
 
 TEST_F(Progress, AutoPlayFlagLivesInMemoryOnly) {

@@ -104,6 +104,41 @@ TEST_F(PlatformTest, CanvasDrawsOverTheWorld) {
   EXPECT_TRUE(Near(Pixel(270 + 30, 480), 255, 0, 0));
 }
 
+TEST_F(PlatformTest, AWorldDrawableLentToACanvasDrawsOverItsElementsInItsWorldPlace) {
+  SceneObject* canvasObject = Scene().CreateObject("Canvas");
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->SetReferenceResolution({540.0f, 960.0f});
+  auto* panel = Scene().CreateObject("Panel", canvasObject)->AddComponent<UiImage>();
+  panel->SetSize({400.0f, 400.0f});
+  panel->SetColor({0.0f, 0.0f, 1.0f, 1.0f});
+  panel->SetSortingLayer("Foreground");
+  SpriteRenderer* over = Square("Over", {1.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 1.0f});
+  Square("Under", {-1.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
+  // Within the canvas the layer and order still decide.
+  SpriteRenderer* below = Square("Below", {0.0f, 1.0f}, {1.0f, 1.0f, 0.0f, 1.0f});
+  for (SpriteRenderer* square : {over, below}) square->SetDrawCanvas(canvas);
+  over->SetSortingLayer("Foreground");
+  over->SetSortingOrder(1);
+  below->SetSortingLayer("Background");
+  Frames();
+  EXPECT_TRUE(Near(Pixel(Px(1.0f), Py(0.0f)), 255, 0, 0));
+  EXPECT_TRUE(Near(Pixel(Px(-1.0f), Py(0.0f)), 0, 0, 255));
+  EXPECT_TRUE(Near(Pixel(Px(0.0f), Py(1.0f)), 0, 0, 255));
+  // Its square is the one it has in the world: it ends half a unit from its centre.
+  EXPECT_TRUE(Near(Pixel(Px(1.0f) + 48, Py(0.0f)), 255, 0, 0));
+  EXPECT_TRUE(Near(Pixel(Px(1.0f) + 53, Py(0.0f)), 0, 0, 255));
+
+  // Lent back, or with its canvas gone, it draws with the world again.
+  over->SetDrawCanvas(nullptr);
+  Frames();
+  EXPECT_TRUE(Near(Pixel(Px(1.0f), Py(0.0f)), 0, 0, 255));
+  over->SetDrawCanvas(canvas);
+  canvasObject->Destroy();
+  Frames();
+  EXPECT_EQ(over->DrawCanvas(), nullptr);
+  EXPECT_TRUE(Near(Pixel(Px(1.0f), Py(0.0f)), 255, 0, 0));
+}
+
 TEST_F(PlatformTest, TextLabelsDrawTheirLines) {
   SceneObject* object = Scene().CreateObject("Label");
   auto* label = object->AddComponent<TextLabel>();

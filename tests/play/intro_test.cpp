@@ -3,6 +3,9 @@
 #include "game/launcher/game_camera.h"
 #include "play_fixture.h"
 
+#include <string_view>
+
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/ui.h"
 #include "game/launcher/crossbow.h"
@@ -163,6 +166,59 @@ TEST_F(PlayTest, GoalMessageAnimationTakesOnePointSixSeconds) {
   rGoal->Hide();
   EXPECT_FALSE(rObject.ActiveSelf());
 }
+
+// A layout that holds no bubble could never end: the level is not played, the map is shown
+// and the log says why.
+struct SEmptyCase {
+  const char* szName;
+  std::int32_t nLevel;
+  // The layout written into the table first, or null for the table's own.
+  const char* szLayout;
+};
+
+void PrintTo(const SEmptyCase& c, std::ostream* rOut) { *rOut << c.szName; }
+
+class EmptyLayoutTest : public PlayTest, public ::testing::WithParamInterface<SEmptyCase> {
+ protected:
+  void TearDown() override {
+    engine::SetLogSink({});
+    PlayTest::TearDown();
+  }
+};
+
+TEST_P(EmptyLayoutTest, IsLoggedAsAnErrorAndShowsTheMap) {
+  const SEmptyCase& c = GetParam();
+  std::vector<std::string> rErrors;
+  engine::SetLogSink([&](engine::LogLevel level, std::string_view szLine) {
+    if (level == engine::LogLevel::Error) rErrors.emplace_back(szLine);
+  });
+  const std::string szKept = Game::CLevels::LevelData()[static_cast<std::size_t>(c.nLevel)];
+  if (c.szLayout != nullptr) Game::CLevels::LevelData()[static_cast<std::size_t>(c.nLevel)] = c.szLayout;
+  // A map that would open the level again on arrival.
+  Game::CLevels::SetAutoPlayMessage(true);
+  Game::CLevels::SetCurrentLevel(c.nLevel);
+  ASSERT_TRUE(Engine().scenes.Load(App::CGameScene::SCENE_NAME));
+  bool bPlayed = false;
+  bool bGoalShown = false;
+  for (int nFrame = 0; nFrame < 60 && Engine().scenes.Active().Name() != "Map"; ++nFrame) {
+    platform->RunFrame();
+    bPlayed = bPlayed || Grid() != nullptr;
+    bGoalShown = bGoalShown || Engine().scenes.FindActiveByName("MessagePopTheTop") != nullptr;
+  }
+  Game::CLevels::LevelData()[static_cast<std::size_t>(c.nLevel)] = szKept;
+  EXPECT_TRUE(bPlayed) << "the play scene never started";
+  EXPECT_EQ(Engine().scenes.Active().Name(), "Map");
+  EXPECT_FALSE(bGoalShown) << "the introduction went on";
+  EXPECT_FALSE(Game::CLevels::AutoPlayMessage());
+  ASSERT_EQ(rErrors.size(), 1u);
+  EXPECT_NE(rErrors[0].find("level " + std::to_string(c.nLevel + 1) + " "), std::string::npos) << rErrors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, EmptyLayoutTest,
+                         ::testing::Values(SEmptyCase{"UndesignedLevel61", 60, nullptr},
+                                           SEmptyCase{"EmptyString", 3, ""},
+                                           SEmptyCase{"OnlyEmptyCells", 3, ". . . . . . . . . . . 9 9 9 9 9 9 9 9 9 9 9"}),
+                         [](const ::testing::TestParamInfo<SEmptyCase>& sInfo) { return std::string(sInfo.param.szName); });
 
 }  // namespace
 }  // namespace play_test

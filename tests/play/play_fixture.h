@@ -43,12 +43,14 @@ class PlayTest : public ::testing::Test {
     platform.reset();
   }
 
-  void MakePlatform(engine::PixelSize sScreen) {
+  /// bStandInAdverts: the local advertising stand-in serves the run, as `--adverts stand-in`.
+  void MakePlatform(engine::PixelSize sScreen, bool bStandInAdverts = false) {
     report.reset();
     platform.reset();
     engine::backend::Options options;
     options.headless = true;
     options.screen = sScreen;
+    options.standInAdverts = bStandInAdverts;
     std::string szError;
     platform = engine::backend::Platform::Create(options, szError);
     ASSERT_TRUE(platform) << szError;

@@ -2,6 +2,12 @@
 #include "play_fixture.h"
 
 #include "app/script/run_options.h"
+#include "game/launcher/crossbow.h"
+#include "game/launcher/squirrel.h"
+#include "engine/platform/adverts.h"
+#include "game/pieces/shooter.h"
+#include "game/play/dialogs.h"
+#include "game/play/messages.h"
 
 namespace play_test {
 namespace {
@@ -108,6 +114,83 @@ TEST_F(PlayTest, SameSeedAndScriptGiveTheSameReport) {
   EXPECT_TRUE(rRuns[0].back()["end"].get<bool>());
   EXPECT_EQ(rRuns[0].back()["reason"], "script");
 }
+
+// The colour loaded in the crossbow and the one the squirrel holds, as colour numbers, or null
+// when there is none.
+TEST_F(PlayTest, ReportsTheLoadedAndTheNextColour) {
+  StartLevel(0);
+  nlohmann::ordered_json sLine = App::CReport::Snapshot(Engine());
+  EXPECT_TRUE(sLine.at("shooterColour").is_null()) << sLine.dump();
+  EXPECT_TRUE(sLine.at("nextColour").is_null()) << sLine.dump();
+
+  ASSERT_EQ(Play("until ready\n"), "script");
+  const Game::CGrid* rGrid = Grid();
+  const std::int32_t nLoaded = rGrid->Crossbow->Shooter()->Colour();
+  const std::int32_t nNext = rGrid->Squirrel->HeldShooter()->Colour();
+  sLine = App::CReport::Snapshot(Engine());
+  EXPECT_EQ(sLine.at("shooterColour"), nLoaded);
+  EXPECT_EQ(sLine.at("nextColour"), nNext);
+
+  // Fired: the crossbow is empty until the squirrel tosses the next one in.
+  ASSERT_EQ(Play("shoot 0 0.8\n"), "script");
+  sLine = App::CReport::Snapshot(Engine());
+  EXPECT_TRUE(sLine.at("shooterColour").is_null()) << sLine.dump();
+  EXPECT_EQ(sLine.at("nextColour"), nNext);
+  ASSERT_EQ(Play("until ready\n"), "script");
+  EXPECT_EQ(App::CReport::Snapshot(Engine()).at("shooterColour"), rGrid->Crossbow->Shooter()->Colour());
+}
+
+// `until ready` holds only when a shot can really be fired: nothing covers the play field.
+enum class COVER { INTERSTITIAL, PAUSE, VOLUME, HELP };
+
+struct SCoverCase {
+  const char* szName;
+  COVER cover;
+};
+
+void PrintTo(const SCoverCase& c, std::ostream* rOut) { *rOut << c.szName; }
+
+class ReadyTest : public PlayTest, public ::testing::WithParamInterface<SCoverCase> {};
+
+TEST_P(ReadyTest, WaitsUntilNothingIsInTheWay) {
+  MakePlatform({540, 960}, /*bStandInAdverts=*/true);
+  StartLevel(2);
+  ASSERT_EQ(Play("until ready 20\n"), "script");
+  Game::CGrid* rGrid = Grid();
+  engine::LocalAdverts& rAdverts = *platform->GetAdverts();
+  std::unique_ptr<engine::AdInterstitial> rInterstitial;
+  switch (GetParam().cover) {
+    case COVER::INTERSTITIAL:
+      rInterstitial = rAdverts.CreateInterstitial("test");
+      rInterstitial->Load(rAdverts.BuildRequest());
+      rAdverts.Advance(1.0f);
+      ASSERT_TRUE(rInterstitial->IsLoaded());
+      rInterstitial->Show();
+      ASSERT_TRUE(rAdverts.InterstitialShowing());
+      break;
+    case COVER::PAUSE: rGrid->MessagePaused->Show(); break;
+    case COVER::VOLUME: rGrid->MessageVolume->Show(); break;
+    case COVER::HELP: rGrid->MessageHelp[0]->Show(); break;
+  }
+  EXPECT_EQ(Play("until ready 0.5\n"), "failed: line 1: until ready 0.5 timed out after 0.5 s");
+
+  switch (GetParam().cover) {
+    case COVER::INTERSTITIAL: rAdverts.CloseInterstitial(); break;
+    case COVER::PAUSE: rGrid->MessagePaused->OnButtonResumeClicked(); break;
+    case COVER::VOLUME: rGrid->MessageVolume->OnButtonCrossClicked(); break;
+    case COVER::HELP: rGrid->MessageHelp[0]->Hide(); break;
+  }
+  // Once it is gone, a shot fired at once lands.
+  ASSERT_EQ(Play("until ready 5\nshoot 0 0.8\n"), "script");
+  EXPECT_EQ(rGrid->ShooterTotal(), Game::CLevels::LevelShooters[2] - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, ReadyTest,
+                         ::testing::Values(SCoverCase{"Interstitial", COVER::INTERSTITIAL},
+                                           SCoverCase{"PauseDialog", COVER::PAUSE},
+                                           SCoverCase{"VolumeDialog", COVER::VOLUME},
+                                           SCoverCase{"HelpDialog", COVER::HELP}),
+                         [](const ::testing::TestParamInfo<SCoverCase>& sInfo) { return std::string(sInfo.param.szName); });
 
 // The whole program in this process, as the binary runs it.
 class GameRunTest : public ::testing::Test {

@@ -5,8 +5,12 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/animator.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/ui.h"
 #include "game/launcher/squirrel.h"
+#include "game/pieces/effects.h"
+#include "game/pieces/template.h"
 #include "game/play/hud.h"
 #include "game/play/messages.h"
 
@@ -56,6 +60,108 @@ TEST_F(WonTest, BonusShotsTurnIntoGemsAndTheResultIsStored) {
   EXPECT_EQ(rGrid->MessageWon->Title->Text(), "Level 4 Won");
   // The next level opens only when the player moves on.
   EXPECT_EQ(Game::CLevels::HighestLevel(), 3);
+}
+
+// A winning shot that pops 67 bubbles earns 67 star points, which reach the gauge one every
+// 0.1 s: more than the time from the landing to the win dialog. The dialog counts the stars of
+// every point, with the gauge already full.
+TEST_F(WonTest, TheWinDialogCountsEveryStarPointOfTheLevel) {
+  std::string szLayout;
+  for (int nRow = 0; nRow < 6; ++nRow) szLayout += nRow % 2 == 0 ? "0 0 0 0 0 0 0 0 0 0 0 " : " 0 0 0 0 0 0 0 0 0 0 0";
+  Game::CLevels::LevelData()[3] = szLayout;
+  StartLevel(3);
+  Game::CGrid* rGrid = Grid();
+  ASSERT_EQ(Play("until ready 20\n"), "script");
+  ASSERT_EQ(rGrid->m_bBubblesInGrid, 66);
+  // The winning shot is the last one: no bonus shots, so the pop's points are all there is,
+  // and together they fill the gauge exactly.
+  rGrid->SetShooterCounter(0);
+  rGrid->SetShooterTotal(1);
+  rGrid->SetStarsTotal(67);
+  ASSERT_EQ(Play("shoot 0 0.8\n"), "script");
+
+  bool bShown = false;
+  while (!bShown) {
+    platform->RunFrame();
+    ASSERT_LT(Engine().time.Now(), 60.0) << "the win dialog never showed";
+    bShown = rGrid->MessageWon->Object().ActiveSelf();
+  }
+  // The moment the dialog takes its stars.
+  EXPECT_EQ(rGrid->StarsCounter(), 67);
+  EXPECT_EQ(rGrid->Guage->Percentage(), 1.0f);
+  EXPECT_EQ(Game::CLevels::Stars(), 3);
+  Run(5.0);
+  for (const Game::CBigStar* rStar : rGrid->MessageWon->BigStars) EXPECT_EQ(rStar->State(), Game::CBigStar::ON);
+}
+
+// The fireworks of a big star burst over the win dialog, not behind its panel.
+TEST_F(WonTest, StarFireworksDrawOverTheDialog) {
+  StartSmallLevel();
+  Game::CMessageWon* rWon = Grid()->MessageWon;
+  rWon->Show(3, 100, 1);
+  const engine::SpriteData* rPanel = Game::CTemplate::FindSprite("dialog_panel").Data();
+  const engine::SpriteData* rSpark = Game::CTemplate::FindSprite("particle_spark").Data();
+  // The first star lights at 1.5 s; its fireworks last half a second.
+  Run(1.6);
+  const engine::DrawList& rFrame = platform->GetRenderer().LastFrame();
+  std::size_t nPanel = rFrame.Size();
+  std::size_t nSparks = 0;
+  std::size_t nSparksBelow = 0;
+  for (std::size_t n = 0; n < rFrame.Size(); ++n) {
+    if (rFrame[n].sprite == rPanel) nPanel = n;
+    if (rFrame[n].sprite != rSpark) continue;
+    ++nSparks;
+    if (nPanel == rFrame.Size()) ++nSparksBelow;
+  }
+  ASSERT_LT(nPanel, rFrame.Size()) << "no dialog panel drawn";
+  EXPECT_GT(nSparks, 0u);
+  EXPECT_EQ(nSparksBelow, 0u);
+
+  // Once the star's four are back in the pool, a firework taken again (for a caught gem,
+  // say) bursts in the world, under the interface.
+  Run(1.0);
+  Game::CFx* rFx = Game::CFxFirework::Create(nullptr, {0.0f, -3.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+  ASSERT_NE(rFx, nullptr);
+  for (const engine::ParticleSystem* rSystem : rFx->m_rSystems) {
+    EXPECT_EQ(rSystem->DrawCanvas(), nullptr);
+    EXPECT_EQ(rSystem->SortingLayer(), Game::CFx::SORTING_LAYER);
+  }
+}
+
+// "won" in a report means the shot's resolution has found the level won: not before its
+// decision, and not for a grid that is merely empty.
+TEST_F(WonTest, TheReportSaysWonOnlyOnceTheLevelIsWon) {
+  StartSmallLevel();
+  Game::CGrid* rGrid = Grid();
+  ASSERT_EQ(Play("until ready 20\nshoot 0 0.8\n"), "script");
+  double fEmptied = -1.0;
+  double fWon = -1.0;
+  std::vector<std::string> rAfterWon;
+  while (!rGrid->MessageWon->Object().ActiveSelf()) {
+    platform->RunFrame();
+    ASSERT_LT(Engine().time.Now(), 60.0) << "never won";
+    const std::string szState = App::CReport::PlayState(*rGrid);
+    const double fNow = Engine().time.Now();
+    if (fEmptied < 0.0 && rGrid->m_bBubblesInGrid == 0) {
+      fEmptied = fNow;
+      EXPECT_EQ(szState, "resolving");
+    }
+    if (fWon < 0.0 && szState == "won") fWon = fNow;
+    if (fWon >= 0.0 && (rAfterWon.empty() || rAfterWon.back() != szState)) rAfterWon.push_back(szState);
+  }
+  ASSERT_GE(fEmptied, 0.0);
+  // The decision comes after the settling time, the camera and the reload.
+  EXPECT_GE(fWon - fEmptied, 0.25);
+  // The bonus shots fly in a won level.
+  EXPECT_EQ(rAfterWon, (std::vector<std::string>{"won", "result"}));
+
+  // An empty grid in a level nobody won.
+  MakePlatform({540, 960});
+  StartSmallLevel();
+  ASSERT_EQ(Play("until ready 20\n"), "script");
+  for (std::int32_t nColumn = 4; nColumn <= 6; ++nColumn) Grid()->RemoveBubbleFromGrid({nColumn, 0});
+  ASSERT_EQ(Grid()->m_bBubblesInGrid, 0);
+  EXPECT_EQ(App::CReport::PlayState(*Grid()), "aiming");
 }
 
 // The win dialog on its own: nLevel, nScore and nStars as the shot resolution passes them.

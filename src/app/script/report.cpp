@@ -10,6 +10,7 @@
 #include "game/grid/grid.h"
 #include "game/grid/grid_text.h"
 #include "game/launcher/crossbow.h"
+#include "game/launcher/squirrel.h"
 #include "game/pieces/shooter.h"
 #include "game/play/hud.h"
 #include "game/play/messages.h"
@@ -44,6 +45,12 @@ bool ShotInFlight(const engine::Scene& rScene) {
   return false;
 }
 
+// A shooter's colour number, or null for no shooter.
+Json ColourOf(const Game::CShooter* rShooter) {
+  if (rShooter == nullptr) return Json(nullptr);
+  return Json(static_cast<std::int32_t>(rShooter->Colour()));
+}
+
 bool IsShown(const engine::Component* rComponent) {
   return rComponent != nullptr && rComponent->Object().ActiveInHierarchy();
 }
@@ -70,6 +77,11 @@ const std::vector<CReport::SField>& CReport::Fields() {
         PlayField("starsTotal", [](const Game::CGrid& g) { return g.StarsTotal(); }),
         PlayField("shooterTotal", [](const Game::CGrid& g) { return g.ShooterTotal(); }),
         PlayField("shooterCounter", [](const Game::CGrid& g) { return g.ShooterCounter(); }),
+        // The colour loaded in the crossbow and the one the squirrel holds next.
+        PlayField("shooterColour",
+                  [](const Game::CGrid& g) { return ColourOf(g.Crossbow != nullptr ? g.Crossbow->Shooter() : nullptr); }),
+        PlayField("nextColour",
+                  [](const Game::CGrid& g) { return ColourOf(g.Squirrel != nullptr ? g.Squirrel->HeldShooter() : nullptr); }),
         PlayField("bubbles", [](const Game::CGrid& g) { return g.m_bBubblesInGrid; }),
         PlayField("activeGems", [](const Game::CGrid& g) { return g.m_nActiveGemCounter; }),
         PlayField("state", [](const Game::CGrid& g) { return PlayState(g); }),
@@ -87,9 +99,10 @@ std::string CReport::PlayState(const Game::CGrid& rGrid) {
   if (IsShown(rGrid.MessageWon) || IsShown(rGrid.MessageLost)) return "result";
   if (rGrid.IsLoadingLevel()) return "loading";
   if (rGrid.IsIntroductionRunning()) return "intro";
+  // Won once the shot's resolution has decided so; the bonus shots fly after that.
+  if (rGrid.IsLevelWon()) return "won";
   if (ShotInFlight(rGrid.Object().GetScene())) return "flying";
-  if (rGrid.m_bBubblesInGrid == 0) return "won";
-  if (rGrid.ShooterTotal() == 0) return "lost";
+  if (rGrid.ShooterTotal() == 0 && rGrid.m_bBubblesInGrid != 0) return "lost";
   if (rGrid.Crossbow != nullptr && rGrid.Crossbow->Shooter() != nullptr) return "aiming";
   return "resolving";
 }

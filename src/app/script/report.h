@@ -61,7 +61,8 @@ class CReport {
   /// The play scene's grid, or null when the play scene is not the active one.
   static Game::CGrid* PlayGrid(engine::Engine& rEngine);
   /// The phase of the level: "loading", "intro", "aiming", "flying", "resolving", "won",
-  /// "lost" or "result". Won and lost count from the landing of the shot that decided.
+  /// "lost" or "result". Won counts from the moment the shot's resolution found the level won
+  /// (an empty grid alone is not a win), lost from the landing of the last shot with bubbles left.
   static std::string PlayState(const Game::CGrid& rGrid);
   /// The grid's rows 0 to the lowest row holding a bubble, 11 cells each, as the level lab
   /// writes them: ".." empty, c/w/m + colour for the coloured kinds, t- g- v- e- k- for the others.

@@ -107,6 +107,7 @@ std::string RunOptionsHelp(const std::string& szProgram) {
          "  wait T               let T seconds of game time pass\n"
          "  until COND [TIMEOUT] wait until COND holds; the run fails after TIMEOUT seconds (default 60).\n"
          "                       COND: ready | won | lost | scene NAME | dialog NAME\n"
+         "                       (ready: a shot can be fired, with nothing over the play field)\n"
          "  shoot A T            press on the crossbow, pull to tension T (units) at angle A (degrees,\n"
          "                       positive to the right) from its pivot, and let go\n"
          "  press X Y, drag X Y, release\n"

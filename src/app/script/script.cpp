@@ -10,10 +10,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/platform/adverts.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "game/grid/grid.h"
+#include "game/grid/const.h"
 #include "game/launcher/crossbow.h"
+#include "game/play/dialogs.h"
 #include "game/play/messages.h"
 
 namespace App {
@@ -58,6 +61,32 @@ bool ParseNumber(const std::string& szText, float& f) {
 }
 
 engine::Engine& EngineOf(engine::backend::Platform& rPlatform) { return rPlatform.GetEngine(); }
+
+// Whether a dialog or message is over the play field: shown, or on its way in or out. One
+// resting a whole field's width from the centre waits off screen (the help dialog stays
+// active there once it has slid out).
+bool IsUp(engine::Engine& rEngine, const engine::Component* rShown) {
+  if (rShown == nullptr || !rShown->Object().ActiveInHierarchy()) return false;
+  return rEngine.tweens.IsTweening(rShown->Object()) ||
+         std::fabs(rShown->GetTransform().Position().x) < Game::CConst::SCREEN_SIZEX;
+}
+
+// An interstitial, a dialog or a message in the way of the next shot. The last-shots warning
+// is not: it takes no presses and leaves the crossbow in view, and the player aims through it.
+bool IsPlayCovered(engine::Engine& rEngine, const Game::CGrid& rGrid) {
+  const auto* rAdverts = dynamic_cast<const engine::LocalAdverts*>(rEngine.adverts);
+  if (rAdverts != nullptr && rAdverts->InterstitialShowing()) return true;
+  const engine::Component* rShown[] = {rGrid.MessageWon,        rGrid.MessageLost,      rGrid.MessagePaused,
+                                        rGrid.MessageVolume,     rGrid.MessagePopTheTop, rGrid.MessagePopInTime,
+                                        rGrid.MessageReadySetGo, rGrid.MessageWinLost};
+  for (const engine::Component* rOne : rShown) {
+    if (IsUp(rEngine, rOne)) return true;
+  }
+  for (const Game::CMessageHelp* rHelp : rGrid.MessageHelp) {
+    if (IsUp(rEngine, rHelp)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -186,7 +215,8 @@ bool CScriptRunner::Holds(SCommand::COND cond, const std::string& szName) {
   if (rGrid == nullptr) return false;
   const std::string szState = CReport::PlayState(*rGrid);
   if (cond == SCommand::READY) {
-    return szState == "aiming" && rGrid->Crossbow != nullptr && !rGrid->Crossbow->IsAiming();
+    return szState == "aiming" && rGrid->Crossbow != nullptr && !rGrid->Crossbow->IsAiming() &&
+           !IsPlayCovered(rEngine, *rGrid);
   }
   const auto fnShown = [](const engine::Component* rDialog) {
     return rDialog != nullptr && rDialog->Object().ActiveInHierarchy();

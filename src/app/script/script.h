@@ -68,8 +68,9 @@ class CScriptRunner {
   /// Why it failed ("line 4: until won timed out after 60 s"), empty otherwise.
   const std::string& Failure() const { return m_szFailure; }
 
-  /// Whether a condition holds now (szName for scene and dialog). For `ready` this is only
-  /// the look of the launcher; the runner also waits one frame more (see Step).
+  /// Whether a condition holds now (szName for scene and dialog). For `ready`: the crossbow is
+  /// loaded and not pulled, and no interstitial, dialog or message is in the way; the runner
+  /// also waits one frame more (see Step).
   static bool Holds(SCommand::COND cond, const std::string& szName);
 
  private:

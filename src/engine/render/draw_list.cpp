@@ -38,7 +38,13 @@ void DrawListBuilder::Build(PixelSize screen, DrawList& out) {
       if (!canvas || !canvas->IsActiveAndEnabled()) continue;
       const std::uint64_t group = DrawSortKey(0, canvas->SortingOrder(), canvas->Sequence());
       ui_.push_back({key, group, d, canvas->View(screen)});
-    } else if (camera) {
+    } else if (!camera) {
+      continue;
+    } else if (Canvas* canvas = d->DrawCanvas(); canvas && canvas->IsActiveAndEnabled()) {
+      // A world drawable lent to a canvas: the canvas's place in the order, the world's view.
+      const std::uint64_t group = DrawSortKey(0, canvas->SortingOrder(), canvas->Sequence());
+      ui_.push_back({key, group, d, worldView});
+    } else {
       world_.push_back({key, 0, d, worldView});
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/canvas.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
 
@@ -90,6 +91,10 @@ int Drawable::SortingLayerIndex() const {
   }
   return layerIndex_;
 }
+
+void Drawable::SetDrawCanvas(Canvas* canvas) { drawCanvas_ = Ref<Canvas>(canvas); }
+
+Canvas* Drawable::DrawCanvas() const { return drawCanvas_.Get(); }
 
 const std::vector<Drawable*>& Drawable::All() { return Registry(); }
 

@@ -7,10 +7,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/render/draw_list.h"
 #include "engine/tween/tweens.h"
 
 namespace engine {
+
+class Canvas;
 
 /// A component that draws. Drawables sort by (sorting layer, order in the layer, creation
 /// order); world drawables draw through the main camera, interface elements (UiElement) on
@@ -51,6 +54,13 @@ class Drawable : public Component, public AlphaTarget {
 
   /// True for interface elements, which draw on a canvas.
   virtual bool IsUi() const { return false; }
+  /// Draws a world drawable with a canvas's elements instead of with the world: still placed
+  /// through the main camera, but over the world and sorted among that canvas's elements by
+  /// layer and order (an effect over a dialog). Null, the default, draws it with the world.
+  /// Interface elements always draw on their own canvas.
+  void SetDrawCanvas(Canvas* canvas);
+  /// The canvas set by SetDrawCanvas, or null (also once that canvas is gone).
+  Canvas* DrawCanvas() const;
   /// Writes its commands for this view (called only when active, enabled and visible).
   virtual void AppendTo(DrawList& list, const DrawView& view) const = 0;
 
@@ -66,6 +76,7 @@ class Drawable : public Component, public AlphaTarget {
   mutable unsigned layerVersion_ = 0;
   std::uint64_t sequence_ = 0;
   std::size_t registryIndex_ = 0;
+  Ref<Canvas> drawCanvas_;
 };
 
 }  // namespace engine

@@ -221,8 +221,15 @@ class CGrid : public engine::Component {
   bool IsLoadingLevel() const { return !m_bLoadStarted || !m_hLoadLevel.Done(); }
   /// True until the introduction has ended (loading included).
   bool IsIntroductionRunning() const { return !m_bGameLoopStarted || !m_hGameLoop.Done(); }
+  /// True once a shot's resolution has found the level won (for reports of scripted runs).
+  bool IsLevelWon() const { return m_bLevelWon; }
   /// Adds nCount star points one at a time, 0.1 seconds apart.
   engine::Routine CoUpdateStarCounter(std::int32_t nCount);
+  /// Star points earned but still on their way to the gauge.
+  std::int32_t StarPointsPending() const { return m_nStarsPending; }
+  /// The stars that every star point of the level earns, those still on their way included,
+  /// by the gauge's rule.
+  std::int32_t EarnedStars() const;
   void OnButtonVolumeClicked();
   void OnButtonPausedClicked();
 
@@ -249,11 +256,14 @@ class CGrid : public engine::Component {
   std::int32_t m_nShooterTotal = 0;
   std::int32_t m_nStarsCounter = 0;
   std::int32_t m_nStarsTotal = 0;
+  // Points of the running CoUpdateStarCounter routines not yet added.
+  std::int32_t m_nStarsPending = 0;
   // The introduction's routines, watched only by the reports of scripted runs.
   engine::RoutineHandle m_hGameLoop;
   engine::RoutineHandle m_hLoadLevel;
   bool m_bGameLoopStarted = false;
   bool m_bLoadStarted = false;
+  bool m_bLevelWon = false;
 };
 
 }  // namespace Game

@@ -11,26 +11,35 @@
 #include "game/play/hud.h"
 
 namespace Game {
+namespace {
+
+// The gauge's fill for n of nTotal star points. Without a total (levels past the designed
+// ones) any star point fills the gauge.
+float StarRatio(std::int32_t n, std::int32_t nTotal) {
+  if (nTotal != 0) return std::clamp(static_cast<float>(n) / static_cast<float>(nTotal), 0.0f, 1.0f);
+  return n > 0 ? 1.0f : 0.0f;
+}
+
+}  // namespace
 
 void CGrid::SetStarsCounter(std::int32_t n) {
   m_nStarsCounter = n;
-  if (Guage == nullptr) return;
-  // Without a total (levels past the designed ones) any star point fills the gauge.
-  float fRatio = 0.0f;
-  if (m_nStarsTotal != 0) {
-    fRatio = std::clamp(static_cast<float>(n) / static_cast<float>(m_nStarsTotal), 0.0f, 1.0f);
-  } else if (n > 0) {
-    fRatio = 1.0f;
-  }
-  Guage->SetPercentage(fRatio);
+  if (Guage != nullptr) Guage->SetPercentage(StarRatio(n, m_nStarsTotal));
+}
+
+std::int32_t CGrid::EarnedStars() const {
+  return CGuage::StarsAt(StarRatio(m_nStarsCounter + m_nStarsPending, m_nStarsTotal));
 }
 
 void CGrid::SetStarsTotal(std::int32_t n) { m_nStarsTotal = n; }
 
 engine::Routine CGrid::CoUpdateStarCounter(std::int32_t nCount) {
-  // Several of these run at once, one per pop; their points interleave.
+  // Several of these run at once, one per pop; their points interleave. The points still to
+  // come are counted, so that the end of the level can wait for them.
+  if (nCount > 0) m_nStarsPending += nCount;
   while (nCount > 0) {
     nCount -= 1;
+    m_nStarsPending -= 1;
     SetStarsCounter(StarsCounter() + 1);
     co_await engine::Seconds(0.1f);
   }

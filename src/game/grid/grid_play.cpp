@@ -1,7 +1,12 @@
 // The level as a whole: the play scene's start, the level's introduction, the back key and
 // the play screen's volume and pause buttons.
+#include <string>
+
 #include "app/adverts/adverts.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/engine.h"
 #include "engine/input/input.h"
 #include "game/grid/grid.h"
 #include "game/launcher/game_camera.h"
@@ -45,6 +50,15 @@ void CGrid::Update() {
 }
 
 engine::Routine CGrid::CoGameLoop() {
+  // A layout without a bubble could never be won nor lost: rather than scroll through its
+  // empty rows, the player goes back to the map.
+  if (const std::int32_t nLevel = CLevels::CurrentLevel(); CLevels::ReadLayout(nLevel).rCells.empty()) {
+    engine::Log(engine::LogLevel::Error, "level " + std::to_string(nLevel + 1) + " (index " + std::to_string(nLevel) +
+                                             ") has no bubble in its layout; showing the map");
+    CLevels::SetAutoPlayMessage(false);
+    engine::GetScenes().Load(SCENE_MAP);
+    co_return;
+  }
   // The introduction is for the player to see: it waits while an interstitial covers it.
   for (CAdverts* rAdverts = CAdverts::Instance(); rAdverts != nullptr && rAdverts->InterstitialShowing();
        rAdverts = CAdverts::Instance()) {

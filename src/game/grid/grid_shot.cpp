@@ -147,6 +147,7 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
   }
 
   // Won: the bonus shots and the happy squirrel come before the wait for the gems.
+  m_bLevelWon = true;
   co_await engine::Seconds(kWonPause);
   if (Squirrel != nullptr) {
     co_await Squirrel->StartRoutine(Squirrel->CoShootRemainingShooters());
@@ -155,9 +156,11 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
   while (m_nActiveGemCounter != 0) co_await engine::NextFrame();
   if (MessageWinLost != nullptr) MessageWinLost->Show(true);
   co_await engine::Seconds(kBannerTime);
+  // The gauge finishes filling first: the stars shown and stored are those of every point.
+  while (StarPointsPending() != 0) co_await engine::NextFrame();
   if (MessageWon != nullptr) {
     const std::int32_t nScore = Score != nullptr ? Score->GetNumber() : 0;
-    const std::int32_t nStars = Guage != nullptr ? Guage->Stars() : 0;
+    const std::int32_t nStars = EarnedStars();
     MessageWon->Show(CLevels::CurrentLevel(), nScore, nStars);
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
+#include "engine/render/canvas.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/pieces/game_manager.h"
@@ -45,8 +46,34 @@ CFx* CFx::Take(CFx* rTemplate, engine::SceneObject* rParent, engine::Vec3 sPosit
   const engine::Vec3 sWorld(sPosition.x, sPosition.y, 0.0f);
   const engine::Vec3 sLocal = rParent != nullptr ? rParent->GetTransform().InverseTransformPoint(sWorld) : sWorld;
   CFx* rFx = rTemplate->Object().GetScene().GetPool().Spawn(rTemplate, rParent, sLocal);
-  if (rFx != nullptr) rFx->GetTransform().SetPosition(sWorld);
+  if (rFx == nullptr) return nullptr;
+  rFx->GetTransform().SetPosition(sWorld);
+  if (rFx->m_bOverPanel) {
+    // Pooled instances keep what they were given: back with the world, as the template draws.
+    rFx->m_bOverPanel = false;
+    for (std::size_t n = 0; n < rFx->m_rSystems.size(); ++n) {
+      engine::ParticleSystem* rSystem = rFx->m_rSystems[n];
+      rSystem->SetDrawCanvas(nullptr);
+      if (n < rTemplate->m_rSystems.size()) {
+        rSystem->SetSortingLayer(rTemplate->m_rSystems[n]->SortingLayer());
+        rSystem->SetSortingOrder(rTemplate->m_rSystems[n]->SortingOrder());
+      }
+    }
+  }
   return rFx;
+}
+
+void CFx::DrawOver(const engine::Drawable& rPanel) {
+  // Above every element of the panel's own layer, keeping the effect's systems in their order.
+  constexpr int kAbovePanel = 100;
+  engine::Canvas* rCanvas = engine::Canvas::Of(rPanel.Object());
+  if (rCanvas == nullptr) return;
+  m_bOverPanel = true;
+  for (engine::ParticleSystem* rSystem : m_rSystems) {
+    rSystem->SetDrawCanvas(rCanvas);
+    rSystem->SetSortingOrder(rPanel.SortingOrder() + kAbovePanel + rSystem->SortingOrder());
+    rSystem->SetSortingLayer(rPanel.SortingLayer());
+  }
 }
 
 void CFx::Tint(engine::Color rColour) {
@@ -61,12 +88,13 @@ void CFx::ScheduleDie(float fSeconds) {
 namespace {
 
 template <class T>
-void CreateTinted(T* rTemplate, engine::SceneObject* rParent, engine::Vec3 sPosition, engine::Color rColour,
+CFx* CreateTinted(T* rTemplate, engine::SceneObject* rParent, engine::Vec3 sPosition, engine::Color rColour,
                   float fLifetime) {
   CFx* rFx = CFx::Take(rTemplate, rParent, sPosition);
-  if (rFx == nullptr) return;
+  if (rFx == nullptr) return nullptr;
   rFx->Tint(rColour);
   rFx->ScheduleDie(fLifetime);
+  return rFx;
 }
 
 }  // namespace
@@ -87,8 +115,8 @@ void CFxMiscHitA::Create(engine::SceneObject* rParent, engine::Vec3 sPosition, e
   CreateTinted(CGameManager::FxMiscHitA(), rParent, sPosition, rColour, LIFETIME);
 }
 
-void CFxFirework::Create(engine::SceneObject* rParent, engine::Vec3 sPosition, engine::Color rColour) {
-  CreateTinted(CGameManager::FxFirework(), rParent, sPosition, rColour, LIFETIME);
+CFx* CFxFirework::Create(engine::SceneObject* rParent, engine::Vec3 sPosition, engine::Color rColour) {
+  return CreateTinted(CGameManager::FxFirework(), rParent, sPosition, rColour, LIFETIME);
 }
 
 void CFxFlash::Create(engine::SceneObject* rParent, engine::Vec3 sPosition) {

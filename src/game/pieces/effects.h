@@ -39,6 +39,14 @@ class CFx : public engine::Component {
   void Tint(engine::Color rColour);
   /// Calls Die after fSeconds of game time.
   void ScheduleDie(float fSeconds);
+  /// Draws the effect over an interface panel, which would hide it in the world: with the
+  /// panel's canvas, on the panel's sorting layer and above its elements. Every Take puts the
+  /// effect back with the world.
+  void DrawOver(const engine::Drawable& rPanel);
+
+ private:
+  // Set by DrawOver until the next Take.
+  bool m_bOverPanel = false;
 };
 
 /// Glow gathering round a bubble before it bursts.
@@ -73,7 +81,8 @@ class CFxMiscHitA : public CFx {
 class CFxFirework : public CFx {
  public:
   static constexpr float LIFETIME = 0.5f;
-  static void Create(engine::SceneObject* rParent, engine::Vec3 sPosition, engine::Color rColour);
+  /// The effect placed, or null without a template.
+  static CFx* Create(engine::SceneObject* rParent, engine::Vec3 sPosition, engine::Color rColour);
 };
 
 /// A bright flash with rays, in the template's colour.

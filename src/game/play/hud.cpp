@@ -95,10 +95,10 @@ void CGuage::SetPercentage(float fValue) {
   if (Star3 != nullptr) Star3->SetState(fValue > 0.99f);
 }
 
-std::int32_t CGuage::Stars() const {
-  if (m_fPercentage == 1.0f) return 3;
-  if (m_fPercentage > 0.66f) return 2;
-  if (m_fPercentage > 0.33f) return 1;
+std::int32_t CGuage::StarsAt(float fPercentage) {
+  if (fPercentage == 1.0f) return 3;
+  if (fPercentage > 0.66f) return 2;
+  if (fPercentage > 0.33f) return 1;
   return 0;
 }
 

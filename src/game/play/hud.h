@@ -87,7 +87,9 @@ class CGuage : public engine::Component {
   /// Stores the fill and redraws the bar and the stars.
   void SetPercentage(float fValue);
   /// Stars earned: 3 only at a full gauge, 2 above 0.66, 1 above 0.33, else 0.
-  std::int32_t Stars() const;
+  std::int32_t Stars() const { return StarsAt(m_fPercentage); }
+  /// The stars a fill of fPercentage earns, by the rule of Stars.
+  static std::int32_t StarsAt(float fPercentage);
 
  private:
   float m_fPercentage = 0.0f;

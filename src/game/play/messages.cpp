@@ -214,13 +214,20 @@ engine::Routine CMessageWon::CoAnimateStar(std::int32_t n) {
   rStar->SetState(CBigStar::ON);
   engine::GetTweens().Scale(rStar->Object(), {2.0f, 2.0f, 1.0f}, 0.2f).SetEase(engine::Ease::InOutCirc).SetPingPong(1);
   const engine::Vec3 sAt = rStar->GetTransform().Position();
-  CFxFirework::Create(nullptr, sAt, {1.0f, 0.9215686f, 0.01568628f, 1.0f});
+  // The fireworks burst at the star in the world, but over the dialog's panel, which would
+  // otherwise hide them.
+  const engine::Drawable* rPanel = Object().GetComponent<engine::Drawable>();
+  const auto fnFirework = [&](engine::Color rColour) {
+    CFx* rFx = CFxFirework::Create(nullptr, sAt, rColour);
+    if (rFx != nullptr && rPanel != nullptr) rFx->DrawOver(*rPanel);
+  };
+  fnFirework({1.0f, 0.9215686f, 0.01568628f, 1.0f});
   co_await engine::Seconds(0.1f);
-  CFxFirework::Create(nullptr, sAt, {0.0f, 1.0f, 0.0f, 1.0f});
+  fnFirework({0.0f, 1.0f, 0.0f, 1.0f});
   co_await engine::Seconds(0.1f);
-  CFxFirework::Create(nullptr, sAt, {0.0f, 0.0f, 1.0f, 1.0f});
+  fnFirework({0.0f, 0.0f, 1.0f, 1.0f});
   co_await engine::Seconds(0.1f);
-  CFxFirework::Create(nullptr, sAt, {1.0f, 0.0f, 0.0f, 1.0f});
+  fnFirework({1.0f, 0.0f, 0.0f, 1.0f});
   co_await engine::Seconds(1.0f);
 }
 

@@ -124,7 +124,10 @@ namespace engine {
 
 Transform::~Transform() {
   if (parent_ != nullptr) std::erase(parent_->children_, this);
-  for (Transform* child : children_) child->parent_ = nullptr;
+  for (Transform* child : children_) {
+    child->parent_ = nullptr;
+    child->owner_.RefreshActive();  // now at the root, it answers to its own flags alone
+  }
 }
 
 }  // namespace engine

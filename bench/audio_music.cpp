@@ -1,5 +1,5 @@
-// What the music costs: reading a track's note data at start-up, and rendering the
-// chunks the streamed source asks for while it plays.
+// What the music costs: reading a track's note data (the build's renderer does), opening
+// a rendered track, and decoding the share of it a frame asks for while it plays.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -8,6 +8,7 @@
 
 #include "engine/audio/music.h"
 #include "engine/audio/synth.h"
+#include "engine/audio/vorbis.h"
 
 namespace {
 
@@ -27,33 +28,45 @@ void BM_ParseTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseTrack)->Unit(benchmark::kMicrosecond);
 
-// One chunk is a quarter of a second; the source renders one about every 15 frames.
-void BM_RenderChunk(benchmark::State& state) {
-  auto parsed = engine::music::ParseScore(TrackText(), "track");
-  auto score = std::make_shared<const engine::music::Score>(std::move(*parsed.score));
-  std::vector<float> chunk(44100 / 4 * 2);
-  auto stream = std::make_unique<engine::music::MusicStream>(score, engine::music::DefaultSoundFont());
+std::string TrackFile() { return std::string(HEXPOP_MUSIC_DIR) + "/happy_digital_anthem.ogg"; }
+
+// Opening a rendered track at start-up: its header and length, no sound yet.
+void BM_LoadTrack(benchmark::State& state) {
   for (auto _ : state) {
-    if (stream->Read(chunk.data(), chunk.size() / 2) == 0) {
+    auto clip = engine::LoadVorbisClip("track", TrackFile());
+    benchmark::DoNotOptimize(clip.get());
+  }
+}
+BENCHMARK(BM_LoadTrack)->Unit(benchmark::kMicrosecond);
+
+// What one frame of a playing track decodes at most: a sixteenth of a second.
+void BM_DecodeFrameShare(benchmark::State& state) {
+  auto clip = engine::LoadVorbisClip("track", TrackFile());
+  std::vector<float> share(44100 / 16 * 2);
+  auto stream = clip->OpenStream();
+  stream->Read(share.data(), share.size() / 2);  // the file is opened at the first read
+  for (auto _ : state) {
+    if (stream->Read(share.data(), share.size() / 2) == 0) {
       state.PauseTiming();
-      stream = std::make_unique<engine::music::MusicStream>(score, engine::music::DefaultSoundFont());
+      stream = clip->OpenStream();
+      stream->Read(share.data(), share.size() / 2);
       state.ResumeTiming();
     }
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_RenderChunk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFrameShare)->Unit(benchmark::kMicrosecond);
 
-// Opening a stream: the first one loads the sound font, later ones reuse its synthesiser.
-void BM_OpenStream(benchmark::State& state) {
-  auto parsed = engine::music::ParseScore(TrackText(), "track");
-  auto score = std::make_shared<const engine::music::Score>(std::move(*parsed.score));
+// The first read of a fresh stream: opening the file and decoding the first share.
+void BM_FirstRead(benchmark::State& state) {
+  auto clip = engine::LoadVorbisClip("track", TrackFile());
+  std::vector<float> share(44100 / 16 * 2);
   for (auto _ : state) {
-    engine::music::MusicStream stream(score, engine::music::DefaultSoundFont());
-    benchmark::DoNotOptimize(&stream);
+    auto stream = clip->OpenStream();
+    benchmark::DoNotOptimize(stream->Read(share.data(), share.size() / 2));
   }
 }
-BENCHMARK(BM_OpenStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRead)->Unit(benchmark::kMicrosecond);
 
 // A typical effect: a second of filtered, enveloped noise and tone.
 void BM_SynthesiseEffect(benchmark::State& state) {

@@ -7,7 +7,10 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-quicksand
   libbox2d-dev libopenal-dev libtweeny-dev nlohmann-json3-dev
-  libfluidsynth-dev timgm6mb-soundfont
+  libstb-dev
+  # The music is rendered at build time: FluidSynth with a General MIDI sound font, then
+  # encoded to Ogg Vorbis.
+  libfluidsynth-dev timgm6mb-soundfont vorbis-tools
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then

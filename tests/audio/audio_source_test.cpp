@@ -223,8 +223,15 @@ TEST_F(DeviceSourceTest, StreamsInChunksAndEnds) {
   });
   source_->SetClip(clip);
   source_->Play();
-  // Only the queue's first second is rendered up front, then a chunk as each is played.
+  // Play decodes nothing; each frame after it decodes a small share, far less than a
+  // second, until the queue holds its second; then a chunk as each is played.
+  EXPECT_EQ(read, 0u);
+  engine_.RunFrame();
+  EXPECT_GT(read, 0u);
+  EXPECT_LE(read, 44100u / 8);
+  for (int i = 0; i < 20; ++i) engine_.RunFrame();
   EXPECT_EQ(read, 44100u);
+  EXPECT_TRUE(source_->IsPlaying());
   EXPECT_FALSE(RunUntilStopped(1.0));
   EXPECT_GT(read, 44100u);
   EXPECT_LT(read, total);
@@ -248,6 +255,7 @@ TEST_F(DeviceSourceTest, ALoopingStreamRestartsFromAFreshStream) {
   source_->SetClip(clip);
   source_->SetLoop(true);
   source_->Play();
+  for (int i = 0; i < 4; ++i) engine_.RunFrame();
   EXPECT_GT(opened, 1);
   EXPECT_FALSE(RunUntilStopped(0.3));  // still going
   source_->Stop();

@@ -1,10 +1,15 @@
-// The note-data format: what it means, what it refuses, and rendering through FluidSynth.
+// The note-data format: what it means, what it refuses, rendering through FluidSynth (the
+// build's renderer) and decoding the rendered Ogg Vorbis tracks.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/music.h"
+#include "engine/audio/vorbis.h"
 #include "engine/core/random.h"
+#include "music/score_render.h"
 
 namespace engine::music {
 namespace {
@@ -245,12 +250,12 @@ song s
   float out[2];
   EXPECT_EQ(stream.Read(out, 1), 0u);
 
+  // What the build hands the encoder: the same frames as 16-bit stereo PCM.
+  const std::filesystem::path pcm = std::filesystem::temp_directory_path() / "hexpop_render_test.pcm";
   std::string error;
-  auto clip = MakeMusicClip("Tune", score, DefaultSoundFont(), &error);
-  ASSERT_TRUE(clip) << error;
-  EXPECT_TRUE(clip->IsStreamed());
-  EXPECT_DOUBLE_EQ(clip->Length(), 1.25);
-  EXPECT_EQ(clip->Frames(), 0u);  // nothing rendered up front
+  ASSERT_TRUE(RenderScore(*score, DefaultSoundFont(), pcm, error)) << error;
+  EXPECT_EQ(std::filesystem::file_size(pcm), static_cast<std::uintmax_t>(1.25 * 44100) * 4);
+  std::filesystem::remove(pcm);
 }
 
 // RMS of the frames from `from` to `to` seconds of a score rendered from its start.
@@ -296,11 +301,66 @@ song s
   EXPECT_LT(WindowRms(shortOnly, 2.0, 2.5), 0.002f);
 }
 
-TEST(MusicStreamTest, AMissingSoundFontIsReported) {
-  auto score = std::make_shared<const Score>(Parsed());
+TEST(MusicStreamTest, AMissingSoundFontOrAnUnwritableFileIsReported) {
+  const Score score = Parsed();
   std::string error;
-  EXPECT_FALSE(MakeMusicClip("Tune", score, "/nonexistent/font.sf2", &error));
-  EXPECT_NE(error.find("sound font not found"), std::string::npos);
+  const std::filesystem::path pcm = std::filesystem::temp_directory_path() / "hexpop_render_none.pcm";
+  EXPECT_FALSE(RenderScore(score, "/nonexistent/font.sf2", pcm, error));
+  EXPECT_NE(error.find("sound font not found"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(pcm));
+  EXPECT_FALSE(RenderScore(score, DefaultSoundFont(), "/nonexistent/dir/out.pcm", error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+// --- The rendered tracks, as the game plays them -------------------------------------
+
+TEST(VorbisClipTest, ARenderedTrackDecodesWholeAtItsScoresLengthWithSound) {
+  const ParseResult parsed = LoadScore(std::filesystem::path(HEXPOP_SOURCE_DIR) / "assets/music/be_happy.notes");
+  ASSERT_TRUE(parsed) << parsed.error;
+  std::string error;
+  auto clip = LoadVorbisClip("be_happy", std::filesystem::path(HEXPOP_BINARY_DIR) / "music/be_happy.ogg", &error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_TRUE(clip->IsStreamed());
+  EXPECT_EQ(clip->Frames(), 0u);  // nothing decoded up front
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_EQ(clip->SampleRate(), 44100);
+  const auto expected = static_cast<std::size_t>(std::llround(parsed.score->Seconds() * 44100));
+  EXPECT_NEAR(clip->Length(), parsed.score->Seconds(), 1.0 / 44100);
+
+  // Read in pieces that do not match the decoder's own, as the streaming source does.
+  auto stream = clip->OpenStream();
+  std::vector<float> buffer(1234 * 2);
+  std::size_t frames = 0;
+  double sum = 0.0;
+  float peak = 0.0f;
+  for (std::size_t got; (got = stream->Read(buffer.data(), 1234)) > 0; frames += got) {
+    for (std::size_t i = 0; i < got * 2; ++i) {
+      sum += static_cast<double>(buffer[i]) * buffer[i];
+      peak = std::max(peak, std::abs(buffer[i]));
+    }
+  }
+  EXPECT_EQ(frames, expected);
+  EXPECT_GT(std::sqrt(sum / (frames * 2.0)), 0.02);
+  EXPECT_LE(peak, 1.0f);
+  EXPECT_EQ(stream->Read(buffer.data(), 1), 0u);
+}
+
+TEST(VorbisClipTest, AMissingOrForeignFileIsOneErrorLine) {
+  const std::filesystem::path foreign = std::filesystem::temp_directory_path() / "hexpop_not_vorbis.ogg";
+  std::ofstream(foreign) << "RIFF....WAVEfmt not an ogg file";
+  struct Case {
+    std::filesystem::path file;
+    const char* message;
+  };
+  for (const Case& c : {Case{"/nonexistent/track.ogg", "music file not found"},
+                        Case{foreign, "not an Ogg Vorbis file"}}) {
+    std::string error;
+    EXPECT_FALSE(LoadVorbisClip("x", c.file, &error)) << c.file;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  std::filesystem::remove(foreign);
 }
 
 }  // namespace

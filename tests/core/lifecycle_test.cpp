@@ -176,6 +176,114 @@ TEST_F(LifecycleTest, SceneUnloadDisablesThenDestroysEveryComponent) {
   EXPECT_EQ(Active().Name(), "S");
 }
 
+// Components with some of the hooks only, to see which ones the passes call.
+class UpdateOnly : public engine::Component {
+ public:
+  explicit UpdateOnly(Journal& journal) : journal_(journal) {}
+  void Update() override { journal_.push_back(Object().Name() + ".Update"); }
+
+ protected:
+  Journal& journal_;
+};
+class UpdateAndLate : public UpdateOnly {
+ public:
+  using UpdateOnly::UpdateOnly;
+  void LateUpdate() override { journal_.push_back(Object().Name() + ".LateUpdate"); }
+};
+class StartOnly : public engine::Component {
+ public:
+  explicit StartOnly(Journal& journal) : journal_(journal) {}
+  void Start() override { journal_.push_back(Object().Name() + ".Start"); }
+
+ private:
+  Journal& journal_;
+};
+class PrivateFixed : public engine::Component {
+ private:
+  void FixedUpdate() override {}
+};
+
+TEST_F(LifecycleTest, HooksAreReadFromTheTypeAndItsBases) {
+  using C = engine::Component;
+  EXPECT_EQ(C::HooksOf<Host>(), 0);
+  EXPECT_EQ(C::HooksOf<UpdateOnly>(), C::kUpdateHook);
+  EXPECT_EQ(C::HooksOf<UpdateAndLate>(), C::kUpdateHook | C::kLateUpdateHook);
+  EXPECT_EQ(C::HooksOf<StartOnly>(), C::kStartHook);
+  EXPECT_EQ(C::HooksOf<Recorder>(), C::kAllHooks);
+  // An override that cannot be named from outside is taken to be there.
+  EXPECT_EQ(C::HooksOf<PrivateFixed>() & C::kFixedUpdateHook, C::kFixedUpdateHook);
+}
+
+TEST_F(LifecycleTest, EachHookIsCalledForTheComponentsThatHaveIt) {
+  Make("u")->AddComponent<UpdateAndLate>(j);  // Update from its base, LateUpdate of its own
+  Make("s")->AddComponent<StartOnly>(j);
+  Make("h")->AddComponent<Host>();
+  Frames(2);
+  EXPECT_EQ(j, (Journal{"s.Start", "u.Update", "u.LateUpdate", "u.Update", "u.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, PassesKeepObjectOrderWhateverTheOrderComponentsCameIn) {
+  SceneObject* a = Make("a");
+  SceneObject* b = Make("b");
+  SceneObject* c = Make("c");
+  c->AddComponent<UpdateOnly>(j);
+  b->AddComponent<UpdateOnly>(j);
+  engine.RunFrame();
+  a->AddComponent<UpdateOnly>(j);  // an older object, a later component
+  SceneObject* m = Make("m");
+  m->AddComponent<UpdateOnly>(j);
+  engine.scenes.MarkPersistent(m);  // the persistent scene comes after the active one
+  b->AddComponent<UpdateAndLate>(j);
+  SceneObject* d = Make("d");
+  d->AddComponent<UpdateOnly>(j);
+  j.clear();
+  engine.RunFrame();
+  EXPECT_EQ(j, (Journal{"a.Update", "b.Update", "b.Update", "c.Update", "d.Update", "m.Update", "b.LateUpdate"}));
+
+  // Removed components and destroyed objects leave the passes; the rest keep their order.
+  b->RemoveComponent(b->GetComponent<UpdateAndLate>());
+  a->Destroy();
+  engine.RunFrame();
+  j.clear();
+  engine.RunFrame();
+  EXPECT_EQ(j, (Journal{"b.Update", "c.Update", "d.Update", "m.Update"}));
+}
+
+TEST_F(LifecycleTest, TheKeptActiveStateFollowsFlagsParentsAndDestruction) {
+  SceneObject* g = Make("g");
+  SceneObject* p = Make("p", g);
+  SceneObject* c = Make("c", p);
+  SceneObject* r = Make("r");
+  c->AddComponent<Recorder>(j, "c");
+  auto expect = [&](bool active, const Journal& calls, const char* step) {
+    EXPECT_EQ(c->ActiveInHierarchy(), active) << step;
+    EXPECT_EQ(c->GetComponent<Recorder>()->IsActiveAndEnabled(), active) << step;
+    EXPECT_EQ(j, calls) << step;
+    j.clear();
+  };
+  expect(true, {"c.Awake", "c.OnEnable"}, "made under active parents");
+  g->SetActive(false);
+  expect(false, {"c.OnDisable"}, "grandparent off");
+  p->SetActive(false);
+  g->SetActive(true);
+  expect(false, {}, "grandparent on, parent still off");
+  p->SetActive(true);
+  expect(true, {"c.OnEnable"}, "parent on");
+  r->SetActive(false);
+  p->GetTransform().SetParent(&r->GetTransform());
+  expect(false, {"c.OnDisable"}, "parent moved under an inactive root");
+  r->SetActive(true);
+  expect(true, {"c.OnEnable"}, "that root on");
+  p->GetTransform().SetParent(nullptr);
+  r->SetActive(false);
+  expect(true, {}, "parent at the root, the old root off");
+  p->Destroy();
+  expect(false, {"c.OnDisable"}, "parent destroyed");
+  p->SetActive(false);
+  p->SetActive(true);
+  expect(false, {}, "a destroyed subtree stays off");
+}
+
 TEST_F(LifecycleTest, TypeNameDropsTheNamespace) {
   auto* r = Make("a")->AddComponent<Recorder>(j, "a");
   EXPECT_EQ(r->TypeName(), "Recorder");

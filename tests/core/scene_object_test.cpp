@@ -82,6 +82,37 @@ TEST_F(SceneObjectTest, VersionMovesWithAnyChangeUpTheChain) {
   EXPECT_EQ(b->GetTransform().Version(), v) << "no longer its ancestor";
 }
 
+TEST_F(SceneObjectTest, WorldValuesReadOnceFollowEveryLaterChangeUpTheChain) {
+  SceneObject* g = Make("g");
+  SceneObject* p = Make("p", g);
+  SceneObject* c = Make("c", p);
+  auto& gt = g->GetTransform();
+  auto& ct = c->GetTransform();
+  ct.SetLocalPosition({1, 0, 0});
+  auto expectPose = [&](Vec3 position, float rotation, Vec3 scale, const char* step) {
+    SCOPED_TRACE(step);
+    ExpectNear(ct.Position(), position);
+    EXPECT_NEAR(ct.Rotation(), rotation, 1e-4f);
+    ExpectNear(ct.LossyScale(), scale);
+  };
+  expectPose({1, 0, 0}, 0.0f, {1, 1, 1}, "at rest");
+  gt.SetLocalPosition({0, 5, 0});
+  expectPose({1, 5, 0}, 0.0f, {1, 1, 1}, "grandparent moved");
+  gt.SetLocalRotation(90.0f);
+  expectPose({0, 6, 0}, 90.0f, {1, 1, 1}, "grandparent turned");
+  gt.SetLocalScale({2, 2, 1});
+  expectPose({0, 7, 0}, 90.0f, {2, 2, 1}, "grandparent scaled");
+  p->GetTransform().SetParent(nullptr, false);
+  expectPose({1, 0, 0}, 0.0f, {1, 1, 1}, "parent taken to the root");
+  p->GetTransform().SetParent(&gt, false);
+  expectPose({0, 7, 0}, 90.0f, {2, 2, 1}, "and back");
+  ct.SetParent(&gt, false);
+  expectPose({0, 7, 0}, 90.0f, {2, 2, 1}, "moved up to the grandparent, local pose kept");
+  ct.SetParent(nullptr, true);
+  gt.SetLocalPosition({0, 0, 0});
+  expectPose({0, 7, 0}, 90.0f, {2, 2, 1}, "at the root, world pose kept; the old chain no longer counts");
+}
+
 struct Base : engine::Component {};
 struct Derived : Base {};
 struct Other : engine::Component {};

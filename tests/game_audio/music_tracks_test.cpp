@@ -1,4 +1,5 @@
-// The five tracks as shipped: they read, are long enough, differ, and make sound.
+// The five tracks as shipped: they read, are long enough, differ, are rendered whole and
+// make sound.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,8 +21,9 @@ namespace {
 TEST(MusicTracksTest, EveryTrackIsAFullPieceWithAccompaniment) {
   std::set<double> sTempos;
   std::set<std::set<int>> sInstruments;
-  for (const char* szFile : MUSIC_TRACK_FILES) {
-    const engine::music::ParseResult sResult = engine::music::LoadScore(MusicFolder() / szFile);
+  for (const char* szName : MUSIC_TRACK_NAMES) {
+    const std::string szFile = std::string(szName) + ".notes";
+    const engine::music::ParseResult sResult = engine::music::LoadScore(MusicScoreFolder() / szFile);
     ASSERT_TRUE(sResult) << sResult.error;
     const engine::music::Score& rScore = *sResult.score;
     EXPECT_GE(rScore.Seconds() - rScore.tail, 60.0) << szFile;
@@ -41,17 +43,24 @@ TEST(MusicTracksTest, EveryTrackIsAFullPieceWithAccompaniment) {
     sTempos.insert(rScore.tempo);
     sInstruments.insert(sPrograms);
   }
-  EXPECT_EQ(sTempos.size(), MUSIC_TRACK_FILES.size());
-  EXPECT_EQ(sInstruments.size(), MUSIC_TRACK_FILES.size());
+  EXPECT_EQ(sTempos.size(), MUSIC_TRACK_NAMES.size());
+  EXPECT_EQ(sInstruments.size(), MUSIC_TRACK_NAMES.size());
 }
 
-TEST(MusicTracksTest, EachTrackStartsWithSound) {
+TEST(MusicTracksTest, EachTrackLastsAsLongAsItsScoreAndStartsWithSound) {
   MusicTracks rTracks;
   std::string szError;
   ASSERT_TRUE(LoadMusicTracks(rTracks, szError)) << szError;
-  for (const auto& rTrack : rTracks) {
+  for (std::size_t n = 0; n < rTracks.size(); ++n) {
+    const auto& rTrack = rTracks[n];
     ASSERT_TRUE(rTrack);
     EXPECT_TRUE(rTrack->IsStreamed());
+    EXPECT_EQ(rTrack->Name(), MUSIC_TRACK_NAMES[n]);
+    // The build rendered the score as it is now, tail and all.
+    const engine::music::ParseResult sScore =
+        engine::music::LoadScore(MusicScoreFolder() / (std::string(MUSIC_TRACK_NAMES[n]) + ".notes"));
+    ASSERT_TRUE(sScore) << sScore.error;
+    EXPECT_NEAR(rTrack->Length(), sScore.score->Seconds(), 1.0 / 44100) << rTrack->Name();
     // The first two seconds only: enough to hear it has begun.
     auto rStream = rTrack->OpenStream();
     std::vector<float> fBuffer(2 * 44100 * 2);
@@ -71,13 +80,21 @@ TEST(MusicTracksTest, AMissingOrBrokenFileIsOneErrorLine) {
   MusicTracks rTracks;
   std::string szError;
   EXPECT_FALSE(LoadMusicTracks(rTracks, szError, "/nonexistent"));
-  EXPECT_NE(szError.find("be_happy.notes"), std::string::npos) << szError;
+  EXPECT_NE(szError.find("be_happy.ogg"), std::string::npos) << szError;
   EXPECT_EQ(szError.find('\n'), std::string::npos);
 
+  const std::filesystem::path sTrack = std::filesystem::temp_directory_path() / ("hexpop_broken_" + std::to_string(::getpid()) + ".ogg");
+  std::ofstream(sTrack) << "OggS but not really";
+  EXPECT_FALSE(LoadMusicTrack(sTrack, szError));
+  EXPECT_NE(szError.find(": not an Ogg Vorbis file"), std::string::npos) << szError;
+  std::filesystem::remove(sTrack);
+
+  // A broken score fails the build's rendering with one line naming the place.
   const std::filesystem::path sFile = std::filesystem::temp_directory_path() / ("hexpop_broken_" + std::to_string(::getpid()) + ".notes");
   std::ofstream(sFile) << "tempo 120\nchannel 1 program 0\npattern p channel 1\nQ4:4\nend\n";
-  EXPECT_FALSE(LoadMusicTrack(sFile, szError));
-  EXPECT_NE(szError.find(":4: unknown pitch 'Q4'"), std::string::npos) << szError;
+  const engine::music::ParseResult sResult = engine::music::LoadScore(sFile);
+  EXPECT_FALSE(sResult);
+  EXPECT_NE(sResult.error.find(":4: unknown pitch 'Q4'"), std::string::npos) << sResult.error;
   std::filesystem::remove(sFile);
 }
 

@@ -1,27 +1,31 @@
 #include "app/audio/music_tracks.h"
 
+#include <system_error>
+
 #include "app/audio/music_manager.h"
-#include "engine/audio/music.h"
+#include "engine/audio/vorbis.h"
 #include "engine/render/assets.h"
 
-// The tracks live with the art, so --assets and $HEXPOP_ASSETS move them too.
-std::filesystem::path MusicFolder() { return engine::AssetDir() / "music"; }
+// The scores live with the art, so --assets and $HEXPOP_ASSETS move them too.
+std::filesystem::path MusicScoreFolder() { return engine::AssetDir() / "music"; }
+
+std::filesystem::path MusicFolder() {
+  std::error_code ec;
+  const std::filesystem::path sInstalled = MusicScoreFolder();
+  if (std::filesystem::is_regular_file(sInstalled / (std::string(MUSIC_TRACK_NAMES[0]) + ".ogg"), ec)) {
+    return sInstalled;
+  }
+  return HEXPOP_MUSIC_DIR;
+}
 
 std::shared_ptr<engine::AudioClip> LoadMusicTrack(const std::filesystem::path& sFile, std::string& szError) {
-  engine::music::ParseResult sResult = engine::music::LoadScore(sFile);
-  if (!sResult) {
-    szError = sResult.error;
-    return nullptr;
-  }
-  auto rScore = std::make_shared<const engine::music::Score>(std::move(*sResult.score));
-  return engine::music::MakeMusicClip(sFile.stem().string(), std::move(rScore), engine::music::DefaultSoundFont(),
-                                      &szError);
+  return engine::LoadVorbisClip(sFile.stem().string(), sFile, &szError);
 }
 
 bool LoadMusicTracks(MusicTracks& rTracks, std::string& szError, const std::filesystem::path& sFolder) {
   MusicTracks rLoaded;
-  for (std::size_t n = 0; n < MUSIC_TRACK_FILES.size(); ++n) {
-    rLoaded[n] = LoadMusicTrack(sFolder / MUSIC_TRACK_FILES[n], szError);
+  for (std::size_t n = 0; n < MUSIC_TRACK_NAMES.size(); ++n) {
+    rLoaded[n] = LoadMusicTrack(sFolder / (std::string(MUSIC_TRACK_NAMES[n]) + ".ogg"), szError);
     if (!rLoaded[n]) return false;
   }
   rTracks = std::move(rLoaded);

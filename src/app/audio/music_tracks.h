@@ -1,4 +1,5 @@
-// The five music tracks: note data under assets/music, rendered while they play.
+// The five music tracks: note data under assets/music, rendered by the build into Ogg
+// Vorbis files that are decoded while they play.
 #pragma once
 
 #include <array>
@@ -10,21 +11,22 @@
 
 class CMusicManager;
 
-/// The note files of the tracks, in track order 0..4.
-inline constexpr std::array<const char*, 5> MUSIC_TRACK_FILES = {
-    "be_happy.notes", "good_things.notes", "happy_digital_anthem.notes", "ukulele_theme.notes",
-    "with_a_smile.notes"};
+/// The tracks by name, in track order 0..4: NAME.notes is the score, NAME.ogg the sound.
+inline constexpr std::array<const char*, 5> MUSIC_TRACK_NAMES = {"be_happy", "good_things", "happy_digital_anthem",
+                                                                 "ukulele_theme", "with_a_smile"};
 
-/// The folder the game's music lives in.
+/// The folder the scores live in (with the art).
+std::filesystem::path MusicScoreFolder();
+/// The folder the rendered tracks are read from: the art folder's music/ when it holds
+/// them (installed game data), else the build's own music/ folder.
 std::filesystem::path MusicFolder();
 
-/// Reads one note file into a streamed clip named after the file (without extension).
-/// Null, with `szError` set to one line, when the file is missing or wrong or the sound
-/// font cannot be found.
+/// Opens one rendered track as a streamed clip named after the file (without extension).
+/// Null, with `szError` set to one line, when the file is missing or not Ogg Vorbis.
 std::shared_ptr<engine::AudioClip> LoadMusicTrack(const std::filesystem::path& sFile, std::string& szError);
 
 /// The five tracks in order 0..4.
-using MusicTracks = std::array<std::shared_ptr<engine::AudioClip>, MUSIC_TRACK_FILES.size()>;
+using MusicTracks = std::array<std::shared_ptr<engine::AudioClip>, MUSIC_TRACK_NAMES.size()>;
 
 /// Loads all five tracks from `sFolder`; false with one error line when any of them
 /// cannot be loaded.

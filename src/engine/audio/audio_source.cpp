@@ -15,6 +15,9 @@ namespace {
 constexpr int kStreamBuffers = 4;
 // A quarter of a second a chunk: a full queue rides out a one-second stall.
 constexpr int kChunksPerSecond = 4;
+// Decoding done in one frame: at least a sixteenth of a second of sound (four times what
+// a 60 Hz frame plays), or twice what the last frame took, so a slow frame catches up.
+constexpr int kFeedsPerSecond = 16;
 
 double UnscaledNow() { return Engine::Exists() ? Engine::Current().time.UnscaledNow() : 0.0; }
 
@@ -61,14 +64,14 @@ void AudioSource::Play() {
   ApplyVoiceSettings();
   if (clip_->IsStreamed()) {
     StartStream();
-  } else {
-    const unsigned int buffer = audio->BufferFor(*clip_);
-    if (buffer == 0) {
-      Release();  // run silent rather than not at all
-      return;
-    }
-    alSourcei(voice_, AL_BUFFER, static_cast<ALint>(buffer));
+    return;  // the voice starts once the first chunk is queued
   }
+  const unsigned int buffer = audio->BufferFor(*clip_);
+  if (buffer == 0) {
+    Release();  // run silent rather than not at all
+    return;
+  }
+  alSourcei(voice_, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcePlay(voice_);
 }
 
@@ -140,6 +143,7 @@ void AudioSource::Release() {
   if (!streamBuffers_.empty()) {
     alDeleteBuffers(static_cast<ALsizei>(streamBuffers_.size()), streamBuffers_.data());
     streamBuffers_.clear();
+    freeBuffers_.clear();
   }
   stream_.reset();
   if (audio_) {
@@ -154,8 +158,11 @@ void AudioSource::Detach() {
 }
 
 void AudioSource::StartStream() {
+  // Opening is cheap (a decoder reads its file at its first Read): the decoding waits for
+  // the frames that follow.
   stream_ = clip_->OpenStream();
   streamEnded_ = false;
+  chunkFilled_ = 0;
   if (streamBuffers_.empty()) {
     streamBuffers_.resize(kStreamBuffers);
     alGetError();
@@ -166,36 +173,44 @@ void AudioSource::StartStream() {
       return;
     }
   }
-  for (unsigned int buffer : streamBuffers_) {
-    if (!QueueChunk(buffer)) break;
-  }
+  freeBuffers_ = streamBuffers_;
 }
 
-bool AudioSource::QueueChunk(unsigned int buffer) {
-  if (!stream_ || streamEnded_) return false;
+void AudioSource::FillChunks() {
+  if (!stream_ || streamEnded_) return;
   const int channels = stream_->Channels();
   const int rate = stream_->SampleRate();
   const std::size_t chunk = static_cast<std::size_t>(std::max(1, rate / kChunksPerSecond));
+  const double delta = Engine::Exists() ? Engine::Current().time.UnscaledDelta() : 0.0;
+  std::size_t budget = static_cast<std::size_t>(std::max(rate / kFeedsPerSecond, static_cast<int>(2.0 * delta * rate)));
   floatChunk_.resize(chunk * static_cast<std::size_t>(channels));
-  std::size_t filled = stream_->Read(floatChunk_.data(), chunk);
-  while (filled < chunk && loop_) {
-    // Looping: carry on from a fresh stream in the same chunk, so there is no gap.
-    stream_ = clip_->OpenStream();
-    if (stream_->Channels() != channels || stream_->SampleRate() != rate) break;
-    const std::size_t more = stream_->Read(floatChunk_.data() + filled * channels, chunk - filled);
-    if (more == 0) break;
-    filled += more;
+  while (budget > 0 && !freeBuffers_.empty() && !streamEnded_) {
+    const std::size_t want = std::min(budget, chunk - chunkFilled_);
+    std::size_t got = stream_->Read(floatChunk_.data() + chunkFilled_ * channels, want);
+    while (got < want && loop_) {
+      // Looping: carry on from a fresh stream in the same chunk, so there is no gap.
+      stream_ = clip_->OpenStream();
+      if (stream_->Channels() != channels || stream_->SampleRate() != rate) break;
+      const std::size_t more = stream_->Read(floatChunk_.data() + (chunkFilled_ + got) * channels, want - got);
+      if (more == 0) break;
+      got += more;
+    }
+    if (got < want) streamEnded_ = true;
+    budget -= want;
+    chunkFilled_ += got;
+    if (chunkFilled_ < chunk && !streamEnded_) break;  // the rest next frame
+    if (chunkFilled_ == 0) break;
+    pcmChunk_.resize(chunkFilled_ * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < pcmChunk_.size(); ++i) {
+      pcmChunk_[i] = static_cast<short>(std::clamp(floatChunk_[i], -1.0f, 1.0f) * 32767.0f);
+    }
+    const ALuint buffer = freeBuffers_.back();
+    freeBuffers_.pop_back();
+    const ALenum format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, pcmChunk_.data(), static_cast<ALsizei>(pcmChunk_.size() * sizeof(short)), rate);
+    alSourceQueueBuffers(voice_, 1, &buffer);
+    chunkFilled_ = 0;
   }
-  if (filled < chunk) streamEnded_ = true;
-  if (filled == 0) return false;
-  pcmChunk_.resize(filled * static_cast<std::size_t>(channels));
-  for (std::size_t i = 0; i < pcmChunk_.size(); ++i) {
-    pcmChunk_[i] = static_cast<short>(std::clamp(floatChunk_[i], -1.0f, 1.0f) * 32767.0f);
-  }
-  const ALenum format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-  alBufferData(buffer, format, pcmChunk_.data(), static_cast<ALsizei>(pcmChunk_.size() * sizeof(short)), rate);
-  alSourceQueueBuffers(voice_, 1, &buffer);
-  return true;
 }
 
 void AudioSource::FeedStream() {
@@ -205,16 +220,17 @@ void AudioSource::FeedStream() {
   while (processed-- > 0) {
     ALuint buffer = 0;
     alSourceUnqueueBuffers(voice_, 1, &buffer);
-    QueueChunk(buffer);
+    freeBuffers_.push_back(buffer);
   }
+  FillChunks();
   ALint state = AL_STOPPED;
   ALint queued = 0;
   alGetSourcei(voice_, AL_SOURCE_STATE, &state);
   alGetSourcei(voice_, AL_BUFFERS_QUEUED, &queued);
   if (state != AL_PLAYING && state != AL_PAUSED) {
     if (queued > 0) {
-      alSourcePlay(voice_);  // it ran dry during a long frame
-    } else {
+      alSourcePlay(voice_);  // the first chunk is ready, or it ran dry during a long frame
+    } else if (streamEnded_) {
       stream_.reset();  // played to the end
     }
   }

@@ -15,7 +15,8 @@ class Audio;
 /// Plays its clip on the audio device. Without a device (no sound card, or a headless
 /// run) it runs silent but keeps IsPlaying() true for as long as the clip would sound:
 /// its length divided by the pitch, or for ever while looping. A streamed clip is fed to
-/// the device in chunks once a frame. Playing follows unscaled time, so sound goes on
+/// the device in chunks, decoded a little each frame from the frame after Play on, so
+/// that starting a track never stalls a frame. Playing follows unscaled time, so sound goes on
 /// while the game is paused. Disabling the component or its object stops it.
 class AudioSource : public Component {
  public:
@@ -69,7 +70,7 @@ class AudioSource : public Component {
   bool AcquireVoice(Audio& audio);
   void StartStream();
   void FeedStream();            // called once a frame by Audio
-  bool QueueChunk(unsigned int buffer);
+  void FillChunks();            // decodes this frame's share and queues what is full
   void ApplyVoiceSettings();
 
   std::shared_ptr<AudioClip> clip_;
@@ -87,7 +88,9 @@ class AudioSource : public Component {
   unsigned int voice_ = 0;  // the device's source name, 0 when silent
   std::unique_ptr<AudioStream> stream_;
   std::vector<unsigned int> streamBuffers_;
+  std::vector<unsigned int> freeBuffers_;  // made but not queued
   std::vector<float> floatChunk_;
+  std::size_t chunkFilled_ = 0;            // frames of floatChunk_ decoded so far
   std::vector<short> pcmChunk_;
   bool streamEnded_ = false;
 };

@@ -1,5 +1,6 @@
-// Music from note data: a small text score, rendered through FluidSynth and a General
-// MIDI sound font into a streamed clip.
+// Music from note data: a small text score. The build renders each score through
+// FluidSynth and a General MIDI sound font into an Ogg Vorbis file (tools/music), which
+// the game streams; this reader is shared by both.
 //
 // The score format (one statement a line; '#' after a blank or at the start of a line
 // begins a comment):
@@ -54,13 +55,10 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/audio/audio_clip.h"
 
 namespace engine::music {
 
@@ -112,39 +110,5 @@ struct ParseResult {
 ParseResult ParseScore(std::string_view text, std::string_view sourceName = "score");
 /// Reads a score from a file; an unreadable file is an error like any other.
 ParseResult LoadScore(const std::filesystem::path& file);
-
-/// Renders a score through FluidSynth as stereo float frames, chunk by chunk. When the
-/// sound font cannot be loaded it plays silence of the same length (and logs one line).
-class MusicStream final : public AudioStream {
- public:
-  static constexpr int kSampleRate = 44100;
-
-  /// Sets up a synthesiser for the score (reusing the last one made for this sound font).
-  MusicStream(std::shared_ptr<const Score> score, std::filesystem::path soundFont);
-  /// Hands the synthesiser back for the next stream.
-  ~MusicStream() override;
-  MusicStream(const MusicStream&) = delete;
-  MusicStream& operator=(const MusicStream&) = delete;
-
-  /// 44100.
-  int SampleRate() const override { return kSampleRate; }
-  /// 2.
-  int Channels() const override { return 2; }
-  /// Renders the next frames; 0 once the score and its tail are over.
-  std::size_t Read(float* out, std::size_t frames) override;
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-};
-
-/// A streamed clip of the score: nothing is rendered until a source plays it, and each
-/// play renders from the start. Returns null, with `error` set, when the sound font file
-/// does not exist.
-std::shared_ptr<AudioClip> MakeMusicClip(std::string name, std::shared_ptr<const Score> score,
-                                         const std::filesystem::path& soundFont, std::string* error = nullptr);
-
-/// The General MIDI sound font the build found (HEXPOP_SOUNDFONT).
-std::filesystem::path DefaultSoundFont();
 
 }  // namespace engine::music

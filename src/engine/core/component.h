@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/math.h"
@@ -118,6 +119,20 @@ class Component {
   /// The type name used in log lines and reports (the class name, without namespace).
   virtual std::string TypeName() const;
 
+  /// The per-frame calls a component may have. The passes call a component only for the
+  /// ones its type overrides (SceneObject::AddComponent finds them out).
+  enum Hook : std::uint8_t {
+    kStartHook = 1,
+    kFixedUpdateHook = 2,
+    kUpdateHook = 4,
+    kLateUpdateHook = 8,
+    kAllHooks = 15,
+  };
+  /// The hooks type T overrides. One the compiler cannot see from here (a private
+  /// override) counts as overridden, so it is never skipped by mistake.
+  template <class T>
+  static constexpr std::uint8_t HooksOf();
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -126,6 +141,8 @@ class Component {
   SceneObject* object_ = nullptr;
   Routines* routines_ = nullptr;   // the scheduler its routines run on, once it has any
   std::int32_t firstRoutine_ = -1;  // head of its list of routine slots
+  std::uint64_t seq_ = 0;           // order of adding, which the passes keep within an object
+  std::uint8_t hooks_ = kAllHooks;
   bool enabled_ = true;
   bool started_ = false;
   bool awake_ = false;
@@ -133,6 +150,29 @@ class Component {
   bool destroyed_ = false;
   bool onDestroyCalled_ = false;
 };
+
+namespace component_detail {
+// Whether a class between T and Component declares the hook: only then does naming it
+// through T give a member of another class than Component.
+template <class Pointer>
+constexpr bool DeclaredBelowComponent() {
+  return !std::is_same_v<Pointer, void (Component::*)()>;
+}
+}  // namespace component_detail
+
+template <class T>
+constexpr std::uint8_t Component::HooksOf() {
+  std::uint8_t hooks = 0;
+  if constexpr (!requires { &T::Start; }) hooks |= kStartHook;
+  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::Start)>()) hooks |= kStartHook;
+  if constexpr (!requires { &T::FixedUpdate; }) hooks |= kFixedUpdateHook;
+  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::FixedUpdate)>()) hooks |= kFixedUpdateHook;
+  if constexpr (!requires { &T::Update; }) hooks |= kUpdateHook;
+  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::Update)>()) hooks |= kUpdateHook;
+  if constexpr (!requires { &T::LateUpdate; }) hooks |= kLateUpdateHook;
+  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::LateUpdate)>()) hooks |= kLateUpdateHook;
+  return hooks;
+}
 
 /// The class name of a type as written, without its namespace ("Game::CGrid" gives "CGrid").
 std::string ShortTypeName(const std::type_info& type);

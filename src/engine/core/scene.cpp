@@ -20,27 +20,69 @@ void SwitchOff(Component& c) {
 
 // --- Scene -------------------------------------------------------------------------------
 
-void Scene::StartAll(const std::vector<SceneObject*>& objects) {
-  for (SceneObject* object : objects) {
-    if (!object->ActiveInHierarchy()) continue;
-    // Index loop: a Start may add components, which then start here too.
-    for (std::size_t i = 0; i < object->components_.size(); ++i) {
-      Component& c = *object->components_[i];
-      if (c.started_ || !c.IsActiveAndEnabled()) continue;
-      c.started_ = true;
-      c.Start();
+namespace {
+std::uint64_t g_nextComponentSeq = 0;
+}  // namespace
+
+bool Scene::Before(const Component* a, const Component* b) {
+  const std::uint64_t oa = a->object_->order_;
+  const std::uint64_t ob = b->object_->order_;
+  return oa != ob ? oa < ob : a->seq_ < b->seq_;
+}
+
+bool Scene::Runs(const Component& c) {
+  return c.started_ && c.enabled_ && !c.destroyed_ && c.object_->activeInHierarchy_;
+}
+
+void Scene::Enlist(Component& c) {
+  c.seq_ = ++g_nextComponentSeq;
+  if (c.hooks_ == 0) return;  // nothing to call: never visited
+  const std::uint8_t bits[kListCount] = {Component::kAllHooks, Component::kFixedUpdateHook, Component::kUpdateHook,
+                                         Component::kLateUpdateHook};
+  for (int l = 0; l < kListCount; ++l) {
+    if ((c.hooks_ & bits[l]) == 0) continue;
+    std::vector<Component*>& list = lists_[l];
+    // Usually the newest object's: it goes at the end.
+    if (list.empty() || Before(list.back(), &c)) {
+      list.push_back(&c);
+    } else {
+      list.insert(std::upper_bound(list.begin(), list.end(), &c, Before), &c);
     }
   }
 }
 
-void Scene::RunPass(const std::vector<SceneObject*>& objects, void (Component::*call)()) {
-  for (SceneObject* object : objects) {
-    if (!object->ActiveInHierarchy()) continue;
-    // Components added during the pass wait for their Start, in a later pass.
-    for (std::size_t i = 0; i < object->components_.size(); ++i) {
-      Component& c = *object->components_[i];
-      if (c.started_ && c.IsActiveAndEnabled()) (c.*call)();
+void Scene::StartPending(std::uint64_t limit) {
+  std::vector<Component*>& list = lists_[kPending];
+  bool started = false;
+  for (std::size_t i = 0; i < list.size();) {
+    Component* c = list[i];
+    // Objects made (or moved here) since the pass began are at the end and wait.
+    if (c->object_->order_ >= limit) break;
+    if (c->started_ || !c->IsActiveAndEnabled()) {
+      ++i;
+      continue;
     }
+    c->started_ = true;
+    started = true;
+    if ((c->hooks_ & Component::kStartHook) == 0) {
+      ++i;
+      continue;
+    }
+    c->Start();
+    // A Start may add components, here or to later objects, which then start in this
+    // pass too; the list may have grown before this one as well.
+    i = i < list.size() && list[i] == c ? i + 1
+                                         : static_cast<std::size_t>(
+                                               std::upper_bound(list.begin(), list.end(), c, Before) - list.begin());
+  }
+  if (started) std::erase_if(list, [](const Component* c) { return c->started_; });
+}
+
+void Scene::Unlist() {
+  for (std::vector<Component*>& list : lists_) {
+    std::erase_if(list, [](const Component* c) {
+      return c->object_->destroyed_ || (c->destroyed_ && c->onDestroyCalled_);
+    });
   }
 }
 
@@ -51,10 +93,14 @@ Scene::~Scene() {
   pool_.Clear();  // nothing will be returned to it any more
   // Everything is marked gone first, so that no OnDisable or OnDestroy finds a neighbour
   // that still looks alive. Index loops: callbacks may even create objects, which go too.
-  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->destroyed_ = true;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    objects_[i]->destroyed_ = true;
+    objects_[i]->activeInHierarchy_ = false;
+  }
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     SceneObject& object = *objects_[i];
     object.destroyed_ = true;
+    object.activeInHierarchy_ = false;
     for (std::size_t k = 0; k < object.components_.size(); ++k) {
       Component& c = *object.components_[k];
       SwitchOff(c);
@@ -67,6 +113,7 @@ Scene::~Scene() {
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     SceneObject& object = *objects_[i];
     object.destroyed_ = true;
+    object.activeInHierarchy_ = false;
     for (std::size_t k = 0; k < object.components_.size(); ++k) {
       Component& c = *object.components_[k];
       if (c.onDestroyCalled_) continue;
@@ -83,33 +130,13 @@ Scene::~Scene() {
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject* object = objects_.back().get();
-  if (unloading_) object->destroyed_ = true;
+  object->order_ = nextOrder_++;
+  if (unloading_) {
+    object->destroyed_ = true;
+    object->activeInHierarchy_ = false;
+  }
   if (parent != nullptr) object->GetTransform().SetParent(&parent->GetTransform(), false);
   return object;
-}
-
-void Scene::AppendObjects(std::vector<SceneObject*>& out) const {
-  for (const auto& object : objects_) out.push_back(object.get());
-}
-
-void Scene::FixedUpdate() {
-  std::vector<SceneObject*> objects;
-  AppendObjects(objects);
-  StartAll(objects);
-  RunPass(objects, &Component::FixedUpdate);
-}
-
-void Scene::Update() {
-  std::vector<SceneObject*> objects;
-  AppendObjects(objects);
-  StartAll(objects);
-  RunPass(objects, &Component::Update);
-}
-
-void Scene::LateUpdate() {
-  std::vector<SceneObject*> objects;
-  AppendObjects(objects);
-  RunPass(objects, &Component::LateUpdate);
 }
 
 void Scene::CollectDestroyed() {
@@ -145,6 +172,7 @@ void Scene::CollectDestroyed() {
       }
     }
     std::erase(objects_, nullptr);
+    Unlist();
     // Deleted only now that the lists are whole again: destructors may look around.
     removed.clear();
     dying.clear();
@@ -173,11 +201,21 @@ void Scene::MoveObjectTo(SceneObject* object, Scene& to) {
     o->scene_ = &to;
     if (o->destroyed_) to.hasDestroyed_ = true;
   }
-  // Keep creation order on both sides.
+  // Keep creation order on both sides; the newcomers follow the objects already there.
   for (auto& owned : objects_) {
-    if (&owned->GetScene() == &to) to.objects_.push_back(std::move(owned));
+    if (&owned->GetScene() != &to) continue;
+    owned->order_ = to.nextOrder_++;
+    to.objects_.push_back(std::move(owned));
   }
   std::erase(objects_, nullptr);
+  // Their list entries keep their relative order and, with the new places, sort last.
+  for (int l = 0; l < kListCount; ++l) {
+    std::vector<Component*>& from = lists_[l];
+    const auto moved = std::stable_partition(from.begin(), from.end(),
+                                             [this](const Component* c) { return &c->Object().GetScene() == this; });
+    to.lists_[l].insert(to.lists_[l].end(), moved, from.end());
+    from.erase(moved, from.end());
+  }
 }
 
 // --- SceneLoad ---------------------------------------------------------------------------
@@ -236,33 +274,38 @@ SceneObject* Scenes::FindActiveByName(const std::string& name) const {
   return nullptr;
 }
 
-void Scenes::Snapshot() {
-  snapshot_.clear();
-  active_->AppendObjects(snapshot_);
-  persistent_->AppendObjects(snapshot_);
+void Scenes::StartPending() {
+  // Objects made during the pass wait for the next one: the limits are taken first.
+  const std::uint64_t activeLimit = active_->nextOrder_;
+  const std::uint64_t persistentLimit = persistent_->nextOrder_;
+  active_->StartPending(activeLimit);
+  persistent_->StartPending(persistentLimit);
 }
 
-void Scenes::StartPending() {
-  Snapshot();
-  Scene::StartAll(snapshot_);
+void Scenes::RunPass(Scene::List list, void (Component::*call)()) {
+  // A copy, so that the pass may add components and move objects between the scenes;
+  // nothing is deleted before the frame ends.
+  snapshot_.clear();
+  const std::vector<Component*>& first = active_->lists_[list];
+  const std::vector<Component*>& second = persistent_->lists_[list];
+  snapshot_.insert(snapshot_.end(), first.begin(), first.end());
+  snapshot_.insert(snapshot_.end(), second.begin(), second.end());
+  for (Component* c : snapshot_) {
+    if (Scene::Runs(*c)) (c->*call)();
+  }
 }
 
 void Scenes::FixedUpdate() {
   StartPending();
-  Snapshot();
-  Scene::RunPass(snapshot_, &Component::FixedUpdate);
+  RunPass(Scene::kFixed, &Component::FixedUpdate);
 }
 
 void Scenes::Update() {
   StartPending();
-  Snapshot();
-  Scene::RunPass(snapshot_, &Component::Update);
+  RunPass(Scene::kUpdate, &Component::Update);
 }
 
-void Scenes::LateUpdate() {
-  Snapshot();
-  Scene::RunPass(snapshot_, &Component::LateUpdate);
-}
+void Scenes::LateUpdate() { RunPass(Scene::kLate, &Component::LateUpdate); }
 
 void Scenes::StepAsyncLoad() {
   SceneLoad* load = async_.get();

@@ -1,6 +1,7 @@
 // Scenes: the object trees the game moves between, and the registry that loads them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,12 +38,6 @@ class Scene {
   Pool& GetPool() { return pool_; }
 
   // --- Called by the frame loop (Scenes runs the loaded scenes together) ---------
-  /// Start of components not yet started, then FixedUpdate of the active ones.
-  void FixedUpdate();
-  /// Start first for components not yet started, then Update.
-  void Update();
-  /// LateUpdate of the active components.
-  void LateUpdate();
   /// Deletes what was destroyed during the frame (OnDestroy first).
   void CollectDestroyed();
   /// Takes an object (and its subtree) out of this scene into `to`, keeping it alive.
@@ -52,11 +47,24 @@ class Scene {
   friend class SceneObject;
   friend class Scenes;
   friend class Pool;
-  void AppendObjects(std::vector<SceneObject*>& out) const;
-  static void StartAll(const std::vector<SceneObject*>& objects);
-  static void RunPass(const std::vector<SceneObject*>& objects, void (Component::*call)());
+  // The lists the passes walk: components not yet started, then those that override
+  // FixedUpdate, Update and LateUpdate. Each is in object order, then in order of adding.
+  enum List { kPending, kFixed, kUpdate, kLate, kListCount };
+  // Files a component just added under the lists its hooks call for.
+  void Enlist(Component& c);
+  // Starts the pending components of objects placed before `limit` (those made during
+  // the pass wait for the next one).
+  void StartPending(std::uint64_t limit);
+  // Drops the list entries of components about to be deleted.
+  void Unlist();
+  // The order the passes keep: objects in scene order, then components in order of adding.
+  static bool Before(const Component* a, const Component* b);
+  // Whether a pass calls the component: started, enabled, and its object active.
+  static bool Runs(const Component& c);
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> lists_[kListCount];
+  std::uint64_t nextOrder_ = 0;
   Pool pool_;
   bool hasDestroyed_ = false;
   bool unloading_ = false;
@@ -166,7 +174,8 @@ class Scenes {
  private:
   void Unload(std::unique_ptr<Scene> scene);
   void StartPending();
-  void Snapshot();
+  // Calls one hook of every started, active and enabled component that overrides it.
+  void RunPass(Scene::List list, void (Component::*call)());
   void AbandonAsync();
 
   std::map<std::string, std::vector<SceneStep>> recipes_;
@@ -178,7 +187,7 @@ class Scenes {
   std::vector<std::unique_ptr<SceneLoad>> pastLoads_;  // kept so that returned pointers stay valid
   std::function<void(Scene&)> onUnload_;
   std::function<void(Scene&)> onActivate_;
-  std::vector<SceneObject*> snapshot_;  // the objects a pass visits, taken before it starts
+  std::vector<Component*> snapshot_;  // the components a pass visits, taken before it starts
 };
 
 }  // namespace engine

@@ -33,11 +33,13 @@ SceneObject* SceneObject::Parent() const {
   return parent != nullptr ? &parent->Object() : nullptr;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const SceneObject* o = this; o != nullptr; o = o->Parent()) {
-    if (!o->activeSelf_ || o->destroyed_) return false;
-  }
-  return true;
+void SceneObject::RefreshActive() {
+  const SceneObject* parent = Parent();
+  const bool active = activeSelf_ && !destroyed_ && (parent == nullptr || parent->activeInHierarchy_);
+  // The children follow this object's state alone, so an unchanged one leaves them be.
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  for (Transform* child : transform_.Children()) child->Object().RefreshActive();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -48,6 +50,8 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::PropagateActive(bool wasActive) {
+  // The whole subtree is brought up to date before any OnEnable or OnDisable can look.
+  RefreshActive();
   if (ActiveInHierarchy() == wasActive) return;
   SyncActive();
 }
@@ -79,6 +83,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  scene_->Enlist(c);
   c.awake_ = true;
   c.Awake();
   if (!c.enabledCalled_ && c.enabled_ && !c.destroyed_ && ActiveInHierarchy()) {
@@ -102,6 +107,7 @@ void SceneObject::RemoveComponent(Component* component) {
 
 void SceneObject::MarkDestroyed() {
   destroyed_ = true;
+  activeInHierarchy_ = false;
   scene_->hasDestroyed_ = true;
   for (Transform* child : transform_.Children()) child->Object().MarkDestroyed();
 }

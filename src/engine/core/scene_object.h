@@ -42,8 +42,9 @@ class SceneObject {
 
   /// The object's own active flag.
   bool ActiveSelf() const { return activeSelf_; }
-  /// Active, with every ancestor active, and not destroyed.
-  bool ActiveInHierarchy() const;
+  /// Active, with every ancestor active, and not destroyed (kept up to date as flags and
+  /// parents change, so asking is cheap).
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   /// Sets the own active flag. Deactivating ends the routines below it and calls OnDisable;
   /// activating calls OnEnable.
   void SetActive(bool active);
@@ -63,6 +64,7 @@ class SceneObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    static_cast<Component*>(raw)->hooks_ = Component::HooksOf<T>();
     Attach(std::move(owned));
     return raw;
   }
@@ -104,6 +106,8 @@ class SceneObject {
   friend class Pool;
   void Attach(std::unique_ptr<Component> component);
   void PropagateActive(bool wasActive);
+  // Recomputes the kept hierarchy state of this subtree from the flags and the parent's.
+  void RefreshActive();
   // Brings the OnEnable/OnDisable state of this subtree in line with its activity.
   void SyncActive();
   void MarkDestroyed();
@@ -113,7 +117,9 @@ class SceneObject {
   std::string tag_ = "Untagged";
   std::string layer_ = "Default";
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  std::uint64_t order_ = 0;  // place in its scene's object order, which the passes follow
   bool hasRemovedComponents_ = false;
   // Pool book-keeping: the instance's main component, whether it waits in its pool, and
   // the entry of the template it is (or -1).

@@ -24,12 +24,24 @@ Vec3 RotateZ(Vec3 p, float degrees) {
 float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 }  // namespace
 
-void Transform::Touch() { version_ = ++g_versionCounter; }
+void Transform::Touch() {
+  version_ = ++g_versionCounter;
+  MarkStale();
+}
+
+void Transform::MarkStale() {
+  stale_ = kAll;
+  for (Transform* child : children_) child->MarkStale();
+}
 
 unsigned Transform::Version() const {
-  unsigned version = version_;
-  for (const Transform* t = parent_; t != nullptr; t = t->parent_) version = std::max(version, t->version_);
-  return version;
+  if (stale_ & kVersion) {
+    unsigned version = version_;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_) version = std::max(version, t->version_);
+    chainVersion_ = version;
+    stale_ &= static_cast<std::uint8_t>(~kVersion);
+  }
+  return chainVersion_;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -61,7 +73,11 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 Transform::Position() const {
-  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (stale_ & kPosition) {
+    worldPosition_ = parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+    stale_ &= static_cast<std::uint8_t>(~kPosition);
+  }
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -69,9 +85,13 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 float Transform::Rotation() const {
-  float degrees = localRotation_;
-  for (const Transform* t = parent_; t != nullptr; t = t->parent_) degrees += t->localRotation_;
-  return degrees;
+  if (stale_ & kRotation) {
+    float degrees = localRotation_;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_) degrees += t->localRotation_;
+    worldRotation_ = degrees;
+    stale_ &= static_cast<std::uint8_t>(~kRotation);
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(float degrees) {
@@ -79,11 +99,15 @@ void Transform::SetRotation(float degrees) {
 }
 
 Vec3 Transform::LossyScale() const {
-  Vec3 s = localScale_;
-  for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
-    s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
+  if (stale_ & kScale) {
+    Vec3 s = localScale_;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
+      s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
+    }
+    worldScale_ = s;
+    stale_ &= static_cast<std::uint8_t>(~kScale);
   }
-  return s;
+  return worldScale_;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -124,7 +148,11 @@ namespace engine {
 
 Transform::~Transform() {
   if (parent_ != nullptr) std::erase(parent_->children_, this);
-  for (Transform* child : children_) child->parent_ = nullptr;
+  for (Transform* child : children_) {
+    child->parent_ = nullptr;
+    child->MarkStale();
+    child->owner_.RefreshActive();  // now at the root, it answers to its own flags alone
+  }
 }
 
 }  // namespace engine

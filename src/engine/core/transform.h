@@ -1,6 +1,7 @@
 // Position, z rotation and scale of a scene object within the object tree.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -12,8 +13,9 @@ class SceneObject;
 /// The pose of one scene object, relative to its parent (or to the world at the root).
 ///
 /// Rotation is about z only, in degrees, counter-clockwise positive. World values are
-/// derived from the parent chain on every read; setting a world value solves for the
-/// local one. z is carried along but orders nothing.
+/// derived from the parent chain when first read after a change of this transform or an
+/// ancestor, and kept until the next; setting a world value solves for the local one.
+/// z is carried along but orders nothing.
 class Transform {
  public:
   /// The transform of `owner`, at the origin of the world.
@@ -70,6 +72,9 @@ class Transform {
  private:
   friend class SceneObject;
   void Touch();
+  // Marks the kept world values of this subtree as out of date.
+  void MarkStale();
+  enum Stale : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kVersion = 8, kAll = 15 };
 
   SceneObject& owner_;
   Transform* parent_ = nullptr;
@@ -78,6 +83,12 @@ class Transform {
   float localRotation_ = 0.0f;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   unsigned version_ = 0;
+  // The world values as last worked out, valid where `stale_` has no bit.
+  mutable Vec3 worldPosition_{};
+  mutable float worldRotation_ = 0.0f;
+  mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
+  mutable unsigned chainVersion_ = 0;
+  mutable std::uint8_t stale_ = kAll;
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ const char* const kUsage =
     "  text               the layout string that was loaded\n"
     "  picture FILE       draw the loaded grid to a PNG file\n"
     "  land C R K         a shot of colour K (0..8) lands in the empty cell column C, row R\n"
+    "                     (columns 0..10 in even rows, 0..9 in odd ones)\n"
     "  wait T             run the simulated clock for T seconds (effects, gems, catches)\n"
     "  seed S             seed the random source with S\n"
     "Blank lines and lines starting with # are skipped.\n";

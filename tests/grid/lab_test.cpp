@@ -247,5 +247,12 @@ TEST_F(LabTest, EveryBuiltInLevelHasItsProfile) {
   }
 }
 
+TEST_F(LabTest, AFolderAsTheCommandFileIsStatusTwo) {
+  const LabRun run = Run("", dir.string());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.lines.empty());
+  EXPECT_NE(run.errors.find("folder"), std::string::npos) << run.errors;
+}
+
 }  // namespace
 }  // namespace gridtest

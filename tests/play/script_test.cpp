@@ -160,6 +160,13 @@ TEST_F(GameRunTest, BadInputEndsWithStatusTwo) {
   EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", szScript}), 2);
   EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", Temp("missing.txt")}), 2);
   EXPECT_EQ(Run({"--headless", "--scene", "Game", "--report", "/nonexistent/dir/r.jsonl"}), 2);
+  // A folder opens like a file but is none: neither a script nor a report can live there.
+  const std::string szFolder = Temp("folder");
+  std::filesystem::create_directories(szFolder);
+  EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", szFolder}), 2);
+  EXPECT_EQ(Run({"--headless", "--scene", "Game", "--report", szFolder, "--max-seconds", "0.1"}), 2);
+  EXPECT_TRUE(std::filesystem::is_directory(szFolder));
+  std::filesystem::remove(szFolder);
   std::filesystem::remove(szScript);
 }
 

@@ -5,6 +5,7 @@
 // One command per line, one JSON object per report on standard output. Exit status: 0 when
 // every line worked, 1 when any line failed, 2 when the commands cannot be read or the
 // headless platform cannot start.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
     szFile = szArg;
   }
   if (szFile.empty() || szFile == "-") return Run(std::cin);
+  // A folder opens like a file but reads as no lines at all.
+  std::error_code ec;
+  if (std::filesystem::is_directory(szFile, ec)) {
+    std::cerr << "hexpop-lab: cannot open command file " << szFile << ": it is a folder\n";
+    return 2;
+  }
   std::ifstream sInput(szFile);
   if (!sInput) {
     std::cerr << "hexpop-lab: cannot open command file " << szFile << "\n";

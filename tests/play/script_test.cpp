@@ -170,5 +170,41 @@ TEST_F(GameRunTest, BadInputEndsWithStatusTwo) {
   std::filesystem::remove(szScript);
 }
 
+// Whatever bytes a script or an option holds, the report writes JSON and the run ends with
+// its status and its end line; bytes that are not UTF-8 come out as U+FFFD.
+TEST_F(GameRunTest, BytesThatAreNotUtf8NeverStopTheReport) {
+  struct SCase {
+    const char* szName;
+    std::string szScript;
+    std::vector<std::string> rArgs;
+    int nStatus;
+  };
+  const std::string szBad = "\xff";
+  const std::string szReplaced = "\xEF\xBF\xBD";
+  const std::string szScript = Temp("bytes.script");
+  const std::string szReport = Temp("bytes.jsonl");
+  const SCase rCases[] = {
+      {"a tap", "tap " + szBad + "\n", {"--scene", "Game"}, 1},
+      {"an until", "until scene " + szBad + " 0.5\n", {"--scene", "Game"}, 1},
+      // An art folder without the music: the start-up fails and names the music's path.
+      {"an art folder", "wait 1\n", {"--assets", Temp(szBad + "art"), "--scene", "Startup"}, 1},
+  };
+  std::filesystem::create_directories(Temp(szBad + "art"));
+  for (const SCase& sCase : rCases) {
+    std::ofstream(szScript) << sCase.szScript;
+    std::vector<std::string> rArgs = {"--headless", "--script", szScript, "--report", szReport};
+    rArgs.insert(rArgs.end(), sCase.rArgs.begin(), sCase.rArgs.end());
+    EXPECT_EQ(Run(rArgs), sCase.nStatus) << sCase.szName;
+    const std::vector<nlohmann::json> rLines = ReadLines(szReport);
+    ASSERT_FALSE(rLines.empty()) << sCase.szName;
+    EXPECT_TRUE(rLines.back()["end"].get<bool>()) << sCase.szName;
+    EXPECT_NE(rLines.back()["reason"].get<std::string>().find(szReplaced), std::string::npos)
+        << sCase.szName << ": " << rLines.back();
+  }
+  std::filesystem::remove(szScript);
+  std::filesystem::remove(szReport);
+  std::filesystem::remove(Temp(szBad + "art"));
+}
+
 }  // namespace
 }  // namespace play_test

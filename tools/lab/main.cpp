@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/script/report.h"
 #include "engine/backend/platform.h"
 #include "lab.h"
 
@@ -47,7 +48,7 @@ int Run(std::istream& rInput) {
   std::string szLine;
   for (std::int32_t nLine = 1; std::getline(rInput, szLine); ++nLine) {
     const nlohmann::ordered_json sReport = sLab.RunLine(szLine, nLine);
-    if (!sReport.is_null()) std::cout << sReport.dump() << std::endl;
+    if (!sReport.is_null()) std::cout << App::ReportText(sReport) << std::endl;
   }
   return sLab.AnyFailed() ? 1 : 0;
 }

@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "full_disk.h"
 
 namespace gridtest {
 namespace {
@@ -276,6 +279,29 @@ TEST_F(LabTest, BytesThatAreNotUtf8AreReplacedInTheReports) {
         << c.name << ": " << run.lines[c.line];
   }
   EXPECT_TRUE(fs::is_regular_file(dir / (bad + ".png"))) << "the file keeps the name it was given";
+}
+
+TEST_F(LabTest, APictureThatCannotBeWrittenWholeIsAnErrorLine) {
+  test_support::CFullDisk disk("lab");
+  std::vector<fs::path> targets = {"/dev/full", dir / "no-such-folder" / "a.png"};
+  if (disk.Mounted()) {
+    targets.push_back(disk.Folder() / "grid.png");
+  } else {
+    std::cout << "not tried on a full disk: " << disk.Why() << "\n";
+  }
+  for (const fs::path& target : targets) {
+    const LabRun run = Run("level 0\npicture " + target.string() + "\ntext\n");
+    EXPECT_EQ(run.status, 1) << target;
+    ASSERT_EQ(run.lines.size(), 3u) << target << ": " << run.errors;
+    const json error = Parse(run.lines[1]);
+    EXPECT_EQ(error["line"], 2) << target;
+    EXPECT_NE(error["error"].get<std::string>().find("cannot write picture"), std::string::npos) << error;
+    EXPECT_EQ(Parse(run.lines[2])["cmd"], "text") << "the lab goes on";
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  if (disk.Mounted()) {
+    EXPECT_TRUE(disk.Leftovers().empty()) << "no half-written picture or temporary";
+  }
 }
 
 TEST_F(LabTest, AFolderAsTheCommandFileIsStatusTwo) {

@@ -2,6 +2,9 @@
 #include "play_fixture.h"
 
 #include "app/script/run_options.h"
+#include "full_disk.h"
+
+#include <iostream>
 
 namespace play_test {
 namespace {
@@ -204,6 +207,35 @@ TEST_F(GameRunTest, BytesThatAreNotUtf8NeverStopTheReport) {
   std::filesystem::remove(szScript);
   std::filesystem::remove(szReport);
   std::filesystem::remove(Temp(szBad + "art"));
+}
+
+// A screenshot that could not be written whole is a failed run, and no broken picture stands
+// under its name.
+TEST_F(GameRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  test_support::CFullDisk sDisk("screenshot");
+  std::vector<std::string> rTargets = {"/dev/full", Temp("no-such-folder/shot.png")};
+  if (sDisk.Mounted()) {
+    rTargets.push_back((sDisk.Folder() / "shot.png").string());
+  } else {
+    std::cout << "not tried on a full disk: " << sDisk.Why() << "\n";
+  }
+  const std::string szScript = Temp("shot.script");
+  const std::string szReport = Temp("shot.jsonl");
+  for (const std::string& szTarget : rTargets) {
+    // As the last picture of a run, and as a script command.
+    EXPECT_EQ(Run({"--headless", "--scene", "Game", "--max-seconds", "0.2", "--screenshot", szTarget}), 1) << szTarget;
+    std::ofstream(szScript) << "wait 0.1\nscreenshot " << szTarget << "\nwait 0.1\n";
+    EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", szScript, "--report", szReport}), 1) << szTarget;
+    const std::vector<nlohmann::json> rLines = ReadLines(szReport);
+    ASSERT_EQ(rLines.size(), 1u) << szTarget;
+    EXPECT_EQ(rLines[0]["reason"], "failed: line 2: cannot write screenshot " + szTarget);
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  if (sDisk.Mounted()) {
+    EXPECT_TRUE(sDisk.Leftovers().empty()) << "no half-written picture or temporary";
+  }
+  std::filesystem::remove(szScript);
+  std::filesystem::remove(szReport);
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ for i in "${!targets[@]}"; do
     echo "fuzz_$t FAILED (log: build/fuzz-logs/$t.log)" >&2
     tail -n 30 "build/fuzz-logs/$t.log" >&2
     for input in "build/fuzz-crashes/$t"/*; do
-      [ -e "$input" ] && echo "fuzz_$t: the input that caused it: $input (replay: build/fuzz/fuzz/fuzz_$t $input)" >&2
+      if [ -e "$input" ]; then
+        echo "fuzz_$t: the input that caused it: $input (replay: build/fuzz/fuzz/fuzz_$t $input)" >&2
+      fi
     done
   fi
 done

@@ -14,8 +14,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  # The tests drive a real window too, under a virtual X server.
-  packages+=(xvfb xauth)
+  # The tests drive a real window too, under a virtual X server; the fuzz targets need
+  # clang and its libFuzzer runtime.
+  packages+=(xvfb xauth clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test headless.
+# UndefinedBehaviorSanitizer, runs every test headless, then each fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -13,3 +13,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+# The fuzz targets run side by side, so this adds about a minute.
+if command -v clang++ > /dev/null 2>&1; then
+  scripts/fuzz.sh 60
+else
+  echo "clang++ not found: the fuzz targets were not run (scripts/install-deps.sh --test installs it)"
+fi

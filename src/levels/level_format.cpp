@@ -23,6 +23,12 @@ CLevelFormat::SLayout CLevelFormat::Read(std::string_view szLayout,
   std::int32_t nColumn = 0;
   std::int32_t nRow = 0;
   TYPE type = TYPE::COLOURED;
+  // Column 10 of an odd row lies outside the field: the text still counts the cell, but no
+  // shot could reach a bubble there, so it stays empty.
+  const auto fnPlace = [&](TYPE cellType, COLOUR colour) {
+    if (nColumn == TOTAL_COLUMNS - 1 && nRow % 2 == 1) return;
+    sLayout.rCells.push_back({nColumn, nRow, cellType, colour});
+  };
 
   for (char ch : szLayout) {
     if (nRow >= TOTAL_ROWS) break;
@@ -41,24 +47,24 @@ CLevelFormat::SLayout CLevelFormat::Read(std::string_view szLayout,
         type = TYPE::MYSTERY;
         continue;
       case 't':
-        sLayout.rCells.push_back({nColumn, nRow, TYPE::STONE, COLOUR::NO_COLOUR});
+        fnPlace(TYPE::STONE, COLOUR::NO_COLOUR);
         break;
       case 'g':
-        sLayout.rCells.push_back({nColumn, nRow, TYPE::GLASS, COLOUR::NO_COLOUR});
+        fnPlace(TYPE::GLASS, COLOUR::NO_COLOUR);
         break;
       case 'k':
-        sLayout.rCells.push_back({nColumn, nRow, TYPE::SPIKES, COLOUR::NO_COLOUR});
+        fnPlace(TYPE::SPIKES, COLOUR::NO_COLOUR);
         break;
       case 'e':
-        sLayout.rCells.push_back({nColumn, nRow, TYPE::ELECTRIC, COLOUR::NO_COLOUR});
+        fnPlace(TYPE::ELECTRIC, COLOUR::NO_COLOUR);
         break;
       case 'v':
-        sLayout.rCells.push_back({nColumn, nRow, TYPE::EVIL, COLOUR::NO_COLOUR});
+        fnPlace(TYPE::EVIL, COLOUR::NO_COLOUR);
         break;
       default:
         if (ch >= '0' && ch <= '8') {
           const auto colour = static_cast<COLOUR>(rColourMap[static_cast<std::size_t>(ch - '0')]);
-          sLayout.rCells.push_back({nColumn, nRow, type, colour});
+          fnPlace(type, colour);
         } else {
           nCells = CodeUnits(static_cast<unsigned char>(ch));
         }

@@ -17,7 +17,8 @@ namespace Game {
 ///   "t" "g" "k"    a STONE, GLASS or SPIKES bubble
 ///   "e" "v"        an ELECTRIC or EVIL bubble
 ///   anything else  an empty cell ("." in the built-in layouts; "9" is empty too)
-/// Rows past the grid's 200 are ignored.
+/// Rows past the grid's 200 are ignored. Column 10 of an odd row is counted but always empty:
+/// it lies outside the field.
 class CLevelFormat {
  public:
   /// Bubble kinds, with the values of the bubble entity's own type.

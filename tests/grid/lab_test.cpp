@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "full_disk.h"
 
 namespace gridtest {
 namespace {
@@ -245,6 +248,67 @@ TEST_F(LabTest, EveryBuiltInLevelHasItsProfile) {
     }
     for (const char* never : {"SWAP", "EVIL", "ELECTRIC"}) EXPECT_EQ(types[never], 0) << "level " << n + 1;
   }
+}
+
+// Bytes that are not UTF-8, wherever a report has to echo them, come out as U+FFFD; the lab
+// goes on and ends with its usual status.
+TEST_F(LabTest, BytesThatAreNotUtf8AreReplacedInTheReports) {
+  struct Case {
+    const char* name;
+    std::string commands;
+    int status;
+    std::size_t line;  // the report that echoes the bytes
+    const char* key;
+    std::string echoed;
+  };
+  const std::string bad = "\xff";
+  const std::string replaced = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"an unknown command", bad + "\nlevel 0\n", 1, 0, "error", "unknown command \"" + replaced + "\""},
+      {"a layout", "layout 0 1" + bad + "1\ntext\n", 0, 1, "layout", "1" + replaced + "1"},
+      {"a picture file", "level 0\npicture " + (dir / (bad + ".png")).string() + "\n", 0, 1, "file",
+       (dir / (replaced + ".png")).string()},
+      {"a bad argument", "level 0\nland 1 x" + bad + " 2\n", 1, 1, "error", "x" + replaced},
+  };
+  for (const Case& c : cases) {
+    const LabRun run = Run(c.commands);
+    EXPECT_EQ(run.status, c.status) << c.name << ": " << run.errors;
+    ASSERT_EQ(run.lines.size(), 2u) << c.name << ": " << run.errors;
+    for (const std::string& line : run.lines) EXPECT_NO_THROW((void)Parse(line)) << c.name << ": " << line;
+    EXPECT_NE(Parse(run.lines[c.line])[c.key].get<std::string>().find(c.echoed), std::string::npos)
+        << c.name << ": " << run.lines[c.line];
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir / (bad + ".png"))) << "the file keeps the name it was given";
+}
+
+TEST_F(LabTest, APictureThatCannotBeWrittenWholeIsAnErrorLine) {
+  test_support::CFullDisk disk("lab");
+  std::vector<fs::path> targets = {"/dev/full", dir / "no-such-folder" / "a.png"};
+  if (disk.Mounted()) {
+    targets.push_back(disk.Folder() / "grid.png");
+  } else {
+    std::cout << "not tried on a full disk: " << disk.Why() << "\n";
+  }
+  for (const fs::path& target : targets) {
+    const LabRun run = Run("level 0\npicture " + target.string() + "\ntext\n");
+    EXPECT_EQ(run.status, 1) << target;
+    ASSERT_EQ(run.lines.size(), 3u) << target << ": " << run.errors;
+    const json error = Parse(run.lines[1]);
+    EXPECT_EQ(error["line"], 2) << target;
+    EXPECT_NE(error["error"].get<std::string>().find("cannot write picture"), std::string::npos) << error;
+    EXPECT_EQ(Parse(run.lines[2])["cmd"], "text") << "the lab goes on";
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  if (disk.Mounted()) {
+    EXPECT_TRUE(disk.Leftovers().empty()) << "no half-written picture or temporary";
+  }
+}
+
+TEST_F(LabTest, AFolderAsTheCommandFileIsStatusTwo) {
+  const LabRun run = Run("", dir.string());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.lines.empty());
+  EXPECT_NE(run.errors.find("folder"), std::string::npos) << run.errors;
 }
 
 }  // namespace

@@ -146,7 +146,8 @@ TEST_F(LoadTest, APartialLastRowIsBuiltWithoutAScroll) {
   AddCamera();
   const std::string full = "0 0 0 0 0 0 0 0 0 0 0 ";
   LoadLayout(full + full + "1 1 1", 0);
-  EXPECT_EQ(grid->m_bBubblesInGrid, 25);
+  // Row 1's column 10 lies outside the field and stays empty.
+  EXPECT_EQ(grid->m_bBubblesInGrid, 24);
   EXPECT_EQ(Rows().back(), "c1 c1 c1 .. .. .. .. .. .. .. ..");
   EXPECT_EQ(grid->m_fLowestBubblePositionInGrid, RowY(1));
   EXPECT_FLOAT_EQ(CameraY(), RowY(1) - camera->m_fPositionOffset) << "the camera stops at the last complete row";
@@ -214,10 +215,13 @@ TEST_F(LoadTest, RowsPastTheStorageAreIgnored) {
   std::string layout;
   for (int r = 0; r < 205; ++r) layout += "4 4 4 4 4 4 4 4 4 4 4 ";
   LoadLayout(layout, 0);
-  EXPECT_EQ(grid->m_bBubblesInGrid, 2200);
-  EXPECT_EQ(grid->m_nGridColourCount[C::TURQUOISE], 2200);
+  // Eleven bubbles in each even row, ten in each odd one (column 10 lies outside the field).
+  EXPECT_EQ(grid->m_bBubblesInGrid, 2100);
+  EXPECT_EQ(grid->m_nGridColourCount[C::TURQUOISE], 2100);
   EXPECT_EQ(grid->m_fLowestBubblePositionInGrid, RowY(199));
-  EXPECT_NE(grid->GetBubbleInGridAtPos(10, 199), nullptr);
+  EXPECT_NE(grid->GetBubbleInGridAtPos(10, 198), nullptr);
+  EXPECT_NE(grid->GetBubbleInGridAtPos(9, 199), nullptr);
+  EXPECT_EQ(grid->GetBubbleInGridAtPos(10, 199), nullptr);
 }
 
 }  // namespace

@@ -114,4 +114,23 @@ TEST(LevelFormat, RowsPastTheGridAreIgnored) {
   EXPECT_EQ(sLayout.rCells, (std::vector<SCell>{{0, 199, TYPE::STONE, COLOUR::NO_COLOUR}}));
 }
 
+TEST(LevelFormat, ColumnTenOfAnOddRowStaysEmptyButTakesItsCell) {
+  // Eleven cells a row, every one a bubble: the odd rows lose their last one.
+  const std::string szFull = std::string(11 * 4, '1');
+  const auto sLayout = ReadInSection(szFull + "2", 0);
+  EXPECT_EQ(sLayout.nRows, 5);
+  EXPECT_EQ(sLayout.nCompleteRows, 4);
+  EXPECT_EQ(sLayout.rCells.size(), 11u + 10u + 11u + 10u + 1u);
+  for (const SCell& sCell : sLayout.rCells) {
+    EXPECT_FALSE(sCell.nRow % 2 == 1 && sCell.nColumn == 10) << "row " << sCell.nRow;
+  }
+  EXPECT_EQ(sLayout.rCells.back(), (SCell{0, 4, TYPE::COLOURED, COLOUR::ORANGE}));
+  // Every kind of cell is left out there.
+  for (const char* szCell : {"3", "t", "g", "k", "e", "v", "m3", "w3"}) {
+    const auto sOdd = ReadInSection(std::string(21, '.') + szCell + "c1", 0);
+    ASSERT_EQ(sOdd.rCells.size(), 1u) << szCell;
+    EXPECT_EQ(sOdd.rCells[0], (SCell{0, 2, TYPE::COLOURED, COLOUR::MAGENTA})) << szCell;
+  }
+}
+
 }  // namespace

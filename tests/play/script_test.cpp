@@ -8,6 +8,9 @@
 #include "game/pieces/shooter.h"
 #include "game/play/dialogs.h"
 #include "game/play/messages.h"
+#include "full_disk.h"
+
+#include <iostream>
 
 namespace play_test {
 namespace {
@@ -243,7 +246,80 @@ TEST_F(GameRunTest, BadInputEndsWithStatusTwo) {
   EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", szScript}), 2);
   EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", Temp("missing.txt")}), 2);
   EXPECT_EQ(Run({"--headless", "--scene", "Game", "--report", "/nonexistent/dir/r.jsonl"}), 2);
+  // A folder opens like a file but is none: neither a script nor a report can live there.
+  const std::string szFolder = Temp("folder");
+  std::filesystem::create_directories(szFolder);
+  EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", szFolder}), 2);
+  EXPECT_EQ(Run({"--headless", "--scene", "Game", "--report", szFolder, "--max-seconds", "0.1"}), 2);
+  EXPECT_TRUE(std::filesystem::is_directory(szFolder));
+  std::filesystem::remove(szFolder);
   std::filesystem::remove(szScript);
+}
+
+// Whatever bytes a script or an option holds, the report writes JSON and the run ends with
+// its status and its end line; bytes that are not UTF-8 come out as U+FFFD.
+TEST_F(GameRunTest, BytesThatAreNotUtf8NeverStopTheReport) {
+  struct SCase {
+    const char* szName;
+    std::string szScript;
+    std::vector<std::string> rArgs;
+    int nStatus;
+  };
+  const std::string szBad = "\xff";
+  const std::string szReplaced = "\xEF\xBF\xBD";
+  const std::string szScript = Temp("bytes.script");
+  const std::string szReport = Temp("bytes.jsonl");
+  const SCase rCases[] = {
+      {"a tap", "tap " + szBad + "\n", {"--scene", "Game"}, 1},
+      {"an until", "until scene " + szBad + " 0.5\n", {"--scene", "Game"}, 1},
+      // An art folder with a broken track: the start-up fails and names the track's path.
+      {"an art folder", "wait 1\n", {"--assets", Temp(szBad + "art"), "--scene", "Startup"}, 1},
+  };
+  std::filesystem::create_directories(Temp(szBad + "art") + "/music");
+  std::ofstream(Temp(szBad + "art") + "/music/be_happy.ogg") << "not a track";
+  for (const SCase& sCase : rCases) {
+    std::ofstream(szScript) << sCase.szScript;
+    std::vector<std::string> rArgs = {"--headless", "--script", szScript, "--report", szReport};
+    rArgs.insert(rArgs.end(), sCase.rArgs.begin(), sCase.rArgs.end());
+    EXPECT_EQ(Run(rArgs), sCase.nStatus) << sCase.szName;
+    const std::vector<nlohmann::json> rLines = ReadLines(szReport);
+    ASSERT_FALSE(rLines.empty()) << sCase.szName;
+    EXPECT_TRUE(rLines.back()["end"].get<bool>()) << sCase.szName;
+    EXPECT_NE(rLines.back()["reason"].get<std::string>().find(szReplaced), std::string::npos)
+        << sCase.szName << ": " << rLines.back();
+  }
+  std::filesystem::remove(szScript);
+  std::filesystem::remove(szReport);
+  std::filesystem::remove_all(Temp(szBad + "art"));
+}
+
+// A screenshot that could not be written whole is a failed run, and no broken picture stands
+// under its name.
+TEST_F(GameRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  test_support::CFullDisk sDisk("screenshot");
+  std::vector<std::string> rTargets = {"/dev/full", Temp("no-such-folder/shot.png")};
+  if (sDisk.Mounted()) {
+    rTargets.push_back((sDisk.Folder() / "shot.png").string());
+  } else {
+    std::cout << "not tried on a full disk: " << sDisk.Why() << "\n";
+  }
+  const std::string szScript = Temp("shot.script");
+  const std::string szReport = Temp("shot.jsonl");
+  for (const std::string& szTarget : rTargets) {
+    // As the last picture of a run, and as a script command.
+    EXPECT_EQ(Run({"--headless", "--scene", "Game", "--max-seconds", "0.2", "--screenshot", szTarget}), 1) << szTarget;
+    std::ofstream(szScript) << "wait 0.1\nscreenshot " << szTarget << "\nwait 0.1\n";
+    EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", szScript, "--report", szReport}), 1) << szTarget;
+    const std::vector<nlohmann::json> rLines = ReadLines(szReport);
+    ASSERT_EQ(rLines.size(), 1u) << szTarget;
+    EXPECT_EQ(rLines[0]["reason"], "failed: line 2: cannot write screenshot " + szTarget);
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  if (sDisk.Mounted()) {
+    EXPECT_TRUE(sDisk.Leftovers().empty()) << "no half-written picture or temporary";
+  }
+  std::filesystem::remove(szScript);
+  std::filesystem::remove(szReport);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(WonTest, BonusShotsTurnIntoGemsAndTheResultIsStored) {
   EXPECT_EQ(Game::CLevels::HighestLevel(), 3);
 }
 
-// A winning shot that pops 67 bubbles earns 67 star points, which reach the gauge one every
+// A winning shot that pops 64 bubbles earns 64 star points, which reach the gauge one every
 // 0.1 s: more than the time from the landing to the win dialog. The dialog counts the stars of
 // every point, with the gauge already full.
 TEST_F(WonTest, TheWinDialogCountsEveryStarPointOfTheLevel) {
@@ -72,12 +72,12 @@ TEST_F(WonTest, TheWinDialogCountsEveryStarPointOfTheLevel) {
   StartLevel(3);
   Game::CGrid* rGrid = Grid();
   ASSERT_EQ(Play("until ready 20\n"), "script");
-  ASSERT_EQ(rGrid->m_bBubblesInGrid, 66);
+  ASSERT_EQ(rGrid->m_bBubblesInGrid, 63);
   // The winning shot is the last one: no bonus shots, so the pop's points are all there is,
   // and together they fill the gauge exactly.
   rGrid->SetShooterCounter(0);
   rGrid->SetShooterTotal(1);
-  rGrid->SetStarsTotal(67);
+  rGrid->SetStarsTotal(64);
   ASSERT_EQ(Play("shoot 0 0.8\n"), "script");
 
   bool bShown = false;
@@ -87,7 +87,7 @@ TEST_F(WonTest, TheWinDialogCountsEveryStarPointOfTheLevel) {
     bShown = rGrid->MessageWon->Object().ActiveSelf();
   }
   // The moment the dialog takes its stars.
-  EXPECT_EQ(rGrid->StarsCounter(), 67);
+  EXPECT_EQ(rGrid->StarsCounter(), 64);
   EXPECT_EQ(rGrid->Guage->Percentage(), 1.0f);
   EXPECT_EQ(Game::CLevels::Stars(), 3);
   Run(5.0);

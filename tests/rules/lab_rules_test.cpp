@@ -120,5 +120,19 @@ TEST(LabRules, BadLandingsAndArgumentsAreReportedAndTheRunFails) {
   EXPECT_NE(sRun.rReports[2]["error"].get<std::string>().find("not empty"), std::string::npos);
 }
 
+TEST(LabRules, ColumnTenOfAnOddRowIsOutsideTheField) {
+  // Row 0 has a column 10 (at x 4.0); row 1's would lie at 4.4, past the wall.
+  const SRun sRun = RunLab("level 0\nland 10 1 0\nland 10 0 0\nland 10 3 1\n");
+  EXPECT_EQ(sRun.nStatus, 1);
+  ASSERT_EQ(sRun.rReports.size(), 4u);
+  for (std::size_t n : {1u, 3u}) {
+    ASSERT_TRUE(sRun.rReports[n].contains("error")) << sRun.rReports[n];
+    EXPECT_NE(sRun.rReports[n]["error"].get<std::string>().find("outside the field"), std::string::npos)
+        << sRun.rReports[n];
+  }
+  EXPECT_EQ(sRun.rReports[2]["cell"], json::array({10, 0}));
+  EXPECT_EQ(sRun.rReports[2]["rows"][0].get<std::string>().substr(30), "c0");
+}
+
 }  // namespace
 }  // namespace rulestest

@@ -100,6 +100,11 @@ nlohmann::ordered_json CmdLand(CLab& rLab, const std::string& szArgs) {
   const std::int32_t nColumn = Ranged(szColumn, "the column", CConst::TOTAL_ARENA_COLUMNS - 1);
   const std::int32_t nRow = Ranged(szRow, "the row", CConst::TOTAL_ARENA_ROWS - 1);
   const std::int32_t nColour = Ranged(szColour, "the colour", CConst::TOTAL_BUBBLE_COLOURS - 1);
+  // Odd rows are shifted by half a bubble, so their last column would lie past the wall.
+  if (nRow % 2 == 1 && nColumn == CConst::TOTAL_ARENA_COLUMNS - 1) {
+    throw CLab::Error("cell " + szColumn + " " + szRow + " is outside the field: odd rows have columns 0.." +
+                      std::to_string(CConst::TOTAL_ARENA_COLUMNS - 2));
+  }
 
   CLabScene& rScene = rLab.Loaded();
   CGrid& rGrid = *rScene.Grid;

@@ -5,11 +5,13 @@
 // One command per line, one JSON object per report on standard output. Exit status: 0 when
 // every line worked, 1 when any line failed, 2 when the commands cannot be read or the
 // headless platform cannot start.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "app/script/report.h"
 #include "engine/backend/platform.h"
 #include "lab.h"
 
@@ -27,6 +29,7 @@ const char* const kUsage =
     "  text               the layout string that was loaded\n"
     "  picture FILE       draw the loaded grid to a PNG file\n"
     "  land C R K         a shot of colour K (0..8) lands in the empty cell column C, row R\n"
+    "                     (columns 0..10 in even rows, 0..9 in odd ones)\n"
     "  wait T             run the simulated clock for T seconds (effects, gems, catches)\n"
     "  seed S             seed the random source with S\n"
     "Blank lines and lines starting with # are skipped.\n";
@@ -45,7 +48,7 @@ int Run(std::istream& rInput) {
   std::string szLine;
   for (std::int32_t nLine = 1; std::getline(rInput, szLine); ++nLine) {
     const nlohmann::ordered_json sReport = sLab.RunLine(szLine, nLine);
-    if (!sReport.is_null()) std::cout << sReport.dump() << std::endl;
+    if (!sReport.is_null()) std::cout << App::ReportText(sReport) << std::endl;
   }
   return sLab.AnyFailed() ? 1 : 0;
 }
@@ -71,6 +74,12 @@ int main(int argc, char** argv) {
     szFile = szArg;
   }
   if (szFile.empty() || szFile == "-") return Run(std::cin);
+  // A folder opens like a file but reads as no lines at all.
+  std::error_code ec;
+  if (std::filesystem::is_directory(szFile, ec)) {
+    std::cerr << "hexpop-lab: cannot open command file " << szFile << ": it is a folder\n";
+    return 2;
+  }
   std::ifstream sInput(szFile);
   if (!sInput) {
     std::cerr << "hexpop-lab: cannot open command file " << szFile << "\n";

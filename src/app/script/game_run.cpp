@@ -1,6 +1,7 @@
 #include "app/script/game_run.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -65,6 +66,11 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
       Complain(szError);
       return 2;
     }
+  }
+  // Report lines cannot go into a folder: said plainly rather than as a failed open.
+  if (std::error_code ec; !sOptions.szReport.empty() && std::filesystem::is_directory(sOptions.szReport, ec)) {
+    Complain("cannot write report " + sOptions.szReport + ": it is a folder");
+    return 2;
   }
   std::unique_ptr<CReport> rReport =
       sOptions.szReport.empty() ? std::make_unique<CReport>() : std::make_unique<CReport>(sOptions.szReport);

@@ -57,6 +57,8 @@ bool IsShown(const engine::Component* rComponent) {
 
 }  // namespace
 
+std::string ReportText(const Json& sLine) { return sLine.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 CReport::CReport() : m_rFile(stdout) {}
 
 CReport::CReport(const std::string& szFile) : m_rFile(std::fopen(szFile.c_str(), "w")), m_bOwnsFile(true) {}
@@ -136,7 +138,7 @@ void CReport::WriteEnd(engine::Engine& rEngine, const std::string& szReason) {
 
 void CReport::WriteLine(const Json& sLine) {
   if (m_rFile == nullptr) return;
-  const std::string szText = sLine.dump() + "\n";
+  const std::string szText = ReportText(sLine) + "\n";
   std::fwrite(szText.data(), 1, szText.size(), m_rFile);
   std::fflush(m_rFile);
   ++m_nLines;

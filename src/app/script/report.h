@@ -19,6 +19,10 @@ class CGrid;
 
 namespace App {
 
+/// The one-line JSON text of a report. Text that is not UTF-8 (a file name, a script word)
+/// never stops a run: each bad byte is written as U+FFFD.
+std::string ReportText(const nlohmann::ordered_json& sLine);
+
 /// What a field of a report line is read from.
 struct SReportContext {
   engine::Engine& rEngine;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -179,6 +180,12 @@ bool CScript::Parse(const std::string& szText, CScript& rScript, std::string& sz
 }
 
 bool CScript::Load(const std::string& szFile, CScript& rScript, std::string& szError) {
+  // A folder opens like a file but reads as nothing, which would be an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(szFile, ec)) {
+    szError = "cannot read script " + szFile + ": it is a folder";
+    return false;
+  }
   std::ifstream sFile(szFile, std::ios::binary);
   if (!sFile) {
     szError = "cannot read script " + szFile;
@@ -186,6 +193,10 @@ bool CScript::Load(const std::string& szFile, CScript& rScript, std::string& szE
   }
   std::ostringstream sText;
   sText << sFile.rdbuf();
+  if (sFile.bad()) {
+    szError = "cannot read script " + szFile;
+    return false;
+  }
   if (!Parse(sText.str(), rScript, szError)) {
     szError = szFile + ": " + szError;
     return false;

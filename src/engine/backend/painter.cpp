@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/backend/whole_file.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
 
@@ -46,6 +48,49 @@ SDL_Surface* MakeWhite() {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
   if (s) SDL_FillRect(s, nullptr, 0xffffffffu);
   return s;
+}
+
+// SDL_image writes PNG to a stream; this one grows a string.
+Sint64 MemorySize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); }
+
+Sint64 MemorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+  Sint64 at = offset;
+  if (whence == RW_SEEK_CUR) at += static_cast<Sint64>(reinterpret_cast<std::uintptr_t>(rw->hidden.unknown.data2));
+  if (whence == RW_SEEK_END) at += static_cast<Sint64>(out->size());
+  if (at < 0) return SDL_SetError("seek before the start of a PNG");
+  rw->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(at));
+  return at;
+}
+
+std::size_t MemoryRead(SDL_RWops*, void*, std::size_t, std::size_t) { return 0; }
+
+std::size_t MemoryWrite(SDL_RWops* rw, const void* data, std::size_t size, std::size_t count) {
+  auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+  const auto at = reinterpret_cast<std::uintptr_t>(rw->hidden.unknown.data2);
+  const std::size_t bytes = size * count;
+  if (out->size() < at + bytes) out->resize(at + bytes);
+  out->replace(at, bytes, static_cast<const char*>(data), bytes);
+  rw->hidden.unknown.data2 = reinterpret_cast<void*>(at + bytes);
+  return count;
+}
+
+int MemoryClose(SDL_RWops*) { return 0; }
+
+bool EncodePng(SDL_Surface* surface, std::string& png) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->size = MemorySize;
+  rw->seek = MemorySeek;
+  rw->read = MemoryRead;
+  rw->write = MemoryWrite;
+  rw->close = MemoryClose;
+  rw->hidden.unknown.data1 = &png;
+  rw->hidden.unknown.data2 = nullptr;
+  const bool ok = IMG_SavePNG_RW(surface, rw, 0) == 0;
+  SDL_FreeRW(rw);
+  return ok;
 }
 
 }  // namespace
@@ -233,12 +278,19 @@ void Painter::Evict() {
   }
 }
 
-bool Painter::SavePng(const std::filesystem::path& file) {
+bool Painter::SavePng(const std::filesystem::path& file, std::string& error) {
   int w = 0;
   int h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    error = SDL_GetError();
+    return false;
+  }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return false;
+  if (!surface) {
+    error = SDL_GetError();
+    return false;
+  }
+  std::string png;
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
   if (ok) {
     // The screen is opaque; a backend may leave the alpha channel undefined.
@@ -247,18 +299,22 @@ bool Painter::SavePng(const std::filesystem::path& file) {
       auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
       for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
     }
-    ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
+    ok = EncodePng(surface, png);
   }
+  if (!ok) error = SDL_GetError();
   SDL_FreeSurface(surface);
-  return ok;
+  // Encoded in memory first: a write that fails halfway must not leave a broken picture
+  // under the name asked for.
+  return ok && WriteWholeFile(file, png, error);
 }
 
 bool PaintingRenderer::SaveScreenshot(const std::filesystem::path& file) {
   if (!painter_) return false;
   // The window's back buffer is undefined after a present, so the last list is painted again.
   painter_->Paint(LastFrame());
-  if (!painter_->SavePng(file)) {
-    Log(LogLevel::Error, "cannot write screenshot " + file.string() + ": " + SDL_GetError());
+  std::string error;
+  if (!painter_->SavePng(file, error)) {
+    Log(LogLevel::Error, "cannot write screenshot " + file.string() + ": " + error);
     return false;
   }
   return true;

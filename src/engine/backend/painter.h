@@ -32,8 +32,9 @@ class Painter {
   bool CheckFont(std::string& error);
   /// Clears to the list's colour and draws every command (no present).
   void Paint(const DrawList& list);
-  /// Reads the renderer's pixels and writes them as PNG.
-  bool SavePng(const std::filesystem::path& file);
+  /// Reads the renderer's pixels and writes them as PNG, whole or not at all (see
+  /// WriteWholeFile); false with a one-line reason.
+  bool SavePng(const std::filesystem::path& file, std::string& error);
   /// Drops every texture (after the renderer's output changed).
   void ClearCaches();
 

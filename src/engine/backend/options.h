@@ -7,6 +7,13 @@
 
 namespace engine::backend {
 
+/// Which SDL renderer a window draws with.
+enum class RendererMode {
+  Auto,         ///< the accelerated one on a real GPU, else SDL's software renderer
+  Software,     ///< SDL's software renderer, straight into the window
+  Accelerated,  ///< SDL's accelerated renderer (GL), whatever the driver
+};
+
 /// What the platform is built from.
 struct Options {
   bool headless = false;            ///< --headless: no window, no sound, simulated clock
@@ -17,6 +24,7 @@ struct Options {
   std::string fontFile;             ///< --font FILE (empty: $HEXPOP_FONT or the build's)
   double maxSeconds = -1.0;         ///< --max-seconds T (negative: no limit)
   std::string screenshot;           ///< --screenshot FILE, written when the run ends
+  RendererMode renderer = RendererMode::Auto;  ///< --renderer software|accelerated
   bool help = false;                ///< --help
 };
 

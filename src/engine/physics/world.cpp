@@ -25,6 +25,13 @@ World::~World() {
   }
 }
 
+double World::SecondsToNextWork() const {
+  for (const b2Body* body = state_->world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    if (body->GetType() != b2_staticBody && body->IsAwake() && body->IsEnabled()) return 0.0;
+  }
+  return kNoWork;
+}
+
 void World::FixedStep(float seconds) {
   if (seconds > 0.0f) {
     state_->SyncBeforeStep(true);

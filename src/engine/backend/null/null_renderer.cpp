@@ -52,7 +52,7 @@ void NullRenderer::Submit(const DrawList&) { painted_ = false; }
 
 SDL_Surface* NullRenderer::Surface() {
   if (!painted_ && painter_) {
-    painter_->Paint(LastFrame());
+    PaintFrame(LastFrame(), Painter::Mode::Changes);
     SDL_RenderFlush(renderer_);
     painted_ = true;
   }

@@ -19,6 +19,8 @@ constexpr double kWholeShare = 0.5;
 constexpr std::size_t kMaxPieces = 24;
 // A raster more than this much larger than asked looks soft; a closer one is made instead.
 constexpr float kMaxStretch = 1.6f;
+// Frames running a picture is drawn at one size before that size counts as held.
+constexpr int kSettleFrames = 4;
 
 int StepUp(float px, int exactBelow, int stepsPerOctaveLog2) {
   int v = static_cast<int>(std::ceil(px));
@@ -292,11 +294,15 @@ void Painter::ResolveSprite(const DrawCommand& c, Item& item) {
   const SpriteData& sprite = *c.sprite;
   const std::uint64_t size = (static_cast<std::uint64_t>(sprite.id) << 32) | (static_cast<std::uint64_t>(w) << 16) |
                              static_cast<std::uint64_t>(h);
-  nextSizes_.insert(size);
+  int& streak = nextSizes_[size];
+  if (streak == 0) {
+    const auto last = lastSizes_.find(size);
+    streak = last == lastSizes_.end() ? 1 : last->second + 1;
+  }
   nextPictures_.insert(sprite.id);
-  // A size drawn in the last frame too holds; a picture new to the screen is drawn at its
+  // A size held for a few frames is rasterised; a picture new to the screen is drawn at its
   // size at once.
-  const bool settled = lastSizes_.count(size) != 0 || lastPictures_.count(sprite.id) == 0;
+  const bool settled = streak >= kSettleFrames || lastPictures_.count(sprite.id) == 0;
   item.key = SpriteRaster(sprite, w, h, settled, item.rw, item.rh);
   if (!Find(item.key)) MakeSprite(item.key, sprite, item.rw, item.rh);
   item.picture = &sprite;

@@ -34,7 +34,8 @@ struct PaintResult {
 ///
 /// Pictures are rasterised at the whole-pixel size they are drawn at, once per size; while a
 /// picture is changing size (a scale animation) it is drawn from the nearest larger raster
-/// already made, or from one a little larger than asked, until its size holds for a frame.
+/// already made, or from one a little larger than asked, until its size holds for a few
+/// frames.
 /// Texts are cached per text, size and alignment. Textures are kept in one cache bounded by
 /// bytes; the least recently used go first.
 ///
@@ -150,9 +151,10 @@ class Painter {
   bool haveLast_ = false;
   Color lastClear_{};
   PixelSize lastScreen_{};
-  // Picture sizes drawn in the last frame and in this one: a size drawn twice running holds.
-  std::unordered_set<std::uint64_t> lastSizes_;
-  std::unordered_set<std::uint64_t> nextSizes_;
+  // Picture sizes drawn in the last frame and in this one, with the frames running they
+  // were drawn in: a size drawn a few frames running holds.
+  std::unordered_map<std::uint64_t, int> lastSizes_;
+  std::unordered_map<std::uint64_t, int> nextSizes_;
   std::unordered_set<std::uint32_t> lastPictures_;
   std::unordered_set<std::uint32_t> nextPictures_;
   std::string keyScratch_;

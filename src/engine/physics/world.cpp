@@ -27,7 +27,12 @@ World::~World() {
 
 double World::SecondsToNextWork() const {
   for (const b2Body* body = state_->world.GetBodyList(); body != nullptr; body = body->GetNext()) {
-    if (body->GetType() != b2_staticBody && body->IsAwake() && body->IsEnabled()) return 0.0;
+    if (!body->IsEnabled() || !body->IsAwake()) continue;
+    if (body->GetType() == b2_dynamicBody) return 0.0;
+    if (body->GetType() == b2_kinematicBody &&
+        (body->GetLinearVelocity().LengthSquared() > 0.0f || body->GetAngularVelocity() != 0.0f)) {
+      return 0.0;
+    }
   }
   return kNoWork;
 }

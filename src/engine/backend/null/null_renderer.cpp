@@ -59,4 +59,13 @@ SDL_Surface* NullRenderer::Surface() {
   return surface_;
 }
 
+SDL_Surface* NullRenderer::RepaintWhole() {
+  Surface();
+  if (painter_) {
+    painter_->RepaintLast();
+    SDL_RenderFlush(renderer_);
+  }
+  return surface_;
+}
+
 }  // namespace engine::backend

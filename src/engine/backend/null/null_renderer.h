@@ -31,6 +31,8 @@ class NullRenderer : public PaintingRenderer {
 
   /// The offscreen picture of the last frame drawn.
   SDL_Surface* Surface();
+  /// Paints the last frame again, whole (to compare with what painting the changes gave).
+  SDL_Surface* RepaintWhole();
 
  protected:
   void Submit(const DrawList& list) override;

@@ -55,6 +55,21 @@ SDL_Surface* MakeWhite(int w, int h) {
   return s;
 }
 
+// The SVG loader keeps the picture's proportions, so it may come out a pixel short of the
+// size asked for; stretched once here, it is then drawn 1:1 (fast, and exact when clipped).
+SDL_Surface* ExactSize(SDL_Surface* s, int w, int h) {
+  if (!s || (s->w == w && s->h == h)) return s;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  SDL_Surface* exact = argb ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (!exact || SDL_SoftStretchLinear(argb, nullptr, exact, nullptr) != 0) {
+    if (exact) SDL_FreeSurface(exact);
+    return argb;
+  }
+  SDL_FreeSurface(argb);
+  return exact;
+}
+
 void AppendNumber(std::string& s, std::int64_t n) {
   char buffer[24];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
@@ -216,7 +231,7 @@ Painter::Cached* Painter::MakeSprite(const std::string& key, const SpriteData& s
     case SpriteData::Builtin::None:
       ++rasterisations_;
       if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        surface = ExactSize(IMG_LoadSizedSVG_RW(rw, w, h), w, h);
         SDL_RWclose(rw);
       }
       break;
@@ -249,7 +264,8 @@ Painter::Cached* Painter::MakeText(const std::string& key, const std::string& te
 
 std::string Painter::SpriteRaster(const SpriteData& sprite, int w, int h, bool settled, int& rw, int& rh) {
   auto keyOf = [&](int kw, int kh) {
-    keyScratch_.assign("s");
+    keyScratch_.clear();
+    keyScratch_ += 's';
     AppendNumber(keyScratch_, sprite.id);
     keyScratch_ += 'x';
     AppendNumber(keyScratch_, kw);
@@ -316,7 +332,8 @@ void Painter::ResolveSprite(const DrawCommand& c, Item& item) {
 void Painter::ResolveText(const DrawCommand& c, Item& item) {
   if (c.text.empty() || !(c.fontPx > 0.5f)) return;
   const int px = FontRasterSize(c.fontPx);
-  keyScratch_.assign("t");
+  keyScratch_.clear();
+  keyScratch_ += 't';
   AppendNumber(keyScratch_, px);
   keyScratch_ += static_cast<char>('0' + static_cast<int>(c.align));
   keyScratch_ += c.text;
@@ -382,6 +399,12 @@ void Painter::Draw(const Item& item) {
   if (!t->texture) return;
   SDL_SetTextureColorMod(t->texture, item.r, item.g, item.b);
   SDL_SetTextureAlphaMod(t->texture, item.a);
+  if (Upright(item.angle) && !item.flipX && !item.flipY) {
+    // Not through the rotating path: in software it would copy the whole picture to a
+    // scratch surface first, however little of it the clip lets through.
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &item.dst);
+    return;
+  }
   const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(renderer_, t->texture, nullptr, &item.dst, item.angle, &item.centre,
                     static_cast<SDL_RendererFlip>(flip));

@@ -7,13 +7,13 @@
 #
 # Hexpop runs level 45 twice: idle, aiming (nobody touches it), and in play (a script
 # shoots every second or so). Frozen Bubble runs solo level 1, idle (no time limit) and
-# with its shooting time limit (it shoots by itself). CPU is taken over SECONDS (20) after
-# a warm-up of 3 s, and over the whole run from exec; memory is the peak RSS.
+# with its shooting time limit (it shoots by itself). CPU is taken over SECONDS (20) after a
+# warm-up (16 s for Hexpop: the level's introduction runs about 13 s; 3 s for Frozen Bubble),
+# and over the whole run from exec; memory is the peak RSS.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 game="${1:-$here/../build/release/hexpop}"
 seconds="${2:-20}"
-warmup=3
 probe="$here/window_probe.py"
 
 need=()
@@ -45,19 +45,23 @@ settings() { echo '{"CurrentLevel": 44}' >"$work/$1.json"; echo "$work/$1.json";
   done
 } >"$work/play.txt"
 
-run_time=$((seconds + warmup + 5))
-echo "Side by side under Xvfb 540x960, $seconds s after a $warmup s warm-up; $(nproc) cores"
+run_time=$((seconds + 16 + 5))
+echo "Side by side under Xvfb 540x960, CPU over $seconds s after the warm-up; $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
 printf '%-34s %10s %10s %10s %8s\n' "" "CPU steady" "CPU whole" "peak RSS" "threads"
 row() {
   local name="$1"
-  shift
+  local warmup="$2"
+  shift 2
   read -r steady whole rss threads < <(python3 "$probe" usage "$seconds" "$warmup" -- "$@")
   printf '%-34s %9s%% %9s%% %7s MB %8s\n' "$name" "$steady" "$whole" "$rss" "$threads"
 }
-row "Hexpop level 45, idle aiming" "$game" --scene Game --seed 45 --settings "$(settings idle)" --max-seconds "$run_time"
-row "Hexpop level 45, in play" "$game" --scene Game --seed 45 --settings "$(settings play)" --script "$work/play.txt"
-row "Frozen Bubble level 1, idle" /usr/games/frozen-bubble --no-fullscreen --no-time-limit --level 1
-row "Frozen Bubble level 1, shooting" /usr/games/frozen-bubble --no-fullscreen --level 1
+row "Hexpop level 45, idle aiming" 16 "$game" --scene Game --seed 45 --settings "$(settings idle)" --max-seconds "$run_time"
+row "Hexpop level 45, in play" 16 "$game" --scene Game --seed 45 --settings "$(settings play)" --script "$work/play.txt"
+# Frozen Bubble (SDL 1.2) finds no X display unless told the driver, and stops at start-up
+# where no sound card opens; it runs without sound (Hexpop plays silent there too).
+fb=(env SDL_VIDEODRIVER=x11 /usr/games/frozen-bubble --no-fullscreen --no-sound)
+row "Frozen Bubble level 1, idle" 3 "${fb[@]}" --no-time-limit --level 1
+row "Frozen Bubble level 1, shooting" 3 "${fb[@]}" --level 1
 
 echo
 echo "First drawn frame of the level, ms from exec (5 runs):"
@@ -67,7 +71,7 @@ for who in hexpop frozen; do
     if [ "$who" = hexpop ]; then
       times+=("$(python3 "$probe" first-frame 10 -- "$game" --scene Game --seed 45 --settings "$(settings first$i)")")
     else
-      times+=("$(python3 "$probe" first-frame 10 -- /usr/games/frozen-bubble --no-fullscreen --no-time-limit --level 1)")
+      times+=("$(python3 "$probe" first-frame 10 -- "${fb[@]}" --no-time-limit --level 1)")
     fi
   done
   printf '  %-14s %s\n' "$who" "${times[*]}"

@@ -1,13 +1,15 @@
 // One frame of level 45 in play, headless: the budget is 2 ms for update, physics, routines,
-// tweens and the draw list.
+// tweens and the draw list; with pixels, painting what changed into the offscreen picture too.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/script/game_run.h"
 #include "app/script/report.h"
 #include "app/script/script.h"
+#include "engine/backend/null/null_renderer.h"
 #include "engine/backend/platform.h"
 #include "engine/engine.h"
 #include "engine/render/draw_list.h"
@@ -58,11 +60,21 @@ class CLevel45 {
     m_rRunner->Step();
     if (m_rRunner->Finished()) return false;
     m_rPlatform->RunFrame();
-    if (!m_bPixels) m_sBuilder.Build(engine::CurrentScreenSize(), m_sList);
+    if (m_bPixels) {
+      // The headless renderer paints only when its picture is looked at: look every frame.
+      auto& rNull = static_cast<engine::backend::NullRenderer&>(m_rPlatform->GetRenderer());
+      benchmark::DoNotOptimize(rNull.Surface()->pixels);
+      ++m_nPainted;
+      if (!rNull.LastPaint().Nothing()) ++m_nChanged;
+    } else {
+      m_sBuilder.Build(engine::CurrentScreenSize(), m_sList);
+    }
     return true;
   }
 
   const engine::DrawList& List() const { return m_sList; }
+  /// Share of the painted frames that changed pixels.
+  double ChangedShare() const { return m_nPainted ? static_cast<double>(m_nChanged) / m_nPainted : 0.0; }
 
  private:
   bool m_bPixels;
@@ -71,6 +83,8 @@ class CLevel45 {
   std::unique_ptr<App::CScriptRunner> m_rRunner;
   engine::DrawListBuilder m_sBuilder;
   engine::DrawList m_sList;
+  std::int64_t m_nPainted = 0;
+  std::int64_t m_nChanged = 0;
 };
 
 void RunFrames(benchmark::State& rState, bool bPixels) {
@@ -83,13 +97,14 @@ void RunFrames(benchmark::State& rState, bool bPixels) {
     }
     benchmark::DoNotOptimize(sLevel.List().Size());
   }
+  if (bPixels) rState.counters["changed"] = sLevel.ChangedShare();
 }
 
 // The frame of the game: components, physics, routines, tweens and the draw list.
 void BM_Level45Frame(benchmark::State& rState) { RunFrames(rState, false); }
 BENCHMARK(BM_Level45Frame)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
-// The same with the headless renderer painting the picture in software as well.
+// The same with the headless renderer painting every frame's changes in software as well.
 void BM_Level45FrameWithPixels(benchmark::State& rState) { RunFrames(rState, true); }
 BENCHMARK(BM_Level45FrameWithPixels)->Unit(benchmark::kMillisecond)->Iterations(1000);
 

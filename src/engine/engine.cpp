@@ -96,6 +96,20 @@ void Engine::RunFrame(float seconds) {
   scenes.EndFrame();
 }
 
+double Engine::NextWakeTime() const {
+  const double now = time.UnscaledNow();
+  if (scenes.Busy() || (tweens.Count() > 0 && time.Scale() > 0.0f)) return now;
+  double wake = kNoWork;
+  for (const Subsystem* s : subsystems_) wake = std::min(wake, now + std::max(0.0, s->SecondsToNextWork()));
+  // Routines and timed calls wait in scaled time, which stands still at a time scale of 0.
+  const double scaled = std::min(routines.NextWake(), timedCalls.NextDue());
+  if (scaled == -kNoWork) return now;  // a routine waits for the next frame
+  if (scaled != kNoWork && time.Scale() > 0.0f) {
+    wake = std::min(wake, now + std::max(0.0, (scaled - time.Now()) / static_cast<double>(time.Scale())));
+  }
+  return wake;
+}
+
 void Engine::RunFor(float seconds) {
   const double end = time.UnscaledNow() + static_cast<double>(seconds);
   while (time.UnscaledNow() + 1e-9 < end) RunFrame(Time::kSimulatedFrame);

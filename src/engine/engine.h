@@ -1,6 +1,7 @@
 // The engine: one frame loop over the scenes, their routines, tweens and subsystems.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,9 @@ class Audio;
 class Device;
 class Adverts;
 
+/// "No work until an event comes or something changes", for the wake-up queries below.
+inline constexpr double kNoWork = std::numeric_limits<double>::infinity();
+
 /// A platform service that the frame loop drives (physics, input, drawing, audio).
 /// Each hook is called at its place in the frame; see Engine::RunFrame.
 class Subsystem {
@@ -39,6 +43,9 @@ class Subsystem {
   virtual void Draw() {}
   /// 7. A scene is about to be deleted (before any of its objects are).
   virtual void OnSceneUnload(Scene& scene) { (void)scene; }
+  /// Seconds of unscaled time until this subsystem next needs a frame: 0 for the very next
+  /// one (something is moving), kNoWork for none until an event comes.
+  virtual double SecondsToNextWork() const { return kNoWork; }
 };
 
 /// The running platform. One exists per run (tests make one per test); game code reaches
@@ -79,6 +86,13 @@ class Engine {
   void AddSubsystem(Subsystem* subsystem);
   /// Stops driving a subsystem (safe from inside its own hooks).
   void RemoveSubsystem(Subsystem* subsystem);
+
+  /// The unscaled time (Time::UnscaledNow) by which the next frame is needed: now while
+  /// something moves (a tween, a routine waiting a frame, a load, a subsystem's work), the
+  /// time of the next routine wake or timed call, or kNoWork. A window's main loop sleeps
+  /// until then or until an event, when its last frame drew nothing new. Components' own
+  /// Update hooks are not asked; the loop wakes at least a few times a second for them.
+  double NextWakeTime() const;
 
   /// Asks the main loop to end after this frame.
   void Quit() { quitRequested_ = true; }

@@ -86,6 +86,16 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         return result;
       }
       o.standInAdverts = true;
+    } else if (arg == "--renderer") {
+      if (!takeValue()) return result;
+      if (value == "software") {
+        o.renderer = RendererMode::Software;
+      } else if (value == "accelerated") {
+        o.renderer = RendererMode::Accelerated;
+      } else {
+        result.error = "bad --renderer '" + value + "': expected software or accelerated";
+        return result;
+      }
     } else if (arg == "--settings" || arg == "--screenshot" || arg == "--language" || arg == "--assets" ||
                arg == "--font") {
       if (!takeValue()) return result;
@@ -116,6 +126,8 @@ std::string OptionsHelp(const std::string& program) {
          "  --assets DIR         art folder (default: $HEXPOP_ASSETS, else the build's assets/)\n"
          "  --font FILE          font file (default: $HEXPOP_FONT, else the build's font)\n"
          "  --max-seconds T      end the run after T seconds\n"
+         "  --renderer R         draw the window with R: software or accelerated (default: accelerated\n"
+         "                       only when the GL driver is a GPU's, not a software rasteriser)\n"
          "  --screenshot FILE    write the last frame to FILE (PNG) when the run ends\n"
          "  --adverts stand-in   show the local advertising stand-in (banner strip, interstitial cards)\n"
          "                       for tests and layout checks; without it a run shows no adverts\n"

@@ -7,6 +7,13 @@
 
 namespace engine::backend {
 
+/// Which SDL renderer a window draws with.
+enum class RendererMode {
+  Auto,         ///< the accelerated one on a real GPU, else SDL's software renderer
+  Software,     ///< SDL's software renderer, straight into the window
+  Accelerated,  ///< SDL's accelerated renderer (GL), whatever the driver
+};
+
 /// What the platform is built from.
 struct Options {
   bool headless = false;            ///< --headless: no window, no sound, simulated clock
@@ -20,6 +27,7 @@ struct Options {
   /// --adverts stand-in: the local advertising stand-in serves the run (tests, layout checks).
   /// Without it the run has no advertising service: this platform links no advertising network.
   bool standInAdverts = false;
+  RendererMode renderer = RendererMode::Auto;  ///< --renderer software|accelerated
   bool help = false;                ///< --help
 };
 

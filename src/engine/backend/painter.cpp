@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -14,8 +15,14 @@ namespace engine::backend {
 namespace {
 
 constexpr int kMaxRaster = 4096;
-constexpr std::int64_t kSpriteKeepFrames = 600;
-constexpr std::int64_t kTextKeepFrames = 120;
+// Above this share of the screen one whole repaint is cheaper than many pieces.
+constexpr double kWholeShare = 0.5;
+// Past this many separate pieces they are painted as one.
+constexpr std::size_t kMaxPieces = 24;
+// A raster more than this much larger than asked looks soft; a closer one is made instead.
+constexpr float kMaxStretch = 1.6f;
+// Frames running a picture is drawn at one size before that size counts as held.
+constexpr int kSettleFrames = 4;
 
 int StepUp(float px, int exactBelow, int stepsPerOctaveLog2) {
   int v = static_cast<int>(std::ceil(px));
@@ -44,8 +51,8 @@ SDL_Surface* MakeSoftDot(int w, int h) {
   return s;
 }
 
-SDL_Surface* MakeWhite() {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+SDL_Surface* MakeWhite(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (s) SDL_FillRect(s, nullptr, 0xffffffffu);
   return s;
 }
@@ -93,9 +100,100 @@ bool EncodePng(SDL_Surface* surface, std::string& png) {
   return ok;
 }
 
+// The SVG loader keeps the picture's proportions, so it may come out a pixel short of the
+// size asked for; stretched once here, it is then drawn 1:1 (fast, and exact when clipped).
+SDL_Surface* ExactSize(SDL_Surface* s, int w, int h) {
+  if (!s || (s->w == w && s->h == h)) return s;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  SDL_Surface* exact = argb ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (!exact || SDL_SoftStretchLinear(argb, nullptr, exact, nullptr) != 0) {
+    if (exact) SDL_FreeSurface(exact);
+    return argb;
+  }
+  SDL_FreeSurface(argb);
+  return exact;
+}
+
+void AppendNumber(std::string& s, std::int64_t n) {
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+  s.append(buffer, end);
+}
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+         b.y < a.y + a.h;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::min(a.x, b.x);
+  const int y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w);
+  const int y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect Grow(const SDL_Rect& r, int by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+// The pixels a rectangle rotated about a centre can touch.
+SDL_Rect RotatedBounds(const SDL_FRect& dst, const SDL_FPoint& centre, float degrees) {
+  const float rad = degrees * 3.14159265358979f / 180.0f;
+  const float c = std::cos(rad);
+  const float s = std::sin(rad);
+  const float ox = dst.x + centre.x;
+  const float oy = dst.y + centre.y;
+  float minX = 1e30f;
+  float minY = 1e30f;
+  float maxX = -1e30f;
+  float maxY = -1e30f;
+  const float xs[2] = {dst.x - ox, dst.x + dst.w - ox};
+  const float ys[2] = {dst.y - oy, dst.y + dst.h - oy};
+  for (float x : xs) {
+    for (float y : ys) {
+      const float px = ox + x * c - y * s;
+      const float py = oy + x * s + y * c;
+      minX = std::min(minX, px);
+      maxX = std::max(maxX, px);
+      minY = std::min(minY, py);
+      maxY = std::max(maxY, py);
+    }
+  }
+  const int x0 = static_cast<int>(std::floor(minX));
+  const int y0 = static_cast<int>(std::floor(minY));
+  return Grow({x0, y0, static_cast<int>(std::ceil(maxX)) - x0, static_cast<int>(std::ceil(maxY)) - y0}, 2);
+}
+
+SDL_Rect FloatBounds(const SDL_FRect& r) {
+  const int x0 = static_cast<int>(std::floor(r.x));
+  const int y0 = static_cast<int>(std::floor(r.y));
+  return Grow({x0, y0, static_cast<int>(std::ceil(r.x + r.w)) - x0, static_cast<int>(std::ceil(r.y + r.h)) - y0}, 1);
+}
+
+bool Upright(float degrees) { return std::fmod(degrees, 360.0f) == 0.0f; }
+
 }  // namespace
 
-int Painter::RasterSize(float px) { return StepUp(px, 16, 3); }
+int Painter::PixelSpan(float px, float size) {
+  return static_cast<int>(std::lround(px + size) - std::lround(px));
+}
+
+int Painter::SteppedSize(int px) {
+  // 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, ...
+  if (px <= 4) return std::max(1, px);
+  int low = 4;
+  while (true) {
+    if (px <= low + low / 2) return std::min(kMaxRaster, low + low / 2);
+    if (px <= low * 2) return std::min(kMaxRaster, low * 2);
+    low *= 2;
+  }
+}
+
 int Painter::FontRasterSize(float px) { return StepUp(px, 48, 3); }
 
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path fontFile)
@@ -119,14 +217,14 @@ bool Painter::CheckFont(std::string& error) {
 }
 
 void Painter::ClearCaches() {
-  for (auto& [key, cached] : sprites_) {
+  for (auto& [key, cached] : cache_) {
     if (cached.texture) SDL_DestroyTexture(cached.texture);
   }
-  for (auto& [key, cached] : texts_) {
-    if (cached.texture) SDL_DestroyTexture(cached.texture);
-  }
-  sprites_.clear();
-  texts_.clear();
+  cache_.clear();
+  lru_.clear();
+  sizes_.clear();
+  cacheBytes_ = 0;
+  haveLast_ = false;
 }
 
 TTF_Font* Painter::Font(int px) {
@@ -140,59 +238,64 @@ TTF_Font* Painter::Font(int px) {
   return font;
 }
 
-SDL_Texture* Painter::SpriteTexture(const SpriteData& sprite, int w, int h) {
-  if (sprite.builtin == SpriteData::Builtin::WhiteSquare) w = h = 4;
-  const std::uint64_t key = (static_cast<std::uint64_t>(sprite.id) << 32) |
-                            (static_cast<std::uint64_t>(w) << 16) | static_cast<std::uint64_t>(h);
-  if (auto it = sprites_.find(key); it != sprites_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture;
+Painter::Cached* Painter::Find(const std::string& key) {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return nullptr;
+  lru_.splice(lru_.begin(), lru_, it->second.lru);
+  return &it->second;
+}
+
+Painter::Cached* Painter::Store(const std::string& key, SDL_Surface* surface) {
+  Cached cached;
+  if (surface) {
+    cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    cached.w = surface->w;
+    cached.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (cached.texture) {
+      SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+      cached.bytes = static_cast<std::size_t>(cached.w) * static_cast<std::size_t>(cached.h) * 4u;
+    }
   }
+  lru_.push_front(key);
+  cached.lru = lru_.begin();
+  cacheBytes_ += cached.bytes;
+  return &(cache_[key] = cached);
+}
+
+Painter::Cached* Painter::MakeSprite(const std::string& key, const SpriteData& sprite, int w, int h) {
   SDL_Surface* surface = nullptr;
   switch (sprite.builtin) {
     case SpriteData::Builtin::SoftDot:
       surface = MakeSoftDot(w, h);
       break;
     case SpriteData::Builtin::WhiteSquare:
-      surface = MakeWhite();
+      surface = MakeWhite(w, h);
       break;
     case SpriteData::Builtin::None:
+      ++rasterisations_;
       if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        surface = ExactSize(IMG_LoadSizedSVG_RW(rw, w, h), w, h);
         SDL_RWclose(rw);
       }
       break;
   }
-  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-  if (surface) SDL_FreeSurface(surface);
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  } else if (!reported_[sprite.id]) {
+  Cached* cached = Store(key, surface);
+  if (!cached->texture && !reported_[sprite.id]) {
     // Logged once; the failure is cached too, so a broken file costs nothing per frame.
     reported_[sprite.id] = true;
     Log(LogLevel::Error, "cannot draw picture " + sprite.file.string() + ": " + SDL_GetError());
   }
-  sprites_[key] = {texture, w, h, frame_};
-  return texture;
+  sizes_[sprite.id].emplace_back(w, h);
+  return cached;
 }
 
-const Painter::Cached* Painter::TextTexture(const std::string& text, int px, TextAlign align) {
-  const bool multiLine = text.find('\n') != std::string::npos;
-  std::string key = text;
-  key += '\x1f';
-  key += std::to_string(px);
-  if (multiLine) key += static_cast<char>('0' + static_cast<int>(align));
-  if (auto it = texts_.find(key); it != texts_.end()) {
-    it->second.lastUsed = frame_;
-    return &it->second;
-  }
-  Cached cached;
-  cached.lastUsed = frame_;
+Painter::Cached* Painter::MakeText(const std::string& key, const std::string& text, int px, TextAlign align) {
+  SDL_Surface* surface = nullptr;
   if (TTF_Font* font = Font(px)) {
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = nullptr;
-    if (multiLine) {
+    if (text.find('\n') != std::string::npos) {
       TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                     : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                 : TTF_WRAPPED_ALIGN_CENTER);
@@ -200,81 +303,335 @@ const Painter::Cached* Painter::TextTexture(const std::string& text, int px, Tex
     } else {
       surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     }
-    if (surface) {
-      cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-      cached.w = surface->w;
-      cached.h = surface->h;
-      SDL_FreeSurface(surface);
-      if (cached.texture) {
-        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+  }
+  return Store(key, surface);
+}
+
+std::string Painter::SpriteRaster(const SpriteData& sprite, int w, int h, bool settled, int& rw, int& rh) {
+  auto keyOf = [&](int kw, int kh) {
+    keyScratch_.clear();
+    keyScratch_ += 's';
+    AppendNumber(keyScratch_, sprite.id);
+    keyScratch_ += 'x';
+    AppendNumber(keyScratch_, kw);
+    keyScratch_ += 'x';
+    AppendNumber(keyScratch_, kh);
+    return keyScratch_;
+  };
+  rw = w;
+  rh = h;
+  std::string key = keyOf(w, h);
+  if (settled || Find(key)) return key;
+  // Still changing size: the nearest larger raster made already, else one a step larger.
+  int bestW = 0;
+  int bestH = 0;
+  if (auto it = sizes_.find(sprite.id); it != sizes_.end()) {
+    for (const auto& [sw, sh] : it->second) {
+      if (sw < w || sh < h || static_cast<float>(sw) > static_cast<float>(w) * kMaxStretch + 1.0f ||
+          static_cast<float>(sh) > static_cast<float>(h) * kMaxStretch + 1.0f) {
+        continue;
+      }
+      if (bestW == 0 || sw * sh < bestW * bestH) {
+        bestW = sw;
+        bestH = sh;
       }
     }
   }
-  return &(texts_[key] = cached);
+  if (bestW == 0) {
+    bestW = std::min(kMaxRaster, SteppedSize(w));
+    bestH = std::min(kMaxRaster, SteppedSize(h));
+  }
+  rw = bestW;
+  rh = bestH;
+  return keyOf(bestW, bestH);
 }
 
-void Painter::DrawSprite(const DrawCommand& c) {
-  if (!c.sprite || c.a == 0) return;
-  SDL_Texture* texture = SpriteTexture(*c.sprite, RasterSize(c.w), RasterSize(c.h));
-  if (!texture) return;
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
-  const SDL_FRect dst{c.x, c.y, c.w, c.h};
-  const SDL_FPoint centre{c.pivotX, c.pivotY};
-  const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, c.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+void Painter::ResolveSprite(const DrawCommand& c, Item& item) {
+  const int x0 = static_cast<int>(std::lround(c.x));
+  const int y0 = static_cast<int>(std::lround(c.y));
+  const int w = std::min(kMaxRaster, PixelSpan(c.x, c.w));
+  const int h = std::min(kMaxRaster, PixelSpan(c.y, c.h));
+  if (w <= 0 || h <= 0) return;
+  const SpriteData& sprite = *c.sprite;
+  const std::uint64_t size = (static_cast<std::uint64_t>(sprite.id) << 32) | (static_cast<std::uint64_t>(w) << 16) |
+                             static_cast<std::uint64_t>(h);
+  int& streak = nextSizes_[size];
+  if (streak == 0) {
+    const auto last = lastSizes_.find(size);
+    streak = last == lastSizes_.end() ? 1 : last->second + 1;
+  }
+  nextPictures_.insert(sprite.id);
+  // A size held for a few frames is rasterised; a picture new to the screen is drawn at its
+  // size at once.
+  const bool settled = streak >= kSettleFrames || lastPictures_.count(sprite.id) == 0;
+  item.key = SpriteRaster(sprite, w, h, settled, item.rw, item.rh);
+  if (!Find(item.key)) MakeSprite(item.key, sprite, item.rw, item.rh);
+  item.picture = &sprite;
+  item.dst = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)};
+  item.centre = {c.x + c.pivotX - static_cast<float>(x0), c.y + c.pivotY - static_cast<float>(y0)};
+  const bool upright = Upright(c.angle) && !c.flipX && !c.flipY;
+  item.exact = upright && item.rw == w && item.rh == h;
+  item.bounds = upright ? Grow({x0, y0, w, h}, item.exact ? 0 : 1) : RotatedBounds(item.dst, item.centre, c.angle);
 }
 
-void Painter::DrawText(const DrawCommand& c) {
-  if (c.text.empty() || c.a == 0 || !(c.fontPx > 0.5f)) return;
+void Painter::ResolveText(const DrawCommand& c, Item& item) {
+  if (c.text.empty() || !(c.fontPx > 0.5f)) return;
   const int px = FontRasterSize(c.fontPx);
-  const Cached* t = TextTexture(c.text, px, c.align);
-  if (!t || !t->texture) return;
+  keyScratch_.clear();
+  keyScratch_ += 't';
+  AppendNumber(keyScratch_, px);
+  keyScratch_ += static_cast<char>('0' + static_cast<int>(c.align));
+  keyScratch_ += c.text;
+  item.key = keyScratch_;
+  item.rw = px;
+  const Cached* t = Find(item.key);
+  if (!t) t = MakeText(item.key, c.text, px, c.align);
+  if (!t->texture) {
+    item.key.clear();
+    return;
+  }
   const float k = c.fontPx / static_cast<float>(px);
   const float w = static_cast<float>(t->w) * k * c.stretchX;
   const float h = static_cast<float>(t->h) * k;
   const float x = c.align == TextAlign::Left ? c.x : c.align == TextAlign::Right ? c.x - w : c.x - w * 0.5f;
   const float y = c.y - h * 0.5f;
-  SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t->texture, c.a);
-  const SDL_FRect dst{x, y, w, h};
-  const SDL_FPoint centre{c.x - x, c.y - y};
-  SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, c.angle, &centre, SDL_FLIP_NONE);
+  item.dst = {x, y, w, h};
+  item.centre = {c.x - x, c.y - y};
+  item.exact = false;
+  item.bounds = Upright(c.angle) ? FloatBounds(item.dst) : RotatedBounds(item.dst, item.centre, c.angle);
 }
 
-void Painter::Paint(const DrawList& list) {
-  ++frame_;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
-                         ToByte(list.clearColor.b), 255);
-  SDL_RenderClear(renderer_);
-  for (const DrawCommand& c : list) {
-    if (c.type == DrawCommand::Type::Sprite) {
-      DrawSprite(c);
+void Painter::Resolve(const DrawCommand& c, Item& item) {
+  item.key.clear();
+  item.picture = nullptr;
+  item.bounds = {};
+  item.exact = false;
+  item.angle = c.angle;
+  item.flipX = c.flipX;
+  item.flipY = c.flipY;
+  item.r = c.r;
+  item.g = c.g;
+  item.b = c.b;
+  item.a = c.a;
+  item.align = c.align;
+  item.text.clear();
+  if (c.a == 0) return;
+  if (c.type == DrawCommand::Type::Sprite) {
+    if (c.sprite) ResolveSprite(c, item);
+  } else {
+    ResolveText(c, item);
+    if (!item.key.empty()) item.text = c.text;
+  }
+}
+
+bool Painter::Same(const Item& a, const Item& b) {
+  return a.key == b.key && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w && a.dst.h == b.dst.h &&
+         a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.angle == b.angle && a.flipX == b.flipX &&
+         a.flipY == b.flipY && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+void Painter::Draw(const Item& item) {
+  if (item.key.empty()) return;
+  const Cached* t = Find(item.key);
+  if (!t) {
+    // Dropped since (the caches were cleared): made again at the size chosen.
+    if (item.picture) {
+      t = MakeSprite(item.key, *item.picture, item.rw, item.rh);
     } else {
-      DrawText(c);
+      t = MakeText(item.key, item.text, item.rw, item.align);
     }
   }
-  if (frame_ % 60 == 0) Evict();
+  if (!t->texture) return;
+  SDL_SetTextureColorMod(t->texture, item.r, item.g, item.b);
+  SDL_SetTextureAlphaMod(t->texture, item.a);
+  if (Upright(item.angle) && !item.flipX && !item.flipY) {
+    // Not through the rotating path: in software it would copy the whole picture to a
+    // scratch surface first, however little of it the clip lets through.
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &item.dst);
+    return;
+  }
+  const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, t->texture, nullptr, &item.dst, item.angle, &item.centre,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void Painter::Fill(const SDL_Rect* rect) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, ToByte(lastClear_.r), ToByte(lastClear_.g), ToByte(lastClear_.b), 255);
+  if (rect) {
+    SDL_RenderFillRect(renderer_, rect);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
+}
+
+std::vector<SDL_Rect> Painter::Damage() {
+  std::vector<SDL_Rect> rects;
+  auto add = [&](const Item& item) {
+    if (!item.key.empty() && item.bounds.w > 0 && item.bounds.h > 0) rects.push_back(item.bounds);
+  };
+  // Walk both frames in order; a command that is only in one of them (or differs) damages
+  // its bounds. A short look-ahead keeps one insertion or removal from shifting the rest.
+  constexpr std::size_t kLookAhead = 16;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < lastCount_ && j < nextCount_) {
+    if (Same(last_[i], next_[j])) {
+      ++i;
+      ++j;
+      continue;
+    }
+    std::size_t removed = 0;
+    std::size_t inserted = 0;
+    for (std::size_t d = 1; d <= kLookAhead && removed == 0 && inserted == 0; ++d) {
+      if (i + d < lastCount_ && Same(last_[i + d], next_[j])) removed = d;
+      if (removed == 0 && j + d < nextCount_ && Same(last_[i], next_[j + d])) inserted = d;
+    }
+    if (removed) {
+      for (std::size_t k = 0; k < removed; ++k) add(last_[i + k]);
+      i += removed;
+    } else if (inserted) {
+      for (std::size_t k = 0; k < inserted; ++k) add(next_[j + k]);
+      j += inserted;
+    } else {
+      add(last_[i++]);
+      add(next_[j++]);
+    }
+  }
+  for (; i < lastCount_; ++i) add(last_[i]);
+  for (; j < nextCount_; ++j) add(next_[j]);
+  if (rects.empty()) return rects;
+
+  const SDL_Rect screen{0, 0, lastScreen_.width, lastScreen_.height};
+  // Merge pieces that touch, and grow each piece over every command whose pixels would
+  // change if it were cut off (scaled, rotated, texts), until nothing changes.
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (std::size_t a = 0; a < rects.size(); ++a) {
+      for (std::size_t b = a + 1; b < rects.size();) {
+        if (Intersect(Grow(rects[a], 1), rects[b])) {
+          rects[a] = Union(rects[a], rects[b]);
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+          changed = true;
+        } else {
+          ++b;
+        }
+      }
+    }
+    if (rects.size() > kMaxPieces) {
+      SDL_Rect all = rects[0];
+      for (const SDL_Rect& r : rects) all = Union(all, r);
+      rects.assign(1, all);
+    }
+    for (SDL_Rect& r : rects) {
+      SDL_Rect clipped{};
+      if (!SDL_IntersectRect(&r, &screen, &clipped)) continue;
+      for (std::size_t k = 0; k < nextCount_; ++k) {
+        const Item& item = next_[k];
+        if (item.exact || item.key.empty() || !Intersect(item.bounds, clipped) || Contains(r, item.bounds)) continue;
+        r = Union(r, item.bounds);
+        changed = true;
+      }
+    }
+  }
+  std::vector<SDL_Rect> out;
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect clipped{};
+    if (SDL_IntersectRect(&r, &screen, &clipped)) out.push_back(clipped);
+  }
+  return out;
+}
+
+PaintResult Painter::Paint(const DrawList& list, Mode mode) {
+  nextSizes_.clear();
+  nextPictures_.clear();
+  nextCount_ = list.Size();
+  if (next_.size() < nextCount_) next_.resize(nextCount_);
+  for (std::size_t i = 0; i < nextCount_; ++i) Resolve(list[i], next_[i]);
+
+  PaintResult result;
+  const bool sameClear = ToByte(list.clearColor.r) == ToByte(lastClear_.r) &&
+                         ToByte(list.clearColor.g) == ToByte(lastClear_.g) &&
+                         ToByte(list.clearColor.b) == ToByte(lastClear_.b);
+  const bool whole = mode == Mode::Whole || !haveLast_ || !sameClear || !(list.screen == lastScreen_);
+  lastClear_ = list.clearColor;
+  lastScreen_ = list.screen;
+  if (!whole) {
+    result.rects = Damage();
+    if (mode == Mode::WholeWhenChanged && !result.rects.empty()) {
+      result.rects.clear();
+      result.full = true;
+    }
+    double area = 0.0;
+    for (const SDL_Rect& r : result.rects) area += static_cast<double>(r.w) * static_cast<double>(r.h);
+    if (area > kWholeShare * static_cast<double>(list.screen.width) * static_cast<double>(list.screen.height)) {
+      result.rects.clear();
+      result.full = true;
+    }
+  } else {
+    result.full = true;
+  }
+
+  if (result.full) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Fill(nullptr);
+    for (std::size_t i = 0; i < nextCount_; ++i) Draw(next_[i]);
+  } else if (!result.rects.empty()) {
+    for (const SDL_Rect& r : result.rects) {
+      SDL_RenderSetClipRect(renderer_, &r);
+      Fill(&r);
+      for (std::size_t i = 0; i < nextCount_; ++i) {
+        if (Intersect(next_[i].bounds, r)) Draw(next_[i]);
+      }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+
+  std::swap(last_, next_);
+  lastCount_ = nextCount_;
+  std::swap(lastSizes_, nextSizes_);
+  std::swap(lastPictures_, nextPictures_);
+  haveLast_ = true;
+  Evict();
+  return result;
+}
+
+void Painter::RepaintLast() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  Fill(nullptr);
+  for (std::size_t i = 0; i < lastCount_; ++i) Draw(last_[i]);
 }
 
 void Painter::Evict() {
-  for (auto it = sprites_.begin(); it != sprites_.end();) {
-    if (frame_ - it->second.lastUsed > kSpriteKeepFrames) {
+  // The least recently used go first; what this frame drew stays (it was touched last).
+  while (cacheBytes_ > cacheLimit_ && !lru_.empty()) {
+    const std::string key = lru_.back();
+    bool used = false;
+    for (std::size_t i = 0; i < lastCount_ && !used; ++i) used = last_[i].key == key;
+    if (used) break;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = sprites_.erase(it);
-    } else {
-      ++it;
+      cacheBytes_ -= it->second.bytes;
+      if (key[0] == 's') {
+        // "s<id>x<w>x<h>": forget the size among the picture's rasters.
+        std::uint32_t id = 0;
+        int w = 0;
+        int h = 0;
+        const char* p = key.data() + 1;
+        const char* end = key.data() + key.size();
+        p = std::from_chars(p, end, id).ptr + 1;
+        p = std::from_chars(p, end, w).ptr + 1;
+        std::from_chars(p, end, h);
+        if (auto s = sizes_.find(id); s != sizes_.end()) {
+          std::erase(s->second, std::make_pair(w, h));
+          if (s->second.empty()) sizes_.erase(s);
+        }
+      }
+      cache_.erase(it);
     }
-  }
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
+    lru_.pop_back();
   }
 }
 
@@ -308,10 +665,18 @@ bool Painter::SavePng(const std::filesystem::path& file, std::string& error) {
   return ok && WriteWholeFile(file, png, error);
 }
 
+const PaintResult& PaintingRenderer::PaintFrame(const DrawList& list, Painter::Mode mode) {
+  lastPaint_ = painter_->Paint(list, mode);
+  if (!lastPaint_.Nothing()) ++paintedFrames_;
+  return lastPaint_;
+}
+
 bool PaintingRenderer::SaveScreenshot(const std::filesystem::path& file) {
   if (!painter_) return false;
-  // The window's back buffer is undefined after a present, so the last list is painted again.
-  painter_->Paint(LastFrame());
+  // Headless frames are painted only when looked at, and a window's back buffer is undefined
+  // after a present: bring the painter up to date, then paint the last frame again, whole.
+  PaintFrame(LastFrame(), Painter::Mode::Changes);
+  painter_->RepaintLast();
   std::string error;
   if (!painter_->SavePng(file, error)) {
     Log(LogLevel::Error, "cannot write screenshot " + file.string() + ": " + error);

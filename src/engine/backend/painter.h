@@ -1,4 +1,5 @@
-// Drawing a draw list with an SDL renderer: picture and text textures, cached.
+// Drawing a draw list with an SDL renderer: picture and text textures, cached, and only the
+// parts of the screen that changed since the last frame painted again.
 #pragma once
 
 #include <SDL.h>
@@ -6,22 +7,47 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 
 namespace engine::backend {
 
+/// What one Paint call changed on the target.
+struct PaintResult {
+  /// The whole target was painted.
+  bool full = false;
+  /// Otherwise the rectangles painted (none: the frame equals the last one).
+  std::vector<SDL_Rect> rects;
+  /// True when nothing was painted.
+  bool Nothing() const { return !full && rects.empty(); }
+};
+
 /// Turns draw lists into pixels on one SDL renderer (a window's or an offscreen one).
-/// Pictures are rasterised at the size they are drawn (rounded up to a few steps per
-/// octave, so a growing sprite does not rasterise every frame) and cached per picture and
-/// pixel size; texts are cached per text, size and alignment. Unused textures are dropped
-/// after a while.
+///
+/// Pictures are rasterised at the whole-pixel size they are drawn at, once per size; while a
+/// picture is changing size (a scale animation) it is drawn from the nearest larger raster
+/// already made, or from one a little larger than asked, until its size holds for a few
+/// frames.
+/// Texts are cached per text, size and alignment. Textures are kept in one cache bounded by
+/// bytes; the least recently used go first.
+///
+/// Each frame is compared with the last one painted: commands equal to the last frame's
+/// (in order) are left alone, and only the bounds of what changed are cleared and painted
+/// again, with every command that touches them, so the pixels equal a full repaint. Commands
+/// whose pixels depend on clipping (scaled, rotated, texts) are always painted whole.
 class Painter {
  public:
+  /// Bytes of textures kept by default.
+  static constexpr std::size_t kDefaultCacheBytes = 24u << 20;
+
   /// Draws on `renderer` (not owned) with the given font file.
   Painter(SDL_Renderer* renderer, std::filesystem::path fontFile);
   ~Painter();
@@ -30,44 +56,109 @@ class Painter {
 
   /// Opens the font once to check it; false with a reason when it cannot be used.
   bool CheckFont(std::string& error);
-  /// Clears to the list's colour and draws every command (no present).
-  void Paint(const DrawList& list);
+  /// How much of a frame is painted.
+  enum class Mode {
+    Changes,           ///< the target keeps its pixels: paint only what changed
+    WholeWhenChanged,  ///< the target does not keep them: nothing, or everything
+    Whole,             ///< everything
+  };
+  /// Paints the list (no present) and says what it painted. An unchanged frame paints nothing
+  /// unless `mode` is Whole.
+  PaintResult Paint(const DrawList& list, Mode mode = Mode::Changes);
+  /// Paints the last frame again, whole, with the same rasters as before.
+  void RepaintLast();
   /// Reads the renderer's pixels and writes them as PNG, whole or not at all (see
   /// WriteWholeFile); false with a one-line reason.
   bool SavePng(const std::filesystem::path& file, std::string& error);
-  /// Drops every texture (after the renderer's output changed).
+  /// Drops every texture (after the renderer's output changed); the next Paint is whole.
   void ClearCaches();
 
-  /// The size to rasterise a picture of `px` pixels at (for tests and the benchmark).
-  static int RasterSize(float px);
-  /// The same for font sizes, in finer steps.
+  /// The raster size of a picture drawn from `px` to `px + size` (whole pixels).
+  static int PixelSpan(float px, float size);
+  /// A size a little above `px`, in half-octave steps: rasters for sizes still changing.
+  static int SteppedSize(int px);
+  /// The font size to rasterise text of `px` pixels at.
   static int FontRasterSize(float px);
 
   /// Textures held now.
-  std::size_t TextureCount() const { return sprites_.size() + texts_.size(); }
+  std::size_t TextureCount() const { return cache_.size(); }
+  /// Bytes of the textures held now.
+  std::size_t CacheBytes() const { return cacheBytes_; }
+  /// Bounds the texture cache.
+  void SetCacheLimit(std::size_t bytes) { cacheLimit_ = bytes; }
+  /// Pictures rasterised so far (each SVG decode and rasterisation counts once).
+  std::int64_t Rasterisations() const { return rasterisations_; }
 
  private:
   struct Cached {
     SDL_Texture* texture = nullptr;
     int w = 0;
     int h = 0;
-    std::int64_t lastUsed = 0;
+    std::size_t bytes = 0;
+    std::list<std::string>::iterator lru;
   };
-  SDL_Texture* SpriteTexture(const SpriteData& sprite, int w, int h);
-  const Cached* TextTexture(const std::string& text, int px, TextAlign align);
+  // One command of the frame with what the painter decided for it.
+  struct Item {
+    std::string key;   // texture cache key (empty: draws nothing)
+    SDL_FRect dst{};   // destination (the texture stretched to it)
+    SDL_FPoint centre{};
+    SDL_Rect bounds{};  // every pixel it can touch
+    bool exact = false;  // a 1:1 unrotated copy: clipping it leaves pixels as drawn whole
+    float angle = 0.0f;
+    bool flipX = false;
+    bool flipY = false;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    // What it takes to make the texture again: the picture and raster size, or the text.
+    const SpriteData* picture = nullptr;
+    int rw = 0;
+    int rh = 0;
+    TextAlign align = TextAlign::Center;
+    std::string text;
+  };
+  static bool Same(const Item& a, const Item& b);
+
+  void Resolve(const DrawCommand& c, Item& item);
+  void ResolveSprite(const DrawCommand& c, Item& item);
+  void ResolveText(const DrawCommand& c, Item& item);
+  std::string SpriteRaster(const SpriteData& sprite, int w, int h, bool settled, int& rw, int& rh);
+  Cached* Find(const std::string& key);
+  Cached* MakeSprite(const std::string& key, const SpriteData& sprite, int w, int h);
+  Cached* MakeText(const std::string& key, const std::string& text, int px, TextAlign align);
+  Cached* Store(const std::string& key, SDL_Surface* surface);
   TTF_Font* Font(int px);
-  void DrawSprite(const DrawCommand& c);
-  void DrawText(const DrawCommand& c);
+  void Draw(const Item& item);
+  void Fill(const SDL_Rect* rect);
+  std::vector<SDL_Rect> Damage();
   void Evict();
 
   SDL_Renderer* renderer_;
   std::filesystem::path fontFile_;
-  std::unordered_map<std::uint64_t, Cached> sprites_;
-  std::unordered_map<std::string, Cached> texts_;
+  std::unordered_map<std::string, Cached> cache_;
+  std::list<std::string> lru_;  // most recently used first
+  // Raster sizes made per picture, for the nearest larger one.
+  std::unordered_map<std::uint32_t, std::vector<std::pair<int, int>>> sizes_;
+  std::size_t cacheBytes_ = 0;
+  std::size_t cacheLimit_ = kDefaultCacheBytes;
+  std::int64_t rasterisations_ = 0;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::uint32_t, bool> reported_;  // pictures whose failure was logged
   bool fontReported_ = false;
-  std::int64_t frame_ = 0;
+
+  // The frame painted last and the one being painted.
+  std::vector<Item> last_;
+  std::vector<Item> next_;
+  std::size_t lastCount_ = 0;
+  std::size_t nextCount_ = 0;
+  bool haveLast_ = false;
+  Color lastClear_{};
+  PixelSize lastScreen_{};
+  // Picture sizes drawn in the last frame and in this one, with the frames running they
+  // were drawn in: a size drawn a few frames running holds.
+  std::unordered_map<std::uint64_t, int> lastSizes_;
+  std::unordered_map<std::uint64_t, int> nextSizes_;
+  std::unordered_set<std::uint32_t> lastPictures_;
+  std::unordered_set<std::uint32_t> nextPictures_;
+  std::string keyScratch_;
 };
 
 /// A renderer that paints with a Painter; the window and the offscreen backends share it.
@@ -77,9 +168,18 @@ class PaintingRenderer : public Renderer {
   bool SaveScreenshot(const std::filesystem::path& file) override;
   /// The painter (valid once the backend made it).
   Painter& GetPainter() { return *painter_; }
+  /// What the last paint changed.
+  const PaintResult& LastPaint() const { return lastPaint_; }
+  /// Frames that put pixels on the target (unchanged frames do not count).
+  std::int64_t PaintedFrames() const { return paintedFrames_; }
 
  protected:
+  /// Paints through the painter and keeps the result.
+  const PaintResult& PaintFrame(const DrawList& list, Painter::Mode mode);
+
   std::unique_ptr<Painter> painter_;
+  PaintResult lastPaint_;
+  std::int64_t paintedFrames_ = 0;
 };
 
 }  // namespace engine::backend

@@ -10,6 +10,7 @@
 #include "engine/backend/advert_overlay.h"
 #include "engine/backend/device_host.h"
 #include "engine/backend/null/null_renderer.h"
+#include "engine/backend/painter.h"
 #include "engine/backend/sdl/sdl_events.h"
 #include "engine/backend/sdl/window_renderer.h"
 #include "engine/input/input.h"
@@ -24,6 +25,9 @@ namespace {
 
 // Headless runs read this as the local time, so a scripted run is the same every time.
 constexpr LocalDateTime kHeadlessTime{2025, 1, 1, 12, 0, 0, 0};
+// An idle window still wakes this often: components' own Update hooks (a countdown, say)
+// and streamed music are not in the engine's wake-up time.
+constexpr double kMaxIdleSeconds = 0.1;
 
 }  // namespace
 
@@ -68,7 +72,7 @@ std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& 
   if (options.headless) {
     p->renderer_ = NullRenderer::Create(options.screen, FontFile(), error);
   } else {
-    auto window = WindowRenderer::Create(options.screen, FontFile(), error);
+    auto window = WindowRenderer::Create(options.screen, FontFile(), options.renderer, error);
     if (window) p->events_ = std::make_unique<SdlEvents>(*window);
     p->renderer_ = std::move(window);
   }
@@ -152,10 +156,21 @@ void Platform::RunFrame() {
   }
   const std::uint64_t start = SDL_GetPerformanceCounter();
   engine_->RunFrame(static_cast<float>(WindowFrameSeconds()));
-  // Hold the target frame rate even where presenting does not wait for the display.
   const double budget = 1.0 / std::max(1, device_->TargetFrameRate());
   const double used = static_cast<double>(SDL_GetPerformanceCounter() - start) /
                       static_cast<double>(SDL_GetPerformanceFrequency());
+  // Nothing new was drawn and nothing is due before the next frame would be: sleep until
+  // an event comes or the engine's next work is due, instead of running frames that find
+  // nothing to do.
+  auto* painting = dynamic_cast<PaintingRenderer*>(renderer_.get());
+  const bool drewNothing = painting && painting->LastPaint().Nothing();
+  const double wake = engine_->NextWakeTime() - engine_->time.UnscaledNow();
+  if (drewNothing && wake > budget && !engine_->QuitRequested()) {
+    const double sleep = std::min(wake, kMaxIdleSeconds) - used;
+    if (sleep > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(sleep * 1000.0));
+    return;
+  }
+  // Hold the target frame rate even where presenting does not wait for the display.
   if (used < budget) SDL_Delay(static_cast<Uint32>((budget - used) * 1000.0));
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/routines.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/core/component.h"
@@ -214,6 +216,16 @@ void Routines::ResumeDue() {
     }
     if (due) Step(i);
   }
+}
+
+double Routines::NextWake() const {
+  double wake = std::numeric_limits<double>::infinity();
+  for (const Slot& slot : slots_) {
+    if (slot.state != State::Waiting) continue;
+    if (slot.wait == Wait::Frame) return -std::numeric_limits<double>::infinity();
+    if (slot.wait == Wait::Time) wake = std::min(wake, slot.wakeAt);
+  }
+  return wake;
 }
 
 void Routines::Clear() {

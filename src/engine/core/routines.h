@@ -47,6 +47,9 @@ class Routines {
   /// this frame is never over before the next frame.
   void ResumeDue();
 
+  /// The scaled time at which the next waiting routine wakes: minus infinity when one waits
+  /// for the next frame, infinity when none waits for a time or a frame.
+  double NextWake() const;
   /// Routines started and not yet ended.
   std::size_t Count() const { return live_; }
   /// Ends every routine (the engine does this when it shuts down).

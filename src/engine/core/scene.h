@@ -115,6 +115,8 @@ class Scenes {
   /// A later Load or LoadAsync abandons a load still in progress.
   const SceneLoad* LoadAsync(const std::string& name);
 
+  /// True while a load is requested or in progress (it needs the frames to come).
+  bool Busy() const { return async_ != nullptr || !pendingLoad_.empty(); }
   /// The scene being played.
   Scene& Active() { return *active_; }
   /// The scene of the objects that survive loads.

@@ -1,6 +1,7 @@
 #include "engine/core/timed_calls.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/core/scene_object.h"
@@ -80,6 +81,14 @@ void TimedCalls::RunDue() {
   }
   running_ = false;
   Compact(true);
+}
+
+double TimedCalls::NextDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const Entry& entry : entries_) {
+    if (entry.owner != nullptr) due = std::min(due, entry.due);
+  }
+  return due;
 }
 
 void TimedCalls::Clear() {

@@ -33,6 +33,8 @@ class TimedCalls {
   /// Pending calls in all.
   std::size_t Count() const { return entries_.size() - dead_; }
 
+  /// The scaled time at which the next pending call is due (infinity when none is pending).
+  double NextDue() const;
   /// Runs every call that is due (the frame loop does this after the routines).
   void RunDue();
   /// Drops every pending call.

@@ -71,6 +71,14 @@ void Input::BeginFrame() {
   }
 }
 
+double Input::SecondsToNextWork() const {
+  if (!queued_.empty() || held_ || pressedThisFrame_ || releasedThisFrame_) return 0.0;
+  for (const KeyState& k : keys_) {
+    if (k.held || k.pressed || k.released) return 0.0;
+  }
+  return kNoWork;
+}
+
 void Input::AfterFixedSteps() {
   for (const InputEvent& e : frame_) {
     switch (e.type) {

@@ -85,6 +85,8 @@ class Input : public Subsystem {
   void BeginFrame() override;
   /// Routes this frame's pointer events: presses, releases, then the drag.
   void AfterFixedSteps() override;
+  /// 0 while events wait, the pointer is held or this frame had a press, release or key.
+  double SecondsToNextWork() const override;
   /// Forgets a press on an object of the scene going away.
   void OnSceneUnload(Scene& scene) override;
 

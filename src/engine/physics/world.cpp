@@ -25,6 +25,18 @@ World::~World() {
   }
 }
 
+double World::SecondsToNextWork() const {
+  for (const b2Body* body = state_->world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    if (!body->IsEnabled() || !body->IsAwake()) continue;
+    if (body->GetType() == b2_dynamicBody) return 0.0;
+    if (body->GetType() == b2_kinematicBody &&
+        (body->GetLinearVelocity().LengthSquared() > 0.0f || body->GetAngularVelocity() != 0.0f)) {
+      return 0.0;
+    }
+  }
+  return kNoWork;
+}
+
 void World::FixedStep(float seconds) {
   if (seconds > 0.0f) {
     state_->SyncBeforeStep(true);

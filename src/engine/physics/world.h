@@ -50,6 +50,8 @@ class World : public Subsystem {
 
   /// Runs one physics step of `seconds` and delivers its events (see the class comment).
   void FixedStep(float seconds) override;
+  /// 0 while a body moves (an awake dynamic body, a kinematic one with a velocity), else kNoWork.
+  double SecondsToNextWork() const override;
   /// Removes every body, collider and joint of the scene from the simulation.
   void OnSceneUnload(Scene& scene) override;
 

@@ -8,6 +8,47 @@
 #include "engine/render/sprite_renderer.h"
 
 namespace engine {
+namespace {
+
+std::vector<Animator*>& Registry() {
+  static std::vector<Animator*> all;
+  return all;
+}
+
+}  // namespace
+
+Animator::Animator() {
+  auto& all = Registry();
+  registryIndex_ = all.size();
+  all.push_back(this);
+}
+
+Animator::~Animator() {
+  auto& all = Registry();
+  if (registryIndex_ < all.size() && all[registryIndex_] == this) {
+    all[registryIndex_] = all.back();
+    all[registryIndex_]->registryIndex_ = registryIndex_;
+    all.pop_back();
+  }
+}
+
+const std::vector<Animator*>& Animator::All() { return Registry(); }
+
+double Animator::SecondsToChange() const {
+  auto it = states_.find(current_);
+  if (it == states_.end() || !(speed_ > 0.0f)) return kNoWork;
+  const AnimatorState& state = it->second;
+  if (IsFinished()) return state.next.empty() || state.next == current_ ? kNoWork : 0.0;
+  if (state.motion) return 0.0;
+  double until = kNoWork;
+  if (state.frames.size() > 1 && state.frameRate > 0.0f) {
+    const double frame = 1.0 / static_cast<double>(state.frameRate);
+    until = frame - std::fmod(static_cast<double>(time_), frame);
+  }
+  const double d = state.Duration();
+  if (!state.loop && d > 0.0) until = std::min(until, d - static_cast<double>(time_));
+  return std::max(0.0, until / static_cast<double>(speed_));
+}
 
 float AnimatorState::Duration() const {
   if (!frames.empty() && frameRate > 0.0f) return static_cast<float>(frames.size()) / frameRate;

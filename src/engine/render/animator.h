@@ -36,6 +36,17 @@ struct AnimatorState {
 /// frames unless another is set. Runs on scaled time.
 class Animator : public Component {
  public:
+  Animator();
+  ~Animator() override;
+  Animator(const Animator&) = delete;
+  Animator& operator=(const Animator&) = delete;
+
+  /// Every animator alive.
+  static const std::vector<Animator*>& All();
+  /// Scaled seconds until the pose may next change: 0 when it changes every frame (a
+  /// motion), the time to the next picture or the state's end, or kNoWork when it holds.
+  double SecondsToChange() const;
+
   /// Adds or replaces a state.
   void AddState(const std::string& name, AnimatorState state);
   /// Whether a state of that name exists.
@@ -75,6 +86,7 @@ class Animator : public Component {
   float time_ = 0.0f;
   float speed_ = 1.0f;
   SpriteRenderer* target_ = nullptr;
+  std::size_t registryIndex_ = 0;
 };
 
 }  // namespace engine

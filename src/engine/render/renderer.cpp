@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/render/animator.h"
+#include "engine/render/particle_system.h"
+
 namespace engine {
 
 void Renderer::Draw() {
@@ -10,6 +13,20 @@ void Renderer::Draw() {
   for (Overlay* overlay : overlays_) overlay->AppendOverlay(list_, screen);
   Submit(list_);
   ++framesDrawn_;
+}
+
+double Renderer::SecondsToNextWork() const {
+  for (Drawable* d : Drawable::All()) {
+    auto* particles = dynamic_cast<ParticleSystem*>(d);
+    if (particles && particles->IsAlive() && particles->IsActiveAndEnabled()) return 0.0;
+  }
+  double scaled = kNoWork;
+  for (const Animator* a : Animator::All()) {
+    if (a->IsActiveAndEnabled()) scaled = std::min(scaled, a->SecondsToChange());
+  }
+  if (scaled == kNoWork || !Engine::Exists()) return scaled;
+  const float scale = Engine::Current().time.Scale();
+  return scale > 0.0f ? scaled / static_cast<double>(scale) : kNoWork;
 }
 
 void Renderer::AddOverlay(Overlay* overlay) {

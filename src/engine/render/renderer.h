@@ -32,6 +32,9 @@ class Renderer : public Subsystem {
 
   /// Builds this frame's draw list and submits it.
   void Draw() override;
+  /// 0 while an active animator or particle system moves; else the time to an animator's
+  /// next picture.
+  double SecondsToNextWork() const override;
 
   /// Layers drawn in screen pixels over everything (not owned).
   void AddOverlay(Overlay* overlay);

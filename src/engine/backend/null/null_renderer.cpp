@@ -52,9 +52,18 @@ void NullRenderer::Submit(const DrawList&) { painted_ = false; }
 
 SDL_Surface* NullRenderer::Surface() {
   if (!painted_ && painter_) {
-    painter_->Paint(LastFrame());
+    PaintFrame(LastFrame(), Painter::Mode::Changes);
     SDL_RenderFlush(renderer_);
     painted_ = true;
+  }
+  return surface_;
+}
+
+SDL_Surface* NullRenderer::RepaintWhole() {
+  Surface();
+  if (painter_) {
+    painter_->RepaintLast();
+    SDL_RenderFlush(renderer_);
   }
   return surface_;
 }

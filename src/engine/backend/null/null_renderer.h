@@ -13,7 +13,8 @@ namespace engine::backend {
 /// Draws with SDL's software renderer into a surface of the screen size, so headless
 /// screenshots show the real picture, identically on every run. The pixels are painted
 /// only when someone looks at them (Surface, SaveScreenshot): headless frames cost no more
-/// than building their draw list.
+/// than building their draw list. Like the window, it paints only what changed since the
+/// picture was last looked at.
 class NullRenderer : public PaintingRenderer {
  public:
   /// Null (with a reason) when the picture or the font cannot be made.
@@ -30,6 +31,8 @@ class NullRenderer : public PaintingRenderer {
 
   /// The offscreen picture of the last frame drawn.
   SDL_Surface* Surface();
+  /// Paints the last frame again, whole (to compare with what painting the changes gave).
+  SDL_Surface* RepaintWhole();
 
  protected:
   void Submit(const DrawList& list) override;

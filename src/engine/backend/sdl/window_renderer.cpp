@@ -1,7 +1,11 @@
 #include "engine/backend/sdl/window_renderer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
+
+#include "engine/backend/sdl/renderer_choice.h"
+#include "engine/core/log.h"
 
 namespace engine::backend {
 namespace {
@@ -15,10 +19,19 @@ bool ShowsNothing(const char* driver) {
   return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
+// How often the frame loop looks for the probe's answer.
+constexpr double kProbePollSeconds = 0.05;
+
 }  // namespace
 
 std::unique_ptr<WindowRenderer> WindowRenderer::Create(PixelSize screen, const std::filesystem::path& fontFile,
-                                                       std::string& error) {
+                                                       RendererMode mode, std::string& error) {
+  std::unique_ptr<WindowRenderer> r(new WindowRenderer());
+  r->fontFile_ = fontFile;
+  // The child must start before this process opens the display.
+  const bool probing = mode == RendererMode::Auto && r->probe_.Start();
+  // The software renderer draws into the window's own pixels, not into a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (no display? try --headless): ") + SDL_GetError();
     return nullptr;
@@ -28,7 +41,6 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(PixelSize screen, const s
     error = "no display found (set DISPLAY, or run with --headless)";
     return nullptr;
   }
-  std::unique_ptr<WindowRenderer> r(new WindowRenderer());
   r->window_ = SDL_CreateWindow("Hexpop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width,
                                 screen.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!r->window_) {
@@ -36,27 +48,61 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(PixelSize screen, const s
     return nullptr;
   }
   SDL_SetWindowMinimumSize(r->window_, 90, 120);
-  r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (r->renderer_) {
-    r->vsync_ = true;
-  } else {
-    // No accelerated driver (a remote or virtual display): draw in software.
-    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (mode != RendererMode::Auto) {
+    Log(LogLevel::Info, "renderer: " + ChooseRenderer(mode, {}).reason);
+  } else if (!probing) {
+    Log(LogLevel::Info, "renderer: software: the GL driver cannot be asked for its name here");
   }
-  if (!r->renderer_) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!r->MakeRenderer(mode == RendererMode::Accelerated, error)) return nullptr;
   r->painter_ = std::make_unique<Painter>(r->renderer_, fontFile);
   if (!r->painter_->CheckFont(error)) return nullptr;
+  SDL_AddEventWatch(&WindowRenderer::OnEvent, r.get());
   return r;
 }
 
-WindowRenderer::~WindowRenderer() {
+bool WindowRenderer::MakeRenderer(bool accelerated, std::string& error) {
+  vsync_ = false;
+  accelerated_ = false;
+  if (accelerated) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_) {
+      vsync_ = true;
+      accelerated_ = true;
+    } else {
+      Log(LogLevel::Warning, std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+    }
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void WindowRenderer::DropRenderer() {
   painter_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+}
+
+WindowRenderer::~WindowRenderer() {
+  SDL_DelEventWatch(&WindowRenderer::OnEvent, this);
+  DropRenderer();
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int WindowRenderer::OnEvent(void* self, SDL_Event* event) {
+  auto* r = static_cast<WindowRenderer*>(self);
+  if (event->type == SDL_WINDOWEVENT && SDL_GetWindowFromID(event->window.windowID) == r->window_) {
+    const auto what = event->window.event;
+    if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_RESTORED ||
+        what == SDL_WINDOWEVENT_SHOWN) {
+      r->exposed_ = true;
+    }
+  }
+  return 0;
 }
 
 PixelSize WindowRenderer::ScreenSize() const {
@@ -87,9 +133,47 @@ std::string WindowRenderer::RendererName() const {
   return info.name;
 }
 
+double WindowRenderer::SecondsToNextWork() const {
+  return std::min(Renderer::SecondsToNextWork(), probe_.Running() ? kProbePollSeconds : kNoWork);
+}
+
 void WindowRenderer::Submit(const DrawList& list) {
-  painter_->Paint(list);
-  SDL_RenderPresent(renderer_);
+  if (std::string glRenderer; probe_.Running() && probe_.Poll(glRenderer)) {
+    const RendererChoice choice = ChooseRenderer(RendererMode::Auto, glRenderer);
+    Log(LogLevel::Info, "renderer: " + choice.reason);
+    if (choice.accelerated) {
+      DropRenderer();
+      std::string error;
+      if (!MakeRenderer(true, error)) {
+        Log(LogLevel::Error, error);
+        std::abort();  // neither renderer can be made again: nothing can be drawn
+      }
+      painter_ = std::make_unique<Painter>(renderer_, fontFile_);
+      exposed_ = true;
+    }
+  }
+  // After an expose or a resize the display (or the window's surface) lost the pixels.
+  const bool whole = exposed_;
+  exposed_ = false;
+  if (accelerated_) {
+    // The back buffer holds nothing after a present: a changed frame is painted whole.
+    const PaintResult& paint = PaintFrame(list, whole ? Painter::Mode::Whole : Painter::Mode::WholeWhenChanged);
+    if (paint.Nothing()) return;
+    SDL_RenderPresent(renderer_);
+    ++presents_;
+    return;
+  }
+  // The window's pixels stay as painted: only the changed rectangles go to the display.
+  const PaintResult& paint = PaintFrame(list, whole ? Painter::Mode::Whole : Painter::Mode::Changes);
+  SDL_RenderFlush(renderer_);
+  if (paint.full) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!paint.rects.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, paint.rects.data(), static_cast<int>(paint.rects.size()));
+  } else {
+    return;
+  }
+  ++presents_;
 }
 
 }  // namespace engine::backend

@@ -6,17 +6,25 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/options.h"
 #include "engine/backend/painter.h"
+#include "engine/backend/sdl/gl_probe.h"
 
 namespace engine::backend {
 
-/// A resizable window with an accelerated renderer (vsync), or SDL's software renderer
-/// where no accelerated one can be made.
+/// A resizable window. Where the GL driver is a GPU's it draws with SDL's accelerated
+/// renderer (vsync) and presents whole frames; where GL would rasterise on the CPU it draws
+/// with SDL's software renderer straight into the window's own pixels and hands the display
+/// only the rectangles that changed. A frame equal to the last one presents nothing.
+///
+/// Left to choose (RendererMode::Auto), the window draws in software from the first frame
+/// while a child process finds out which GL driver opens here; on a GPU it then changes
+/// over to the accelerated renderer.
 class WindowRenderer : public PaintingRenderer {
  public:
   /// Opens the window; null (with a reason) when there is no display or no renderer.
   static std::unique_ptr<WindowRenderer> Create(PixelSize screen, const std::filesystem::path& fontFile,
-                                                std::string& error);
+                                                RendererMode mode, std::string& error);
   ~WindowRenderer() override;
 
   /// The drawable size in pixels (more than the window size on dense displays).
@@ -25,6 +33,8 @@ class WindowRenderer : public PaintingRenderer {
   void SetScreenSize(PixelSize size, bool fullscreen) override;
   /// Always false.
   bool IsHeadless() const override { return false; }
+  /// While the renderer is still being chosen, the next frame is due soon.
+  double SecondsToNextWork() const override;
 
   /// The window.
   SDL_Window* Window() const { return window_; }
@@ -34,15 +44,28 @@ class WindowRenderer : public PaintingRenderer {
   bool VSync() const { return vsync_; }
   /// The renderer's name ("opengl", "software", ...).
   std::string RendererName() const;
+  /// True while drawing with the accelerated renderer.
+  bool Accelerated() const { return accelerated_; }
+  /// Frames handed to the display (unchanged frames are not).
+  std::int64_t Presents() const { return presents_; }
 
  protected:
   void Submit(const DrawList& list) override;
 
  private:
   WindowRenderer() = default;
+  bool MakeRenderer(bool accelerated, std::string& error);
+  void DropRenderer();
+  static int OnEvent(void* self, SDL_Event* event);
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::filesystem::path fontFile_;
+  GlProbe probe_;
+  bool accelerated_ = false;
   bool vsync_ = false;
+  bool exposed_ = false;  // the display lost the window's pixels
+  std::int64_t presents_ = 0;
 };
 
 }  // namespace engine::backend

@@ -1,0 +1,285 @@
+// Painting only what changed: the picture equals a whole repaint, an unchanged frame paints
+// and presents nothing, pictures are rasterised at the size they are drawn, and the window's
+// renderer is chosen from the GL driver's name.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/backend/painter.h"
+#include "engine/backend/sdl/renderer_choice.h"
+#include "engine/backend/sdl/window_renderer.h"
+#include "engine/render/assets.h"
+#include "engine/render/particle_system.h"
+#include "platform_fixture.h"
+
+namespace platform_test {
+namespace {
+
+std::vector<std::uint32_t> Pixels(const SDL_Surface* s) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+  for (int y = 0; y < s->h; ++y) {
+    std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w),
+                static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4u);
+  }
+  return out;
+}
+
+class RepaintTest : public PlatformTest {
+ protected:
+  backend::NullRenderer& Null() { return static_cast<backend::NullRenderer&>(platform->GetRenderer()); }
+
+  // Paints the frame's changes, then the whole frame again, and counts the pixels that differ.
+  int Mismatches() {
+    const std::vector<std::uint32_t> changes = Pixels(Null().Surface());
+    const std::vector<std::uint32_t> whole = Pixels(Null().RepaintWhole());
+    int n = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) n += (changes[i] & 0xffffffu) != (whole[i] & 0xffffffu) ? 1 : 0;
+    return n;
+  }
+};
+
+// A small scene of everything that moves differently: a sprite sliding by fractions of a
+// pixel, one growing through sizes, one turning, a text that changes, particles, a sprite
+// that comes and goes in the middle of the list, and overlapping half-transparent layers.
+TEST_F(RepaintTest, PaintingTheChangesGivesTheSamePixelsAsAWholeRepaint) {
+  Sprite ball = Sprite::Load("engine-test/ball");
+  Sprite star = Sprite::Load("engine-test/star");
+  SceneObject* back = Scene().CreateObject("Backdrop");
+  back->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/backdrop"))->SetSortingLayer("Background");
+  back->GetTransform().SetLocalScale({5.4f, 9.6f, 1.0f});
+  std::vector<SpriteRenderer*> still;
+  for (int i = 0; i < 12; ++i) {
+    still.push_back(Square("Still", {-2.2f + 0.4f * static_cast<float>(i), 3.0f}, {0.2f, 0.8f, 0.4f, 0.6f}));
+  }
+  SceneObject* slider = Scene().CreateObject("Slider");
+  slider->AddComponent<SpriteRenderer>(ball)->SetColor({1.0f, 0.4f, 0.2f, 0.8f});
+  SceneObject* grower = Scene().CreateObject("Grower");
+  grower->AddComponent<SpriteRenderer>(ball);
+  SceneObject* turner = Scene().CreateObject("Turner");
+  turner->AddComponent<SpriteRenderer>(star);
+  turner->GetTransform().SetPosition({1.2f, -1.5f, 0.0f});
+  SceneObject* label = Scene().CreateObject("Label");
+  auto* text = label->AddComponent<TextLabel>();
+  label->GetTransform().SetPosition({0.0f, -3.5f, 0.0f});
+  auto* sparks = Scene().CreateObject("Sparks")->AddComponent<ParticleSystem>();
+  sparks->GetTransform().SetPosition({-1.0f, 0.5f, 0.0f});
+  sparks->SetEmissionRate(40.0f);
+  sparks->SetSpreadAngle(360.0f);
+
+  int worst = 0;
+  for (int f = 0; f < 90; ++f) {
+    const float t = static_cast<float>(f);
+    slider->GetTransform().SetPosition({-2.0f + 0.037f * t, 1.0f + 0.011f * t, 0.0f});
+    const float s = 0.2f + 0.015f * t;
+    grower->GetTransform().SetLocalScale({s, s, 1.0f});
+    grower->GetTransform().SetPosition({0.5f, 2.0f - 0.02f * t, 0.0f});
+    turner->GetTransform().SetRotation(3.7f * t);
+    text->SetText("Score " + std::to_string(f / 7 * 10));
+    still[static_cast<std::size_t>(f) % still.size()]->SetVisible(f % 5 != 0);
+    if (f == 60) sparks->SetEmissionRate(0.0f);
+    Frames();
+    const int m = Mismatches();
+    worst = std::max(worst, m);
+    EXPECT_EQ(m, 0) << "frame " << f;
+  }
+  EXPECT_EQ(worst, 0);
+}
+
+TEST_F(RepaintTest, AnUnchangedFramePaintsNothingAndAMoveOnlyItsOldAndNewPlace) {
+  for (int i = 0; i < 6; ++i) Square("Still", {-2.0f + 0.8f * static_cast<float>(i), 2.0f}, {0.9f, 0.3f, 0.3f, 1.0f});
+  SpriteRenderer* mover = Square("Mover", {0.0f, -2.0f}, {0.3f, 0.3f, 0.9f, 1.0f});
+  Frames();
+  Null().Surface();
+  EXPECT_TRUE(Null().LastPaint().full);
+  const std::int64_t painted = Null().PaintedFrames();
+
+  Frames(3);
+  Null().Surface();
+  EXPECT_TRUE(Null().LastPaint().Nothing());
+  EXPECT_EQ(Null().PaintedFrames(), painted);
+
+  // One unit to the right: the old and the new square, 100 px each, side by side.
+  mover->GetTransform().SetPosition({1.0f, -2.0f, 0.0f});
+  Frames();
+  Null().Surface();
+  const backend::PaintResult& paint = Null().LastPaint();
+  ASSERT_FALSE(paint.full);
+  ASSERT_EQ(paint.rects.size(), 1u);
+  EXPECT_EQ(paint.rects[0].x, 220);
+  EXPECT_EQ(paint.rects[0].y, 630);
+  EXPECT_EQ(paint.rects[0].w, 200);
+  EXPECT_EQ(paint.rects[0].h, 100);
+  EXPECT_EQ(Null().PaintedFrames(), painted + 1);
+}
+
+TEST_F(RepaintTest, AnUnchangedFramePresentsNothingInAWindow) {
+  // SDL's offscreen video driver gives the window real pixels without a display.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string error;
+  auto window = backend::WindowRenderer::Create({120, 160}, FontFile(), backend::RendererMode::Software, error);
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_TRUE(window) << error;
+  platform->GetEngine().RemoveSubsystem(&platform->GetRenderer());
+  platform->GetEngine().AddSubsystem(window.get());
+  Square("Square", {0.0f, 0.0f}, {0.5f, 0.5f, 0.5f, 1.0f});
+  Frames();
+  const std::int64_t presents = window->Presents();
+  EXPECT_GE(presents, 1);
+  Frames(5);
+  EXPECT_EQ(window->Presents(), presents);
+  EXPECT_TRUE(window->LastPaint().Nothing());
+  camera->SetBackgroundColor({0.1f, 0.0f, 0.0f, 1.0f});
+  Frames();
+  EXPECT_EQ(window->Presents(), presents + 1);
+  platform->GetEngine().RemoveSubsystem(window.get());
+}
+
+TEST_F(RepaintTest, APictureChangingSizeIsRasterisedAtFewSizesAndSettlesAtItsOwn) {
+  SceneObject* grower = Scene().CreateObject("Grower");
+  grower->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/ball"));
+  backend::Painter& painter = Null().GetPainter();
+  // From 10 px to 110 px, one pixel a frame.
+  for (int px = 10; px <= 110; ++px) {
+    const float s = static_cast<float>(px) / 100.0f;
+    grower->GetTransform().SetLocalScale({s, s, 1.0f});
+    Frames();
+    Null().Surface();
+  }
+  const std::int64_t growing = painter.Rasterisations();
+  EXPECT_LE(growing, 12) << "one raster per size would be 101";
+  // Held at its last size it is rasterised once more, at exactly that size, and then never
+  // again.
+  for (int f = 0; f < 8; ++f) {
+    Frames();
+    Null().Surface();
+  }
+  EXPECT_EQ(painter.Rasterisations(), growing + 1);
+  const backend::PaintResult& settle = Null().LastPaint();
+  EXPECT_TRUE(settle.Nothing());
+  EXPECT_EQ(Mismatches(), 0);
+}
+
+TEST_F(RepaintTest, TheTextureCacheStaysWithinItsBytes) {
+  backend::Painter& painter = Null().GetPainter();
+  painter.SetCacheLimit(400u << 10);
+  SpriteRenderer* sprite = Square("Square", {0.0f, 0.0f});
+  // Fifty settled sizes from 100 to 149 px: 40-90 KB each.
+  for (int px = 100; px < 150; ++px) {
+    const float s = static_cast<float>(px) / 100.0f;
+    sprite->GetTransform().SetLocalScale({s, s, 1.0f});
+    Frames(2);
+    Null().Surface();
+    EXPECT_LE(painter.CacheBytes(), 400u << 10) << px << " px";
+  }
+  EXPECT_TRUE(Near(Pixel(270, 480), 255, 255, 255));
+}
+
+struct ChoiceCase {
+  const char* name;
+  backend::RendererMode mode;
+  const char* glRenderer;
+  bool accelerated;
+};
+
+class RendererChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(RendererChoiceTest, SoftwareGlDriversGetTheSoftwareRenderer) {
+  const ChoiceCase& c = GetParam();
+  const backend::RendererChoice choice = backend::ChooseRenderer(c.mode, c.glRenderer);
+  EXPECT_EQ(choice.accelerated, c.accelerated);
+  EXPECT_FALSE(choice.reason.empty());
+  if (c.mode == backend::RendererMode::Auto && *c.glRenderer) {
+    EXPECT_NE(choice.reason.find(c.glRenderer), std::string::npos) << choice.reason;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, RendererChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"Llvmpipe", backend::RendererMode::Auto, "llvmpipe (LLVM 15.0.6, 256 bits)", false},
+        ChoiceCase{"Softpipe", backend::RendererMode::Auto, "softpipe", false},
+        ChoiceCase{"Swrast", backend::RendererMode::Auto, "Mesa swrast", false},
+        ChoiceCase{"ClassicSoftware", backend::RendererMode::Auto, "Software Rasterizer", false},
+        ChoiceCase{"NoDriver", backend::RendererMode::Auto, "", false},
+        ChoiceCase{"Radeon", backend::RendererMode::Auto, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", true},
+        ChoiceCase{"Intel", backend::RendererMode::Auto, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", true},
+        ChoiceCase{"Nvidia", backend::RendererMode::Auto, "NVIDIA GeForce GTX 1650/PCIe/SSE2", true},
+        ChoiceCase{"ForcedSoftwareOnAGpu", backend::RendererMode::Software, "NVIDIA GeForce GTX 1650", false},
+        ChoiceCase{"ForcedAcceleratedOnLlvmpipe", backend::RendererMode::Accelerated, "llvmpipe", true}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& param) { return std::string(param.param.name); });
+
+TEST(RendererOptionTest, RendererIsReadFromTheCommandLine) {
+  const char* software[] = {"hexpop", "--renderer", "software"};
+  EXPECT_EQ(backend::ParseOptions(3, software).options.renderer, backend::RendererMode::Software);
+  const char* accelerated[] = {"hexpop", "--renderer=accelerated"};
+  EXPECT_EQ(backend::ParseOptions(2, accelerated).options.renderer, backend::RendererMode::Accelerated);
+  const char* none[] = {"hexpop"};
+  EXPECT_EQ(backend::ParseOptions(1, none).options.renderer, backend::RendererMode::Auto);
+  const char* bad[] = {"hexpop", "--renderer", "opengl"};
+  EXPECT_EQ(backend::ParseOptions(3, bad).error, "bad --renderer 'opengl': expected software or accelerated");
+}
+
+}  // namespace
+}  // namespace platform_test
+
+namespace platform_test {
+namespace {
+
+Routine WaitThenStop(float seconds) { co_await Seconds(seconds); }
+Routine EveryFrame() {
+  while (true) co_await NextFrame();
+}
+
+// The window's loop sleeps until the engine's next work: nothing while all holds still, the
+// time of a routine's wake or a timed call, and the next frame while anything moves.
+TEST_F(PlatformTest, TheEngineSaysWhenItsNextWorkIsDue) {
+  Engine& engine = platform->GetEngine();
+  SceneObject* object = Scene().CreateObject("Holder");
+  SpriteRenderer* sprite = object->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/square"));
+  Frames();
+  EXPECT_EQ(engine.NextWakeTime(), kNoWork);
+
+  sprite->Invoke([] {}, 2.0f);
+  RoutineHandle waiting = sprite->StartRoutine(WaitThenStop(0.5f));
+  Frames();
+  EXPECT_NEAR(engine.NextWakeTime() - engine.time.UnscaledNow(), 0.5 - Time::kSimulatedFrame, 1e-3);
+  // At half speed (from the next frame on) what is left of the half second of game time
+  // takes twice as long.
+  engine.time.SetScale(0.5f);
+  Frames();
+  EXPECT_NEAR(engine.NextWakeTime() - engine.time.UnscaledNow(), 2.0 * (0.5 - 1.5 * Time::kSimulatedFrame), 1e-3);
+  engine.time.SetScale(1.0f);
+  engine.RunFor(0.6f);
+  EXPECT_TRUE(engine.routines.IsDone(waiting));
+  EXPECT_NEAR(engine.NextWakeTime() - engine.time.UnscaledNow(), 2.0 - 0.6 - 1.5 * Time::kSimulatedFrame, 1e-3);
+  sprite->CancelInvokes();
+  Frames();
+  EXPECT_EQ(engine.NextWakeTime(), kNoWork);
+
+  struct Mover {
+    const char* what;
+    std::function<void()> start;
+  };
+  const Mover movers[] = {
+      {"a routine waiting a frame", [&] { sprite->StartRoutine(EveryFrame()); }},
+      {"a tween", [&] { GetTweens().MoveLocalY(*object, 2.0f, 1.0f); }},
+      {"particles", [&] { Scene().CreateObject("Sparks")->AddComponent<ParticleSystem>()->EmitParticles(5); }},
+      {"a held pointer", [&] { GetPlatformInput().ScriptPress({10.0f, 10.0f}); }},
+  };
+  for (const Mover& m : movers) {
+    m.start();
+    Frames();
+    EXPECT_EQ(engine.NextWakeTime(), engine.time.UnscaledNow()) << m.what;
+    engine.routines.StopAll(*sprite);
+    engine.tweens.Cancel(*object);
+    for (const auto& o : Scene().Objects()) {
+      if (o->Name() == "Sparks") o->Destroy();
+    }
+    GetPlatformInput().ScriptRelease({10.0f, 10.0f});
+    Frames(2);
+  }
+  EXPECT_EQ(engine.NextWakeTime(), kNoWork);
+}
+
+}  // namespace
+}  // namespace platform_test

@@ -35,7 +35,7 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # Level 45 is the 45th of the table (numbered from 0 in the store).
-settings() { echo '{"CurrentLevel": 44}' >"$work/$1.json"; echo "$work/$1.json"; }
+settings() { echo '{"CurrentLevel": 44, "HighestLevel": 44}' >"$work/$1.json"; echo "$work/$1.json"; }
 {
   for n in $(seq 1 70); do
     angles=(-30 20 0 -12 35 8 -40 15)

@@ -99,7 +99,7 @@ CPlayScene& CPlayScene::AddGrid(bool bLevelLoop) {
 CPlayScene& CPlayScene::AddLauncher() {
   Need(Grid != nullptr, "AddLauncher", "AddGrid");
   Need(Manager != nullptr && Manager->knot != nullptr, "AddLauncher", "the knot template");
-  Launcher = BuildLauncher(Object().GetScene(), Grid);
+  Launcher = BuildLauncher(Object().GetScene(), *Grid);
   CameraObject = &Launcher.rGameCamera->Object();
   Camera = Launcher.rGameCamera->camera;
   CGrid* rGrid = Grid;

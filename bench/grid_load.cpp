@@ -7,8 +7,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "game/grid/grid.h"
-#include "game/pieces/game_manager.h"
-#include "game/pieces/templates.h"
+#include "game/play/play_scene.h"
 #include "levels/levels.h"
 
 namespace {
@@ -19,11 +18,9 @@ struct Stage {
   Stage() {
     engine.physics = &world;
     engine.AddSubsystem(&world);
-    Game::CPhysicsLayers::SetUp(world);
     engine.scenes.Register("Bench", [](engine::Scene& rScene) {
-      auto* rManager = rScene.CreateObject("GameManager")->AddComponent<Game::CGameManager>();
-      Game::MakeBubbleTemplates(*rManager, rScene);
-      rScene.CreateObject("Grid")->AddComponent<CGrid>()->SetEnabled(false);
+      Game::CPlayScene& rPlay = Game::CPlayScene::Of(rScene);
+      rPlay.AddRegistry().AddGrid(false).CheckWiring();
     });
   }
   /// A freshly loaded play scene, as every level gets: empty pools, empty grid.

@@ -10,10 +10,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "game/grid/grid.h"
-#include "game/pieces/fx_templates.h"
-#include "game/pieces/game_manager.h"
-#include "game/pieces/gem.h"
-#include "game/pieces/templates.h"
+#include "game/play/play_scene.h"
 #include "levels/levels.h"
 
 namespace {
@@ -32,14 +29,10 @@ struct SPlay {
   SPlay() {
     sEngine.physics = &sWorld;
     sEngine.AddSubsystem(&sWorld);
-    Game::CPhysicsLayers::SetUp(sWorld);
-    engine::Scene& rScene = sEngine.scenes.Active();
-    auto* rManager = rScene.CreateObject("GameManager")->AddComponent<Game::CGameManager>();
-    Game::MakeBubbleTemplates(*rManager, rScene);
-    Game::MakeGemTemplate(*rManager, rScene);
-    Game::MakeFxTemplates(*rManager, rScene);
-    rGrid = rScene.CreateObject("Grid")->AddComponent<CGrid>();
-    rGrid->SetEnabled(false);
+    Game::CPlayScene& rPlay = Game::CPlayScene::Of(sEngine.scenes.Active());
+    rPlay.AddRegistry().AddPieceTemplates({.bEffects = true, .bGem = true});
+    rGrid = rPlay.AddGrid(false).Grid;
+    rPlay.CheckWiring();
     sEngine.RunFrame();
   }
 

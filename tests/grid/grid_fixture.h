@@ -1,5 +1,5 @@
 // A headless play scene for the grid tests: physics, the registry with the eight bubble
-// templates, and a grid whose level loop is kept from starting.
+// templates, and a grid whose level loop is kept from starting (the play scene's first steps).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "game/pieces/bubble.h"
 #include "game/pieces/game_manager.h"
 #include "game/pieces/templates.h"
+#include "game/play/play_scene.h"
 #include "levels/levels.h"
 
 namespace gridtest {
@@ -29,12 +30,11 @@ class GridTest : public ::testing::Test {
   GridTest() {
     engine.physics = &world;
     engine.AddSubsystem(&world);
-    Game::CPhysicsLayers::SetUp(world);
-    manager = Scene().CreateObject("GameManager")->AddComponent<Game::CGameManager>();
-    Game::MakeBubbleTemplates(*manager, Scene());
-    grid = Scene().CreateObject("Grid")->AddComponent<CGrid>();
+    Game::CPlayScene& rPlay = Game::CPlayScene::Of(Scene());
+    manager = rPlay.AddRegistry().Manager;
     // The tests drive the grid's operations themselves.
-    grid->SetEnabled(false);
+    grid = rPlay.AddGrid(false).Grid;
+    rPlay.CheckWiring();
   }
 
   engine::Scene& Scene() { return engine.scenes.Active(); }

@@ -25,6 +25,7 @@
 #include "game/pieces/game_manager.h"
 #include "game/pieces/shooter.h"
 #include "game/pieces/templates.h"
+#include "game/play/play_scene.h"
 
 namespace launcher_test {
 
@@ -54,17 +55,13 @@ class LauncherTest : public ::testing::Test {
   /// The registry with every bubble, shooter and knot template, a grid whose own scene start
   /// is kept out of the way (its routines still run), and the launcher wired to it.
   void BuildPlayScene() {
-    engine::SceneObject* rManagerObject = Scene().CreateObject("Game Manager");
-    manager = rManagerObject->AddComponent<CGameManager>();
-    MakeBubbleTemplates(*manager, Scene());
-    MakeShooterTemplate(*manager, Scene());
-    MakeKnotTemplate(*manager, Scene());
-
-    grid = Scene().CreateObject("Grid")->AddComponent<CGrid>();
+    Game::CPlayScene& rPlay = Game::CPlayScene::Of(Scene());
+    manager = rPlay.AddRegistry().AddPieceTemplates({.bShooter = true, .bKnot = true}).Manager;
     // The tests drive the level themselves instead of the level introduction.
-    grid->SetEnabled(false);
+    grid = rPlay.AddGrid(false).Grid;
     grid->m_fLowestBubblePositionAbsolute = CGameCamera::AspectRatio() * 4.0f - 10.5f;
-    launcher = BuildLauncher(Scene(), grid);
+    launcher = rPlay.AddLauncher().Launcher;
+    rPlay.CheckWiring();
     Frames(1);
   }
 

@@ -27,6 +27,7 @@
 #include "game/pieces/husks_layout.h"
 #include "game/pieces/templates.h"
 #include "game/play/hud.h"
+#include "game/play/play_scene.h"
 
 namespace rulestest {
 
@@ -81,32 +82,23 @@ class RulesTest : public ::testing::Test {
     engine.physics = &world;
     engine.AddSubsystem(&world);
     engine.random.Seed(1);
-    Game::CPhysicsLayers::SetUp(world);
-    manager = Scene().CreateObject("GameManager")->AddComponent<Game::CGameManager>();
-    Game::MakeBubbleTemplates(*manager, Scene());
-    Game::MakeGemTemplate(*manager, Scene());
-    Game::MakeFxTemplates(*manager, Scene());
-
-    grid = Scene().CreateObject("Grid")->AddComponent<CGrid>();
+    Game::CPlayScene& rPlay = Game::CPlayScene::Of(Scene());
+    rPlay.AddRegistry().AddPieceTemplates({.bEffects = true, .bGem = true});
+    manager = rPlay.Manager;
     // The tests drive the grid's operations themselves: no level loop.
-    grid->SetEnabled(false);
+    grid = rPlay.AddGrid(false).Grid;
     grid->Observer = &recorder;
+    rPlay.AddCounters();
+    score = grid->Score;
+    guage = grid->Guage;
 
-    engine::SceneObject* rScore = Scene().CreateObject("Score");
-    score = rScore->AddComponent<Game::CAnimateNumber>();
-    score->text = rScore->AddComponent<engine::UiText>();
-    grid->Score = score;
-
-    engine::SceneObject* rGuage = Scene().CreateObject("Guage");
-    guage = rGuage->AddComponent<Game::CGuage>();
-    guage->Level = &Scene().CreateObject("Level", rGuage)->GetTransform();
-    grid->Guage = guage;
-
-    cameraObject = Scene().CreateObject("Camera");
-    camera = cameraObject->AddComponent<engine::Camera>();
+    rPlay.AddCamera();
+    cameraObject = rPlay.CameraObject;
+    camera = rPlay.Camera;
     camera->SetOrthographicSize(6.4f);
     cameraObject->GetTransform().SetPosition({0.0f, kViewBottom + 6.4f, 0.0f});
-    husks = Game::CHusksLayout::Build(Scene(), cameraObject, grid);
+    husks = rPlay.AddHusks().Husks;
+    rPlay.CheckWiring();
   }
 
   engine::Scene& Scene() { return engine.scenes.Active(); }

@@ -10,6 +10,7 @@
 #include "game/grid/grid.h"
 #include "game/play/dialog_back.h"
 #include "game/play/dialogs.h"
+#include "game/play/fx_scene.h"
 #include "game/play/help.h"
 #include "game/play/message_play.h"
 #include "game/play/messages.h"
@@ -20,27 +21,18 @@ namespace App {
 namespace {
 
 // Canvas units: one is 0.01 world units on the shell's fitted view.
-constexpr float HIDDEN_X = 1000.0f;
 constexpr float RIBBON_TEXT_RAISE = 13.0f;
+
+// The lettering of the result dialogs.
+constexpr engine::Color PLUM{0.36f, 0.16f, 0.45f, 1.0f};
+constexpr engine::Color DEEP_PLUM{0.25f, 0.09f, 0.33f, 1.0f};
 
 engine::Sprite UiSprite(const char* szName) { return engine::Sprite::Load(std::string("Sprites/sprites/") + szName); }
 
-// The dialog's object, at the hidden position, carrying its panel picture (so that a press on
-// the panel reaches the dialog's own components); the veil draws under the panel.
-engine::SceneObject* MakeDialog(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szName,
-                                const char* szPanel, bool bVeil) {
-  engine::SceneObject* rDialog = AddUiObject(rScene, szName, rCanvas, {HIDDEN_X, 0.0f});
-  auto* rPanel = rDialog->AddComponent<engine::UiImage>();
-  rPanel->SetSprite(UiSprite(szPanel));
-  rPanel->SetNativeSize();
-  if (bVeil) AddVeil(rScene, rDialog)->SetSortingOrder(-1);
-  return rDialog;
-}
-
-engine::UiText* AddRibbon(engine::Scene& rScene, engine::SceneObject* rDialog, float fY, const std::string& szTitle) {
+engine::UiText* AddRibbon(engine::Scene& rScene, engine::SceneObject* rDialog, float fY, const std::string& szTitle,
+                          float fFontSize = 54.0f, engine::Vec2 sSize = {560.0f, 90.0f}) {
   AddImage(rScene, "Ribbon", rDialog, "dialog_ribbon", {0.0f, fY});
-  return AddText(rScene, "Title", rDialog, szTitle, 54.0f, {560.0f, 90.0f}, {0.0f, fY + RIBBON_TEXT_RAISE},
-                 TEXT_LIGHT);
+  return AddText(rScene, "Title", rDialog, szTitle, fFontSize, sSize, {0.0f, fY + RIBBON_TEXT_RAISE}, TEXT_LIGHT);
 }
 
 void AddCaption(engine::Scene& rScene, engine::SceneObject* rParent, const std::string& szText, engine::Vec2 sAt) {
@@ -94,8 +86,21 @@ Game::CSlider* AddSlider(engine::Scene& rScene, engine::SceneObject* rDialog, co
 
 }  // namespace
 
+engine::SceneObject* MakeDialog(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szName,
+                                const char* szPanel, float fHiddenX, bool bVeil) {
+  engine::SceneObject* rDialog = AddUiObject(rScene, szName, rCanvas, {fHiddenX, 0.0f});
+  rDialog->SetActive(false);
+  // The panel is on the dialog's own object, so that a press on it reaches the dialog's
+  // components; the veil draws under it.
+  auto* rPanel = rDialog->AddComponent<engine::UiImage>();
+  rPanel->SetSprite(UiSprite(szPanel));
+  rPanel->SetNativeSize();
+  if (bVeil) AddVeil(rScene, rDialog)->SetSortingOrder(-1);
+  return rDialog;
+}
+
 Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObject* rCanvas) {
-  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessagePaused", "dialog_panel_small", true);
+  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessagePaused", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, true);
   auto* rPaused = rDialog->AddComponent<Game::CMessagePaused>();
   rDialog->AddComponent<Game::CDialogBack>([rPaused] { rPaused->OnButtonResumeClicked(); });
   AddRibbon(rScene, rDialog, 230.0f, "Paused");
@@ -104,12 +109,11 @@ Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObj
   AddButton(rScene, "Quit", rDialog, "button_map", {120.0f, 10.0f}, [rPaused] { rPaused->OnButtonQuitClicked(); });
   AddCaption(rScene, rDialog, "Map", {120.0f, -120.0f});
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
-  rDialog->SetActive(false);
   return rPaused;
 }
 
 Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObject* rCanvas) {
-  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", false);
+  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", DIALOG_HIDDEN_RIGHT, false);
   auto* rVolume = rDialog->AddComponent<Game::CMessageVolume>();
   rDialog->AddComponent<Game::CDialogBack>([rVolume] { rVolume->OnButtonCrossClicked(); });
   AddRibbon(rScene, rDialog, 400.0f, "Volume");
@@ -122,13 +126,12 @@ Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObj
   AddButton(rScene, "Tick", rDialog, "button_tick", {-110.0f, -270.0f}, [rVolume] { rVolume->OnButtonTickClicked(); });
   AddButton(rScene, "Cross", rDialog, "button_cross", {110.0f, -270.0f}, [rVolume] { rVolume->OnButtonCrossClicked(); });
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
-  rDialog->SetActive(false);
   return rVolume;
 }
 
 Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
                                      const std::string& szText) {
-  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageHelp", "dialog_panel_small", false);
+  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageHelp", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, false);
   auto* rHelp = rDialog->AddComponent<Game::CMessageHelp>();
   rDialog->AddComponent<Game::CDialogBack>([rHelp] { rHelp->Hide(); });
   rDialog->AddComponent<Game::CScrollHelp>();
@@ -136,12 +139,11 @@ Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject*
   AddText(rScene, "Text", rDialog, szText, 29.0f, {600.0f, 220.0f}, {0.0f, 35.0f});
   AddButton(rScene, "Hide", rDialog, "button_tick", {0.0f, -150.0f}, [rHelp] { rHelp->Hide(); });
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
-  rDialog->SetActive(false);
   return rHelp;
 }
 
 CMessageExit* BuildMessageExit(engine::Scene& rScene, engine::SceneObject* rCanvas) {
-  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageExit", "dialog_panel_small", true);
+  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageExit", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, true);
   auto* rExit = rDialog->AddComponent<CMessageExit>();
   rDialog->AddComponent<Game::CDialogBack>([rExit] { rExit->OnButtonNoClicked(); });
   AddRibbon(rScene, rDialog, 230.0f, "Leaving?");
@@ -151,12 +153,11 @@ CMessageExit* BuildMessageExit(engine::Scene& rScene, engine::SceneObject* rCanv
   AddButton(rScene, "No", rDialog, "button_cross", {120.0f, -75.0f}, [rExit] { rExit->OnButtonNoClicked(); });
   AddCaption(rScene, rDialog, "No", {120.0f, -160.0f});
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
-  rDialog->SetActive(false);
   return rExit;
 }
 
 Game::CMessagePlay* BuildMessagePlay(engine::Scene& rScene, engine::SceneObject* rCanvas) {
-  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessagePlay", "dialog_panel", true);
+  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessagePlay", "dialog_panel", DIALOG_HIDDEN_RIGHT, true);
   auto* rPlay = rDialog->AddComponent<Game::CMessagePlay>();
   rDialog->AddComponent<Game::CDialogBack>([rPlay] { rPlay->OnBackKey(); });
   rPlay->Level = AddRibbon(rScene, rDialog, 400.0f, "Level 1");
@@ -193,8 +194,64 @@ Game::CMessagePlay* BuildMessagePlay(engine::Scene& rScene, engine::SceneObject*
   rPlay->MessageLoading = rLoading;
 
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
-  rDialog->SetActive(false);
   return rPlay;
+}
+
+Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* rCanvas) {
+  engine::SceneObject* rWon = MakeDialog(rScene, rCanvas, "MessageWon", "dialog_panel", DIALOG_HIDDEN_LEFT, false);
+  engine::UiText* rTitle = AddRibbon(rScene, rWon, 372.0f, "Level", 44.0f, {520.0f, 70.0f});
+  auto* rMessageWon = rWon->AddComponent<Game::CMessageWon>();
+  // The back key on a result dialog goes to the map, as its map button does.
+  rWon->AddComponent<Game::CDialogBack>([rMessageWon] { rMessageWon->OnButtonPrevious(); });
+  rMessageWon->Title = rTitle;
+  // A glow that swells behind the stars each time the dialog opens.
+  engine::UiImage* rGlow = AddImage(rScene, "Glow", rWon, "particle_flash", {0.0f, 205.0f});
+  rGlow->SetSize({420.0f, 420.0f});
+  rGlow->Object().GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+  rGlow->Object().AddComponent<Game::CLTGrowDelayShrink>(1.3f, 0.35f, 1.4f, 0.6f);
+  const std::array<engine::Vec2, 3> sStarAt = {{{-170.0f, 185.0f}, {0.0f, 225.0f}, {170.0f, 185.0f}}};
+  const engine::Sprite sOn = UiSprite("star_big_full");
+  const engine::Sprite sOff = UiSprite("star_big_empty");
+  for (std::size_t n = 0; n < sStarAt.size(); ++n) {
+    engine::UiImage* rImage = AddImage(rScene, "BigStar " + std::to_string(n + 1), rWon, "star_big_empty", sStarAt[n]);
+    const float fScale = n == 1 ? 1.0f : 0.85f;
+    rImage->Object().GetTransform().SetLocalScale({fScale, fScale, 1.0f});
+    auto* rStar = rImage->Object().AddComponent<Game::CBigStar>();
+    rStar->StarOnTexture = sOn;
+    rStar->StarOffTexture = sOff;
+    rStar->SetImageComponent(rImage);
+    rMessageWon->BigStars[n] = rStar;
+  }
+  AddImage(rScene, "Inset", rWon, "dialog_inset", {0.0f, -10.0f})->SetSize({520.0f, 120.0f});
+  engine::UiText* rCaption = AddText(rScene, "TextScore", rWon, "SCORE", 26.0f, {400.0f, 34.0f}, {0.0f, 30.0f}, PLUM);
+  rMessageWon->TextScore = &rCaption->Object();
+  rMessageWon->Score = AddText(rScene, "Score", rWon, "0", 60.0f, {480.0f, 70.0f}, {0.0f, -22.0f}, DEEP_PLUM);
+  engine::UiImage* rNewBest = AddImage(rScene, "TextHiScore", rWon, "label_new_best", {0.0f, -150.0f});
+  rNewBest->Object().GetTransform().SetLocalScale({0.2f, 0.2f, 1.0f});
+  rNewBest->Object().SetActive(false);
+  rMessageWon->TextHiScore = &rNewBest->Object();
+  AddButton(rScene, "Previous", rWon, "button_previous", {-190.0f, -300.0f},
+            [rMessageWon] { rMessageWon->OnButtonPrevious(); });
+  AddButton(rScene, "Replay", rWon, "button_replay", {0.0f, -300.0f}, [rMessageWon] { rMessageWon->OnButtonReplay(); });
+  AddButton(rScene, "Next", rWon, "button_next", {190.0f, -300.0f}, [rMessageWon] { rMessageWon->OnButtonNext(); });
+  SetSortingLayerTree(*rWon, DIALOG_LAYER);
+  return rMessageWon;
+}
+
+Game::CMessageLost* BuildMessageLost(engine::Scene& rScene, engine::SceneObject* rCanvas) {
+  engine::SceneObject* rLost = MakeDialog(rScene, rCanvas, "MessageLost", "dialog_panel", DIALOG_HIDDEN_LEFT, false);
+  engine::UiText* rTitle = AddRibbon(rScene, rLost, 372.0f, "Level", 44.0f, {520.0f, 70.0f});
+  auto* rMessageLost = rLost->AddComponent<Game::CMessageLost>();
+  rLost->AddComponent<Game::CDialogBack>([rMessageLost] { rMessageLost->OnQuitLevel(); });
+  rMessageLost->Title = rTitle;
+  engine::UiImage* rSquirrel = AddImage(rScene, "Squirrel", rLost, "squirrel_sad_0", {0.0f, 120.0f});
+  // The squirrel hangs its head a little once the dialog is up.
+  rSquirrel->Object().AddComponent<Game::CFxShakeRotation>(0.6f, 0.4f, engine::Vec3{0.0f, 0.0f, 8.0f});
+  AddText(rScene, "Text", rLost, "Out of shots!\nGive it another go?", 34.0f, {520.0f, 110.0f}, {0.0f, -90.0f}, PLUM);
+  AddButton(rScene, "QuitLevel", rLost, "button_map", {-120.0f, -300.0f}, [rMessageLost] { rMessageLost->OnQuitLevel(); });
+  AddButton(rScene, "TryAgain", rLost, "button_replay", {120.0f, -300.0f}, [rMessageLost] { rMessageLost->OnTryAgain(); });
+  SetSortingLayerTree(*rLost, DIALOG_LAYER);
+  return rMessageLost;
 }
 
 void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, Game::CGrid& rGrid) {

@@ -1,5 +1,7 @@
-// Building blocks of the shell's scenes: a camera and canvas fitted to the play field, and
-// interface images, texts and buttons made in one line each.
+// Building blocks of the interface of every scene (the shell's, the map and the play scene's
+// HUD, messages and dialogs): a camera and canvas fitted to the play field, and interface
+// images, texts and buttons made in one line each. A scene sets the sorting layer of a built
+// tree at once with SetSortingLayerTree.
 #pragma once
 
 #include <functional>

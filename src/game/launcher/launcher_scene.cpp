@@ -156,7 +156,7 @@ engine::SceneObject* BuildFieldEdge(engine::Scene& rScene, engine::SceneObject* 
 
 }  // namespace
 
-SLauncher BuildLauncher(engine::Scene& rScene, CGrid* rGrid) {
+SLauncher BuildLauncher(engine::Scene& rScene, CGrid& rGrid) {
   SLauncher sLauncher;
 
   engine::SceneObject* rCameraObject = rScene.CreateObject("Game Camera");
@@ -181,28 +181,26 @@ SLauncher BuildLauncher(engine::Scene& rScene, CGrid* rGrid) {
   sLauncher.rFieldEdges[1] = BuildFieldEdge(rScene, rBottom, 1.0f, rGameCamera->VisibleHeight());
 
   CCrossbow* rCrossbow = BuildCrossbow(rScene, rBottom);
-  rCrossbow->Grid = rGrid;
-  rCrossbow->Sights->Grid = rGrid;
+  rCrossbow->Grid = &rGrid;
+  rCrossbow->Sights->Grid = &rGrid;
   rCrossbow->GameCamera = rGameCamera;
   sLauncher.rCrossbow = rCrossbow;
 
   CSquirrel* rSquirrel = BuildSquirrel(rScene, rBottom);
   rSquirrel->Crossbow = rCrossbow;
-  rSquirrel->Grid = rGrid;
+  rSquirrel->Grid = &rGrid;
   sLauncher.rSquirrel = rSquirrel;
 
   CShooterNumber* rNumber = BuildShooterNumber(rScene, rBottom);
   rNumber->Crossbow = rCrossbow;
-  rNumber->Grid = rGrid;
+  rNumber->Grid = &rGrid;
   sLauncher.rShooterNumber = rNumber;
 
-  if (rGrid != nullptr) {
-    rGrid->GameCamera = rGameCamera;
-    rGrid->Crossbow = rCrossbow;
-    rGrid->Squirrel = rSquirrel;
-    rGrid->ShooterNumber = rNumber;
-    rNumber->SetNumber(rGrid->ShooterTotal());
-  }
+  rGrid.GameCamera = rGameCamera;
+  rGrid.Crossbow = rCrossbow;
+  rGrid.Squirrel = rSquirrel;
+  rGrid.ShooterNumber = rNumber;
+  rNumber->SetNumber(rGrid.ShooterTotal());
   return sLauncher;
 }
 

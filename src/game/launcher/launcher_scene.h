@@ -29,9 +29,10 @@ struct SLauncher {
   engine::SceneObject* rFieldEdges[2] = {nullptr, nullptr};
 };
 
-/// Builds the launcher into the scene and wires it to rGrid (which may be null), including the
-/// grid's GameCamera, Crossbow, Squirrel and ShooterNumber references. The registry's knot
-/// template must exist already: the rope takes its knots from it as it is built.
-SLauncher BuildLauncher(engine::Scene& rScene, CGrid* rGrid);
+/// Builds the launcher into the scene and wires it to rGrid, including the grid's GameCamera,
+/// Crossbow, Squirrel and ShooterNumber references. The registry's knot template must exist
+/// already: the rope takes its knots from it as it is built. CPlayScene::AddLauncher calls it
+/// and promises every reference it wires.
+SLauncher BuildLauncher(engine::Scene& rScene, CGrid& rGrid);
 
 }  // namespace Game

@@ -7,7 +7,7 @@
 namespace Game {
 
 void CShooterNumber::SetNumber(std::int32_t nNumber) {
-  if (label != nullptr) label->SetText(std::to_string(nNumber));
+  label->SetText(std::to_string(nNumber));
 }
 
 void CShooterNumber::OnPointerUp(const engine::PointerEvent& sEvent) { (void)sEvent; }

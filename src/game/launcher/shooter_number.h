@@ -17,6 +17,7 @@ class CGrid;
 /// Shows how many shooters are left to fire.
 class CShooterNumber : public engine::Component {
  public:
+  // Wired by BuildLauncher; the play scene's check requires every one.
   CCrossbow* Crossbow = nullptr;
   CGrid* Grid = nullptr;
   engine::TextLabel* label = nullptr;

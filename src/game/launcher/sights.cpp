@@ -47,12 +47,10 @@ float CSights::Reach(engine::Vec2 sFrom, engine::Vec2 sDir) const {
     const float fLeg = std::fmin(fWall, fTop);
     // The first bubble met on this leg; glass bubbles are triggers that a shot flies through.
     float fHit = kNever;
-    if (Grid != nullptr) {
-      for (const auto& rColumn : Grid->m_rGrid) {
-        for (const CBubble* rBubble : rColumn) {
-          if (rBubble == nullptr || (rBubble->collider != nullptr && rBubble->collider->IsTrigger())) continue;
-          fHit = std::fmin(fHit, TouchAlong(sFrom, sDir, rBubble->GetTransform().Position().XY()));
-        }
+    for (const auto& rColumn : Grid->m_rGrid) {
+      for (const CBubble* rBubble : rColumn) {
+        if (rBubble == nullptr || (rBubble->collider != nullptr && rBubble->collider->IsTrigger())) continue;
+        fHit = std::fmin(fHit, TouchAlong(sFrom, sDir, rBubble->GetTransform().Position().XY()));
       }
     }
     if (fHit <= fLeg) return fTravelled + fHit;

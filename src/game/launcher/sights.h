@@ -29,7 +29,8 @@ class CSights : public engine::Component {
  public:
   /// The dots, in order from the crossbow outwards; each carries a CSight.
   std::vector<engine::SceneObject*> Sights;
-  /// The level's grid, whose bubbles end the line (null: only the top edge does).
+  /// The level's grid, whose bubbles end the line (wired by BuildLauncher; the play scene's
+  /// check requires it).
   CGrid* Grid = nullptr;
 
   /// Lays the dots out for tension t: their scale is 2t, so they vanish at rest. The dots

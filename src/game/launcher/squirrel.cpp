@@ -18,21 +18,17 @@ namespace {
 constexpr float kTossTime = 0.3f;
 constexpr float kBonusInterval = 0.2f;
 
-engine::Vec3 WorldOf(const engine::SceneObject* rObject) {
-  return rObject != nullptr ? rObject->GetTransform().Position() : engine::Vec3{};
-}
-
 }  // namespace
 
 void CSquirrel::Play(const char* szState) {
-  if (animationController != nullptr) animationController->Play(szState);
+  animationController->Play(szState);
 }
 
 void CSquirrel::GetShooter() {
-  if (shooter != nullptr || Grid == nullptr || Grid->ShooterCounter() == 0) return;
+  if (shooter != nullptr || Grid->ShooterCounter() == 0) return;
   const CColour::COLOUR colour = Grid->GetRandomBubbleColourFromBubblesLeftInGrid();
   if (colour == CColour::NO_COLOUR) return;
-  CShooter* rShooter = CShooter::SpawnShooterColoured(Grasp, WorldOf(Grasp), colour);
+  CShooter* rShooter = CShooter::SpawnShooterColoured(Grasp, Grasp->GetTransform().Position(), colour);
   if (rShooter == nullptr) return;
   shooter = rShooter;
   rShooter->Grid = Grid;
@@ -40,10 +36,7 @@ void CSquirrel::GetShooter() {
 }
 
 engine::Routine CSquirrel::CoLoadCrossbow() {
-  if (shooter == nullptr || Crossbow == nullptr || Crossbow->Shooter() != nullptr || Grid == nullptr ||
-      Grid->m_bBubblesInGrid == 0) {
-    co_return;
-  }
+  if (shooter == nullptr || Crossbow->Shooter() != nullptr || Grid->m_bBubblesInGrid == 0) co_return;
   Play(STATE_TOSS);
   shooter->Toss();
   co_await engine::Seconds(kTossTime);
@@ -53,7 +46,7 @@ engine::Routine CSquirrel::CoLoadCrossbow() {
 }
 
 void CSquirrel::CheckShooterColour() {
-  if (shooter == nullptr || Grid == nullptr || Grid->IsBubbleColourStillInGrid(shooter->Colour())) return;
+  if (shooter == nullptr || Grid->IsBubbleColourStillInGrid(shooter->Colour())) return;
   // An emptied grid answers NO_COLOUR, which hides the shooter until the win bonus discards it.
   const CColour::COLOUR colour = Grid->GetRandomBubbleColourFromBubblesLeftInGrid();
   if (shooter->bubbleColour != nullptr) shooter->bubbleColour->SetColour(colour);
@@ -78,10 +71,10 @@ void CSquirrel::RemoveShooter() {
 
 engine::Routine CSquirrel::CoShootRemainingShooters() {
   RemoveShooter();
-  while (Grid != nullptr && Grid->ShooterTotal() != 0) {
-    if (animationController != nullptr) animationController->Play(STATE_SHOOT, true);
+  while (Grid->ShooterTotal() != 0) {
+    animationController->Play(STATE_SHOOT, true);
     const auto colour = static_cast<CColour::COLOUR>(engine::GetRandom().Range(0, CConst::TOTAL_BUBBLE_COLOURS));
-    if (CBubble* rBubble = CBubble::SpawnBubbleColoured(&Object(), WorldOf(Grasp), colour)) {
+    if (CBubble* rBubble = CBubble::SpawnBubbleColoured(&Object(), Grasp->GetTransform().Position(), colour)) {
       // Pooled bubbles keep what they were given, so a reused one may carry its bounce already.
       if (rBubble->Object().GetComponent<CBounceOffWalls>() == nullptr) {
         rBubble->Object().AddComponent<CBounceOffWalls>();
@@ -98,7 +91,7 @@ engine::Routine CSquirrel::CoShootRemainingShooters() {
 
 void CSquirrel::OnPointerUp(const engine::PointerEvent& sEvent) {
   (void)sEvent;
-  if (shooter == nullptr || Crossbow == nullptr || Crossbow->Shooter() == nullptr) return;
+  if (shooter == nullptr || Crossbow->Shooter() == nullptr) return;
   CShooter* rOld = Crossbow->Shooter();
   Crossbow->SetShooter(shooter);
   Hold(rOld);
@@ -106,7 +99,7 @@ void CSquirrel::OnPointerUp(const engine::PointerEvent& sEvent) {
 
 void CSquirrel::Hold(CShooter* rShooter) {
   shooter = rShooter;
-  if (rShooter == nullptr || Grasp == nullptr) return;
+  if (rShooter == nullptr) return;
   engine::Transform& rTransform = rShooter->GetTransform();
   rTransform.SetParent(&Grasp->GetTransform());
   rTransform.SetPosition(Grasp->GetTransform().Position());

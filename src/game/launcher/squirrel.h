@@ -25,6 +25,7 @@ class CSquirrel : public engine::Component {
   static constexpr const char* STATE_HAPPY = "Squirrel Happy";
   static constexpr const char* STATE_SAD = "Squirrel Sad";
 
+  // Wired by BuildLauncher; the play scene's check requires every one.
   engine::Animator* animationController = nullptr;
   CCrossbow* Crossbow = nullptr;
   CGrid* Grid = nullptr;

@@ -179,14 +179,14 @@ void CMessageVolume::Show() {
 }
 
 void CMessageVolume::ResetSliders() {
-  if (sliderSound != nullptr) sliderSound->SetValue(StoredVolume("Sound Volume"));
-  if (sliderMusic != nullptr) sliderMusic->SetValue(StoredVolume("Music Volume"));
+  sliderSound->SetValue(StoredVolume("Sound Volume"));
+  sliderMusic->SetValue(StoredVolume("Music Volume"));
 }
 
 void CMessageVolume::OnButtonTickClicked() {
   engine::Settings& rSettings = engine::GetSettings();
-  if (sliderSound != nullptr) rSettings.SetFloat("Sound Volume", RoundedToTenth(sliderSound->Value()));
-  if (sliderMusic != nullptr) rSettings.SetFloat("Music Volume", RoundedToTenth(sliderMusic->Value()));
+  rSettings.SetFloat("Sound Volume", RoundedToTenth(sliderSound->Value()));
+  rSettings.SetFloat("Music Volume", RoundedToTenth(sliderMusic->Value()));
   rSettings.Save();
   MarkOpen(*this, false);
   StartRoutine(CoHide());
@@ -199,14 +199,14 @@ void CMessageVolume::OnButtonCrossClicked() {
 }
 
 void CMessageVolume::OnSoundVolumeChanged() {
-  if (CSoundManager* rSound = CSoundManager::Instance(); rSound != nullptr && sliderSound != nullptr) {
+  if (CSoundManager* rSound = CSoundManager::Instance(); rSound != nullptr) {
     rSound->Volume(sliderSound->Value());
   }
   PlayPop();
 }
 
 void CMessageVolume::OnMusicVolumeChanged() {
-  if (CMusicManager* rMusic = CMusicManager::Instance(); rMusic != nullptr && sliderMusic != nullptr) {
+  if (CMusicManager* rMusic = CMusicManager::Instance(); rMusic != nullptr) {
     rMusic->Volume(sliderMusic->Value());
   }
   PlayPop();

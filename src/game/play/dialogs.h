@@ -103,6 +103,7 @@ class CSlider : public engine::Component {
 /// the new volumes, the cross puts the sliders back (the sound keeps what was tried).
 class CMessageVolume : public engine::Component {
  public:
+  // Wired by the dialog's builder; the play scene's check requires both.
   CSlider* sliderSound = nullptr;
   CSlider* sliderMusic = nullptr;
 

@@ -156,28 +156,24 @@ void CMessageWon::RecordPositions() {
   // on the first Show instead of at wake; nothing moves them before that.
   if (m_bPositionsRecorded) return;
   m_bPositionsRecorded = true;
-  if (TextScore != nullptr) TextScorePos = TextScore->GetTransform().LocalPosition();
-  if (Score != nullptr) ScorePos = Score->Object().GetTransform().LocalPosition();
-  if (TextHiScore != nullptr) TextHiScorePos = TextHiScore->GetTransform().LocalPosition();
+  TextScorePos = TextScore->GetTransform().LocalPosition();
+  ScorePos = Score->Object().GetTransform().LocalPosition();
+  TextHiScorePos = TextHiScore->GetTransform().LocalPosition();
 }
 
 void CMessageWon::Show(std::int32_t nLevel, std::int32_t nScore, std::int32_t nStars) {
   RecordPositions();
   Object().SetActive(true);
-  if (Title != nullptr) Title->SetText(LevelTitle(nLevel, " Won"));
+  Title->SetText(LevelTitle(nLevel, " Won"));
 
   m_nPreviousBest = CLevels::HiScore();
   CLevels::StoreBestResult(nScore, nStars);
 
-  for (CBigStar* rStar : BigStars) {
-    if (rStar != nullptr) rStar->SetState(CBigStar::OFF);
-  }
-  if (TextHiScore != nullptr) {
-    TextHiScore->SetActive(false);
-    TextHiScore->GetTransform().SetLocalPosition(TextHiScorePos);
-  }
-  if (TextScore != nullptr) TextScore->GetTransform().SetLocalPosition(TextScorePos);
-  if (Score != nullptr) Score->Object().GetTransform().SetLocalPosition(ScorePos);
+  for (CBigStar* rStar : BigStars) rStar->SetState(CBigStar::OFF);
+  TextHiScore->SetActive(false);
+  TextHiScore->GetTransform().SetLocalPosition(TextHiScorePos);
+  TextScore->GetTransform().SetLocalPosition(TextScorePos);
+  Score->Object().GetTransform().SetLocalPosition(ScorePos);
 
   StartRoutine(CoShow(nScore, nStars));
 }
@@ -189,28 +185,25 @@ engine::Routine CMessageWon::CoShow(std::int32_t nScore, std::int32_t nStars) {
   for (std::int32_t i = 0; i != 100;) {
     // The product in 64 bits: a large score must not overflow before the division.
     const float fShown = static_cast<float>(static_cast<std::int64_t>(i) * nScore) / 100.0f;
-    if (Score != nullptr) Score->SetText(std::to_string(static_cast<std::int64_t>(fShown)));
+    Score->SetText(std::to_string(static_cast<std::int64_t>(fShown)));
     if ((i == 30 && nStars >= 1) || (i == 60 && nStars >= 2) || (i == 90 && nStars >= 3)) {
       StartRoutine(CoAnimateStar(i / 30 - 1));
     }
     ++i;
     co_await engine::Seconds(0.05f);
   }
-  if (Score != nullptr) Score->SetText(std::to_string(nScore));
+  Score->SetText(std::to_string(nScore));
   co_await engine::Seconds(0.5f);
   if (nScore > m_nPreviousBest) {
-    if (Score != nullptr) rTweens.MoveLocalY(Score->Object(), ScorePos.y + 22.0f, 0.25f);
-    if (TextScore != nullptr) rTweens.MoveLocalY(*TextScore, TextScorePos.y + 22.0f, 0.25f);
-    if (TextHiScore != nullptr) {
-      TextHiScore->SetActive(true);
-      rTweens.Scale(*TextHiScore, {1.0f, 1.0f, 1.0f}, 0.5f).SetEase(engine::Ease::OutElastic);
-    }
+    rTweens.MoveLocalY(Score->Object(), ScorePos.y + 22.0f, 0.25f);
+    rTweens.MoveLocalY(*TextScore, TextScorePos.y + 22.0f, 0.25f);
+    TextHiScore->SetActive(true);
+    rTweens.Scale(*TextHiScore, {1.0f, 1.0f, 1.0f}, 0.5f).SetEase(engine::Ease::OutElastic);
   }
 }
 
 engine::Routine CMessageWon::CoAnimateStar(std::int32_t n) {
   CBigStar* rStar = BigStars[static_cast<std::size_t>(n)];
-  if (rStar == nullptr) co_return;
   rStar->SetState(CBigStar::ON);
   engine::GetTweens().Scale(rStar->Object(), {2.0f, 2.0f, 1.0f}, 0.2f).SetEase(engine::Ease::InOutCirc).SetPingPong(1);
   const engine::Vec3 sAt = rStar->GetTransform().Position();
@@ -254,7 +247,7 @@ void CMessageWon::OnButtonPrevious() {
 
 void CMessageLost::Show(std::int32_t nLevel) {
   Object().SetActive(true);
-  if (Title != nullptr) Title->SetText(LevelTitle(nLevel, " Lost"));
+  Title->SetText(LevelTitle(nLevel, " Lost"));
   StartRoutine(CoShow());
 }
 

@@ -112,6 +112,7 @@ class CMessage123 : public engine::Component {
 /// big stars lighting on the way, and leaves for the map by its buttons.
 class CMessageWon : public engine::Component {
  public:
+  // Wired by the dialog's builder; the play scene's check requires every one.
   std::array<CBigStar*, 3> BigStars{};
   engine::UiText* Score = nullptr;
   engine::UiText* Title = nullptr;
@@ -148,6 +149,7 @@ class CMessageWon : public engine::Component {
 /// The dialog after a lost level.
 class CMessageLost : public engine::Component {
  public:
+  /// Wired by the dialog's builder; the play scene's check requires it.
   engine::UiText* Title = nullptr;
 
   /// Shows the dialog for level nLevel (an index). Nothing is stored.

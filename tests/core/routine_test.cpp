@@ -1,6 +1,8 @@
 // Routines: when they run, when their waits are over and when they end.
 #include "core_fixture.h"
 
+#include <sstream>
+
 namespace coretest {
 namespace {
 
@@ -74,6 +76,17 @@ struct WaitCase {
   int frames;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.seconds << " s, resumes in frame +" << c.frames; }
+
+// "Wait0_02s", "WaitMinus1s": a name holds only letters, digits and '_'.
+std::string WaitName(const ::testing::TestParamInfo<WaitCase>& info) {
+  std::ostringstream seconds;
+  seconds << info.param.seconds;
+  std::string name = "Wait";
+  for (const char c : seconds.str()) name += c == '.' ? "_" : c == '-' ? "Minus" : std::string(1, c);
+  return name + "s";
+}
+
 class WaitFrames : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(WaitFrames, ResumesInTheFirstFrameAtWhichTheTimeHasPassed) {
@@ -97,7 +110,8 @@ TEST_P(WaitFrames, ResumesInTheFirstFrameAtWhichTheTimeHasPassed) {
 INSTANTIATE_TEST_SUITE_P(Waits, WaitFrames,
                          ::testing::Values(WaitCase{0.0f, 1}, WaitCase{0.001f, 1}, WaitCase{1.0f / 60.0f, 1},
                                            WaitCase{0.02f, 2}, WaitCase{0.1f, 6}, WaitCase{0.25f, 15},
-                                           WaitCase{0.5f, 30}, WaitCase{2.0f, 120}, WaitCase{-1.0f, 1}));
+                                           WaitCase{0.5f, 30}, WaitCase{2.0f, 120}, WaitCase{-1.0f, 1}),
+                         WaitName);
 
 TEST_F(RoutineTest, ZeroWaitStartedInsideTheRoutinePassWaitsForTheNextFrame) {
   // A routine resumed in the pass starts another that waits Seconds(0): not in this pass.

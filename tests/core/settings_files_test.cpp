@@ -122,6 +122,8 @@ TEST_F(SettingsTest, AStoreHeldByALiveProcessIsReadOnlyUntilThatProcessEnds) {
 // random order, many times over. Each reports every save that returned true.
 enum class Locking { Locked, WithoutALock };
 
+void PrintTo(Locking locking, std::ostream* os) { *os << (locking == Locking::Locked ? "Locked" : "WithoutALock"); }
+
 class TwoProcesses : public SettingsTest, public ::testing::WithParamInterface<Locking> {};
 
 constexpr int kFiller = 30;
@@ -252,7 +254,7 @@ TEST_P(TwoProcesses, TheStoreIsAlwaysWholeAndProgressNeverGoesDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TwoProcesses, ::testing::Values(Locking::Locked, Locking::WithoutALock),
-                         [](const auto& test) { return test.param == Locking::Locked ? "Locked" : "WithoutALock"; });
+                         [](const auto& test) { return ::testing::PrintToString(test.param); });
 
 // --- Paths that are not plain files -------------------------------------------------------
 
@@ -261,6 +263,8 @@ struct OddPath {
   // Makes the thing at `file` (and anything it points at inside `dir`); false to skip.
   std::function<bool(const fs::path& dir, const fs::path& file, std::string& why)> make;
 };
+
+void PrintTo(const OddPath& odd, std::ostream* os) { *os << odd.name; }
 
 class NotARegularFile : public SettingsTest, public ::testing::WithParamInterface<OddPath> {};
 
@@ -331,6 +335,8 @@ struct LinkCase {
   bool targetExists;
 };
 
+void PrintTo(const LinkCase& link, std::ostream* os) { *os << link.name; }
+
 class StoreBehindALink : public SettingsTest, public ::testing::WithParamInterface<LinkCase> {};
 
 TEST_P(StoreBehindALink, IsWrittenThroughAndTheLinkStays) {
@@ -383,6 +389,8 @@ struct Unreadable {
   bool lockFolder;     // the folder (not the file) refuses
 };
 
+void PrintTo(const Unreadable& unreadable, std::ostream* os) { *os << unreadable.name; }
+
 class UnreadableStore : public SettingsTest, public ::testing::WithParamInterface<Unreadable> {};
 
 TEST_P(UnreadableStore, IsNotDamageItIsLeftAsItIsAndTheRunIsReadOnly) {
@@ -430,6 +438,8 @@ struct FailingSave {
   // Runs in the child before the store is opened.
   std::function<void()> limit;
 };
+
+void PrintTo(const FailingSave& save, std::ostream* os) { *os << save.name; }
 
 class SaveThatFails : public SettingsTest, public ::testing::WithParamInterface<FailingSave> {};
 

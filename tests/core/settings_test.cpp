@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,24 @@ TEST_F(SettingsTest, DamagedEntriesInAGoodFileReadAsAbsent) {
 // kept under a new name before the first save replaces it.
 class DamagedFile : public SettingsTest, public ::testing::WithParamInterface<std::string> {};
 
+// The words of the contents joined by '_' ("CurrentLevel_12_High", "Text_42"), or "Empty".
+std::string ContentsName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name;
+  bool gap = false;
+  for (const char c : info.param) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      if (gap && !name.empty()) name += '_';
+      name += c;
+      gap = false;
+    } else {
+      gap = true;
+    }
+  }
+  if (name.empty()) return "Empty";
+  // A bare number would read as gtest's own index.
+  return std::isdigit(static_cast<unsigned char>(name[0])) ? "Text_" + name : name;
+}
+
 TEST_P(DamagedFile, IsKeptAsideBeforeItIsOverwritten) {
   const std::string damaged = GetParam();
   WriteFile(file, damaged);
@@ -131,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Contents, DamagedFile,
                          ::testing::Values(std::string("\x89PNG\r\n\x1a\n garbage \xff\xfe", 18),
                                            R"({"CurrentLevel": 12, "HighestLevel": 1)",  // truncated
                                            R"({"CurrentLevel": 12, "High)", "", "[1, 2, 3]", "42",
-                                           "not json at all"));
+                                           "not json at all"),
+                         ContentsName);
 
 TEST_F(SettingsTest, ASecondDamagedFileTakesTheNextFreeName) {
   WriteFile(dir / "settings.json.damaged-1", "older");

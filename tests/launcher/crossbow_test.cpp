@@ -257,6 +257,8 @@ struct SSightsEnd {
   engine::Vec2 sPull;  // the finger from the pivot
 };
 
+void PrintTo(const SSightsEnd& s, std::ostream* rOut) { *rOut << s.szName; }
+
 class SightsEndTest : public CrossbowTest, public ::testing::WithParamInterface<SSightsEnd> {};
 
 TEST_P(SightsEndTest, DotsEndAtTheFirstTouch) {

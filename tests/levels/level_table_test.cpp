@@ -33,6 +33,10 @@ struct SProfile {
   const char* szColours;
 };
 
+void PrintTo(const SProfile& s, std::ostream* rOut) {
+  *rOut << "level " << s.nLevel << " (" << s.nRows << " rows, colours " << s.szColours << ")";
+}
+
 constexpr SProfile PROFILES[] = {
     {1, 10, 56, 0, 0, 0, 0, "RMO"},          {2, 9, 69, 0, 0, 0, 0, "RMO"},
     {3, 11, 63, 0, 0, 0, 0, "RMO"},          {4, 9, 67, 0, 0, 0, 0, "RMO"},

@@ -94,9 +94,7 @@ TEST_P(CameraCapTest, HighestCameraTargetFollowsTheCameraFit) {
 INSTANTIATE_TEST_SUITE_P(Screens, CameraCapTest,
                          ::testing::Values(engine::PixelSize{540, 960}, engine::PixelSize{768, 1024},
                                            engine::PixelSize{540, 1260}),
-                         [](const ::testing::TestParamInfo<engine::PixelSize>& sInfo) {
-                           return std::to_string(sInfo.param.width) + "x" + std::to_string(sInfo.param.height);
-                         });
+                         ScreenName);
 
 TEST_F(PlayTest, IntroductionPlaysInItsTiming) {
   StartLevel(0);

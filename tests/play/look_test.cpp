@@ -80,7 +80,8 @@ TEST_F(PlayTest, WorldLabelsTakeTheirLayerFromTheTextLayerHelper) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LookTest,
                          ::testing::Values(engine::PixelSize{540, 960}, engine::PixelSize{768, 1024},
-                                           engine::PixelSize{540, 1260}));
+                                           engine::PixelSize{540, 1260}),
+                         ScreenName);
 
 }  // namespace
 }  // namespace play_test

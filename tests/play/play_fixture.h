@@ -24,7 +24,17 @@
 #include "game/grid/grid.h"
 #include "levels/levels.h"
 
+namespace engine {
+// A screen size reads "540x960" in test names and failures.
+inline void PrintTo(const PixelSize& sSize, std::ostream* rOut) { *rOut << sSize.width << "x" << sSize.height; }
+}  // namespace engine
+
 namespace play_test {
+
+/// "540x960", for suites that run on several screens.
+inline std::string ScreenName(const ::testing::TestParamInfo<engine::PixelSize>& sInfo) {
+  return std::to_string(sInfo.param.width) + "x" + std::to_string(sInfo.param.height);
+}
 
 /// The JSON lines of a report file.
 inline std::vector<nlohmann::json> ReadLines(const std::string& szFile) {

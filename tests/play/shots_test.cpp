@@ -36,6 +36,19 @@ struct SPullCase {
   bool bFires;
 };
 
+void PrintTo(const SPullCase& c, std::ostream* rOut) {
+  *rOut << "tension " << c.fTension << (c.bFires ? ", fires" : ", does not fire");
+}
+
+// "Tension0_05DoesNotFire": a name may not hold a point.
+std::string PullName(const ::testing::TestParamInfo<SPullCase>& sInfo) {
+  std::ostringstream sName;
+  sName << "Tension" << sInfo.param.fTension << (sInfo.param.bFires ? "Fires" : "DoesNotFire");
+  std::string szName = sName.str();
+  for (char& c : szName) c = c == '.' ? '_' : c;
+  return szName;
+}
+
 class PullTest : public PlayTest, public ::testing::WithParamInterface<SPullCase> {};
 
 TEST_P(PullTest, OnlyAPullAboveATenthFires) {
@@ -54,7 +67,8 @@ TEST_P(PullTest, OnlyAPullAboveATenthFires) {
 
 INSTANTIATE_TEST_SUITE_P(Tensions, PullTest,
                          ::testing::Values(SPullCase{0.05f, false}, SPullCase{0.1f, false}, SPullCase{0.2f, true},
-                                           SPullCase{0.8f, true}));
+                                           SPullCase{0.8f, true}),
+                         PullName);
 
 // Notes the cells whose bubbles fall.
 class CFallRecorder : public Game::CGridObserver {
@@ -75,6 +89,8 @@ struct SGrazeCase {
   float fAngle;
   int nShots;
 };
+
+void PrintTo(const SGrazeCase& s, std::ostream* rOut) { *rOut << s.szName; }
 
 class GrazeTest : public PlayTest, public ::testing::WithParamInterface<SGrazeCase> {};
 

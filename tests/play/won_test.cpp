@@ -175,6 +175,18 @@ struct SWonCase {
   bool bNewBest;
 };
 
+void PrintTo(const SWonCase& c, std::ostream* rOut) {
+  *rOut << "stored " << c.nStoredBest << "/" << c.nStoredStars << ", won " << c.nScore << "/" << c.nStars
+        << ": stores " << c.nBestAfter << "/" << c.nStarsAfter << " (score/stars)" << (c.bNewBest ? ", new best" : "");
+}
+
+// "Stored100Stars1_Won250Stars2".
+std::string WonName(const ::testing::TestParamInfo<SWonCase>& sInfo) {
+  const SWonCase& c = sInfo.param;
+  return "Stored" + std::to_string(c.nStoredBest) + "Stars" + std::to_string(c.nStoredStars) + "_Won" +
+         std::to_string(c.nScore) + "Stars" + std::to_string(c.nStars);
+}
+
 class WonDialogTest : public WonTest, public ::testing::WithParamInterface<SWonCase> {};
 
 TEST_P(WonDialogTest, StoresOnlyBetterResultsAndCountsInFiveSeconds) {
@@ -229,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Results, WonDialogTest,
                              // The same score is no new best; three stars light at 1.5, 3 and 4.5 s.
                              SWonCase{250, 0, 250, 3, 250, 3, false},
                              // No stars: no big star lights.
-                             SWonCase{0, 0, 120, 0, 120, 0, true}));
+                             SWonCase{0, 0, 120, 0, 120, 0, true}),
+                         WonName);
 
 // Where each result button leaves the player.
 struct SButtonCase {
@@ -239,6 +252,18 @@ struct SButtonCase {
   std::int32_t nLevelAfter;
   bool bAutoPlay;
 };
+
+void PrintTo(const SButtonCase& c, std::ostream* rOut) {
+  *rOut << c.szDialog << " " << c.szButton << " on level index " << c.nLevel << ": level index " << c.nLevelAfter
+        << (c.bAutoPlay ? ", play dialog" : ", map only");
+}
+
+// "WonNextOnLevel50", the level as the player counts it.
+std::string ButtonName(const ::testing::TestParamInfo<SButtonCase>& sInfo) {
+  const std::string szDialog = sInfo.param.szDialog;
+  return szDialog.substr(szDialog.find("Message") == 0 ? 7 : 0) + sInfo.param.szButton + "OnLevel" +
+         std::to_string(sInfo.param.nLevel + 1);
+}
 
 class ResultButtonTest : public WonTest, public ::testing::WithParamInterface<SButtonCase> {};
 
@@ -268,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ResultButtonTest,
                                            // Level 50 is as far as the buttons go.
                                            SButtonCase{"MessageWon", "Next", 49, 49, true},
                                            SButtonCase{"MessageLost", "TryAgain", 3, 3, true},
-                                           SButtonCase{"MessageLost", "QuitLevel", 3, 3, false}));
+                                           SButtonCase{"MessageLost", "QuitLevel", 3, 3, false}),
+                         ButtonName);
 
 }  // namespace
 }  // namespace play_test

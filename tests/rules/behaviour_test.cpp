@@ -129,6 +129,8 @@ struct SLeaving {
   CColour::COLOUR gemColour;
 };
 
+void PrintTo(const SLeaving& s, std::ostream* rOut) { *rOut << s.szName; }
+
 const SLeaving kLeavings[] = {
     {"ColouredFalls", "c6", true, 1, CColour::CYAN},     {"StoneFalls", "t-", true, 1, CColour::RED},
     {"GlassFalls", "g-", true, 1, CColour::RED},         {"SwapFalls", "w3", true, 1, CColour::BROWN},

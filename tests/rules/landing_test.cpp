@@ -17,6 +17,8 @@ struct SLanding {
   std::vector<std::string> rRowsAfter;
 };
 
+void PrintTo(const SLanding& s, std::ostream* rOut) { *rOut << s.szName; }
+
 const std::string kFull3 = "c3 c3 c3 c3 c3 c3 c3 c3 c3 c3 c3";
 
 const SLanding kLandings[] = {
@@ -161,6 +163,8 @@ struct SSettle {
   CGrid::POS sLastVacant;
   CGrid::POS sSettled;
 };
+
+void PrintTo(const SSettle& s, std::ostream* rOut) { *rOut << s.szName; }
 
 const SSettle kSettles[] = {
     // The centre last lay in (3, 2), two cells away, when the shot clipped (5, 0) in passing:

@@ -185,6 +185,16 @@ struct SConsentCase {
   bool bNonPersonalised;
 };
 
+void PrintTo(const SConsentCase& c, std::ostream* rOut) {
+  *rOut << c.szLanguage << ", " << (c.szAnswer ? "answer \"" + std::string(c.szAnswer) + "\"" : "no answer") << ": "
+        << (c.bNonPersonalised ? "non-personalised" : "personalised");
+}
+
+std::string ConsentName(const ::testing::TestParamInfo<SConsentCase>& sInfo) {
+  const char* szAnswer = sInfo.param.szAnswer;
+  return std::string(sInfo.param.szLanguage) + "_" + (!szAnswer ? "NoAnswer" : *szAnswer ? szAnswer : "EmptyAnswer");
+}
+
 class NonPersonalisedTest : public AdvertsTest, public ::testing::WithParamInterface<SConsentCase> {};
 
 TEST_P(NonPersonalisedTest, EveryRequestCarriesTheConsentAnswer) {
@@ -208,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, NonPersonalisedTest,
                          ::testing::Values(SConsentCase{"en", nullptr, false}, SConsentCase{"en", "Yes", false},
                                            SConsentCase{"en", "No", true}, SConsentCase{"de", nullptr, true},
                                            SConsentCase{"de", "", true}, SConsentCase{"de", "Yes", false},
-                                           SConsentCase{"de", "No", true}, SConsentCase{"es", "maybe", true}));
+                                           SConsentCase{"de", "No", true}, SConsentCase{"es", "maybe", true}),
+                         ConsentName);
 
 // The build's stand-in, as the game runs it.
 TEST_F(ShellTest, TheStandInShowsWhichKindOfRequestItGot) {

@@ -55,6 +55,16 @@ struct SConsentCase {
   bool bAsked;
 };
 
+void PrintTo(const SConsentCase& c, std::ostream* rOut) {
+  *rOut << c.szLanguage << ", " << (c.szStored ? "stored \"" + std::string(c.szStored) + "\"" : "nothing stored")
+        << ": " << (c.bAsked ? "asked" : "not asked");
+}
+
+std::string ConsentName(const ::testing::TestParamInfo<SConsentCase>& sInfo) {
+  const char* szStored = sInfo.param.szStored;
+  return std::string(sInfo.param.szLanguage) + "_" + (!szStored ? "NothingStored" : *szStored ? szStored : "EmptyAnswer");
+}
+
 class ConsentScreenTest : public ShellTest, public ::testing::WithParamInterface<SConsentCase> {};
 
 TEST_P(ConsentScreenTest, IsShownOnlyToConsentLanguagesWithoutAnAnswer) {
@@ -74,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, ConsentScreenTest,
                                            SConsentCase{"de", "yes", true}, SConsentCase{"de", "Maybe", true},
                                            SConsentCase{"hr", nullptr, true}, SConsentCase{"sh", nullptr, true},
                                            SConsentCase{"bs", nullptr, true}, SConsentCase{"tr", nullptr, true},
-                                           SConsentCase{"en", "", false}));
+                                           SConsentCase{"en", "", false}),
+                         ConsentName);
 
 TEST(ConsentLanguages, AreTheTwentyTwoLanguagesWithSerboCroatianUnderFourCodes) {
   const std::vector<std::string> rAsked = {"bg", "cs", "da", "nl", "et", "fi", "fr", "de", "el", "hu", "it", "lv", "lt",

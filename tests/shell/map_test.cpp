@@ -230,6 +230,10 @@ struct SResultCase {
   bool bPlayDialog;
 };
 
+void PrintTo(const SResultCase& c, std::ostream* rOut) {
+  *rOut << c.szButton << ": level index " << c.nLevelAfter << (c.bPlayDialog ? ", play dialog" : ", map only");
+}
+
 class ResultButtonTest : public MapTest, public ::testing::WithParamInterface<SResultCase> {};
 
 TEST_P(ResultButtonTest, OpensThePlayDialogOfTheCurrentLevelOnlyWhenAsked) {

@@ -25,6 +25,11 @@ struct SShape {
   EAdverts eAdverts;
 };
 
+void PrintTo(const SShape& s, std::ostream* rOut) {
+  *rOut << s.sScreen.width << "x" << s.sScreen.height
+        << (s.eAdverts == EAdverts::StandIn ? ", stand-in adverts" : ", no adverts");
+}
+
 std::string ShapeName(const ::testing::TestParamInfo<SShape>& sInfo) {
   return std::to_string(sInfo.param.sScreen.width) + "x" + std::to_string(sInfo.param.sScreen.height) +
          (sInfo.param.eAdverts == EAdverts::StandIn ? "_StandIn" : "_NoAdverts");

@@ -3,6 +3,7 @@
 // renderer is chosen from the GL driver's name.
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "engine/backend/painter.h"
@@ -180,6 +181,8 @@ struct ChoiceCase {
   const char* glRenderer;
   bool accelerated;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name << " (\"" << c.glRenderer << "\")"; }
 
 class RendererChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 

@@ -21,8 +21,16 @@ class WindowRenderer : public PaintingRenderer {
 
   /// The drawable size in pixels (more than the window size on dense displays).
   PixelSize ScreenSize() const override;
-  /// Resizes the window; fullscreen when asked.
+  /// Resizes the window; fullscreen when asked. The run's window size is then the game's
+  /// choice, not the player's, and is not remembered (RememberedSize).
   void SetScreenSize(PixelSize size, bool fullscreen) override;
+  /// Full screen at the desktop's resolution, or back to the window it was.
+  void SetFullscreen(bool fullscreen);
+  /// True while the window covers the screen.
+  bool Fullscreen() const;
+  /// The size the player gave the window (in window coordinates; the size before going full
+  /// screen while full screen), or {0, 0} after the game resized it itself.
+  PixelSize RememberedSize() const;
   /// Always false.
   bool IsHeadless() const override { return false; }
 
@@ -43,6 +51,8 @@ class WindowRenderer : public PaintingRenderer {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false;
+  PixelSize windowed_{};  // the window's size when it last went full screen
+  bool sizedByGame_ = false;
 };
 
 }  // namespace engine::backend

@@ -10,10 +10,14 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-if [ "${1:-}" = "--test" ]; then
-  # The tests drive a real window too, under a virtual X server.
-  packages+=(xvfb xauth)
-fi
+for flag in "$@"; do
+  case "$flag" in
+    # The tests drive a real window too, under a virtual X server.
+    --test) packages+=(xvfb xauth) ;;
+    # Building the Debian package and checking it as the desktop and Debian do.
+    --package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

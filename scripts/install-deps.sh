@@ -13,11 +13,15 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont vorbis-tools
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-if [ "${1:-}" = "--test" ]; then
-  # The tests drive a real window too, under a virtual X server; the fuzz targets need
-  # clang and its libFuzzer runtime.
-  packages+=(xvfb xauth clang libclang-rt-14-dev)
-fi
+for flag in "$@"; do
+  case "$flag" in
+    # The tests drive a real window too, under a virtual X server; the fuzz
+    # targets need clang and its libFuzzer runtime.
+    --test) packages+=(xvfb xauth clang libclang-rt-14-dev) ;;
+    # Building the Debian package and checking it as the desktop and Debian do.
+    --package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

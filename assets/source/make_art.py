@@ -13,8 +13,10 @@ import pieces
 import launcher
 import ui
 import scenery
+import icon
 
-GROUPS = {"pieces": pieces.make, "launcher": launcher.make, "ui": ui.make, "scenery": scenery.make}
+GROUPS = {"pieces": pieces.make, "launcher": launcher.make, "ui": ui.make, "scenery": scenery.make,
+          "icon": icon.make}
 
 
 def main(args):

@@ -57,6 +57,10 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
     std::fputs(RunOptionsHelp("hexpop").c_str(), stdout);
     return 0;
   }
+  if (sOptions.engine.version) {
+    std::puts(engine::backend::VersionLine("hexpop").c_str());
+    return 0;
+  }
 
   std::optional<CScript> sScript;
   if (!sOptions.szScript.empty()) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/backend/platform.h"
+
 namespace engine::backend {
 namespace {
 
@@ -64,6 +66,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     if (arg == "--help" || arg == "-h") {
       if (!noValue()) return result;
       o.help = true;
+    } else if (arg == "--version") {
+      if (!noValue()) return result;
+      o.version = true;
+    } else if (arg == "--fullscreen") {
+      if (!noValue()) return result;
+      o.fullscreen = true;
     } else if (arg == "--headless") {
       if (!noValue()) return result;
       o.headless = true;
@@ -73,6 +81,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         result.error = "bad --screen '" + value + "': expected WIDTHxHEIGHT, e.g. 540x960";
         return result;
       }
+      o.screenGiven = true;
     } else if (arg == "--max-seconds") {
       if (!takeValue()) return result;
       if (!ParseSeconds(value, o.maxSeconds)) {
@@ -117,13 +126,20 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string OptionsHelp(const std::string& program) {
+  const std::string store = DefaultSettingsFile().string();
   return "Usage: " + program +
          " [options]\n"
          "  --headless           no window and no sound; simulated 1/60 s frames, as fast as possible\n"
-         "  --screen WxH         screen (window) size in pixels, default 540x960\n"
-         "  --settings FILE      settings store to read and write\n"
-         "  --language CODE      device language, e.g. en or de (default: the system's)\n"
-         "  --assets DIR         art folder (default: $HEXPOP_ASSETS, else the build's assets/)\n"
+         "  --screen WxH         window size in pixels (default: the size it had when last closed,\n"
+         "                       else 540x960)\n"
+         "  --fullscreen         start full screen; F11 switches between full screen and a window\n"
+         "  --settings FILE      settings store to read and write. Without it a window keeps\n"
+         "                       progress in " + (store.empty() ? "the user's data folder" : store) + "\n"
+         "                       and a headless run keeps it in memory only\n"
+         "  --language CODE      device language, e.g. en or de (default: the locale's, from\n"
+         "                       LC_ALL, LC_MESSAGES or LANG; C and POSIX mean en)\n"
+         "  --assets DIR         art folder (default: $HEXPOP_ASSETS, else the installed game's data,\n"
+         "                       else the build's assets/)\n"
          "  --font FILE          font file (default: $HEXPOP_FONT, else the build's font)\n"
          "  --max-seconds T      end the run after T seconds\n"
          "  --renderer R         draw the window with R: software or accelerated (default: accelerated\n"
@@ -131,7 +147,10 @@ std::string OptionsHelp(const std::string& program) {
          "  --screenshot FILE    write the last frame to FILE (PNG) when the run ends\n"
          "  --adverts stand-in   show the local advertising stand-in (banner strip, interstitial cards)\n"
          "                       for tests and layout checks; without it a run shows no adverts\n"
+         "  --version            show the version\n"
          "  --help               show this help\n";
 }
+
+std::string VersionLine(const std::string& program) { return program + " " + HEXPOP_VERSION; }
 
 }  // namespace engine::backend

@@ -18,6 +18,8 @@ enum class RendererMode {
 struct Options {
   bool headless = false;            ///< --headless: no window, no sound, simulated clock
   PixelSize screen{540, 960};       ///< --screen WxH
+  bool screenGiven = false;         ///< --screen was named (else a window takes its remembered size)
+  bool fullscreen = false;          ///< --fullscreen: a window starts full screen (F11 toggles it)
   std::string settingsFile;         ///< --settings FILE (empty: the default store)
   std::string language;             ///< --language CODE (empty: the device's)
   std::string assetDir;             ///< --assets DIR (empty: $HEXPOP_ASSETS or the build's)
@@ -29,6 +31,7 @@ struct Options {
   bool standInAdverts = false;
   RendererMode renderer = RendererMode::Auto;  ///< --renderer software|accelerated
   bool help = false;                ///< --help
+  bool version = false;             ///< --version
 };
 
 /// The options, or the reason they could not be read.
@@ -42,5 +45,7 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(int argc, const char* const* argv);
 /// The help text listing every option.
 std::string OptionsHelp(const std::string& program);
+/// The one line --version prints ("hexpop 0.1").
+std::string VersionLine(const std::string& program);
 
 }  // namespace engine::backend

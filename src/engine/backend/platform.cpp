@@ -29,7 +29,23 @@ constexpr LocalDateTime kHeadlessTime{2025, 1, 1, 12, 0, 0, 0};
 // and streamed music are not in the engine's wake-up time.
 constexpr double kMaxIdleSeconds = 0.1;
 
+// The window's size as the player left it, kept in the settings store.
+constexpr const char* kWindowWidthKey = "Window Width";
+constexpr const char* kWindowHeightKey = "Window Height";
+
+bool UsableWindowSize(PixelSize size) {
+  return size.width >= 90 && size.height >= 120 && size.width <= 16384 && size.height <= 16384;
+}
+
 }  // namespace
+
+std::filesystem::path DefaultSettingsFile() {
+  // SDL makes the folder if it is missing; without a home it gives none.
+  char* prefDir = SDL_GetPrefPath("Hexpop", "hexpop");
+  std::filesystem::path file = Settings::DefaultFile(prefDir ? prefDir : "");
+  SDL_free(prefDir);
+  return file;
+}
 
 std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& error) {
   std::unique_ptr<Platform> p(new Platform());
@@ -58,9 +74,7 @@ std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& 
   if (!options.settingsFile.empty()) {
     e.settings = std::make_unique<Settings>(options.settingsFile);
   } else if (!options.headless) {
-    char* prefDir = SDL_GetPrefPath("Hexpop", "hexpop");
-    e.settings = std::make_unique<Settings>(Settings::DefaultFile(prefDir ? prefDir : ""));
-    SDL_free(prefDir);
+    e.settings = std::make_unique<Settings>(DefaultSettingsFile());
   }
   // Headless without a settings file keeps its store in memory: tests and scripted runs
   // must not touch the player's progress.
@@ -72,8 +86,15 @@ std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& 
   if (options.headless) {
     p->renderer_ = NullRenderer::Create(options.screen, FontFile(), error);
   } else {
-    auto window = WindowRenderer::Create(options.screen, FontFile(), options.renderer, error);
-    if (window) p->events_ = std::make_unique<SdlEvents>(*window);
+    PixelSize screen = options.screen;
+    const PixelSize remembered{e.settings->GetInt(kWindowWidthKey), e.settings->GetInt(kWindowHeightKey)};
+    if (!options.screenGiven && UsableWindowSize(remembered)) screen = remembered;
+    auto window = WindowRenderer::Create(screen, FontFile(), options.renderer, error);
+    if (window) {
+      if (options.fullscreen) window->SetFullscreen(true);
+      p->events_ = std::make_unique<SdlEvents>(*window);
+      p->window_ = window.get();
+    }
     p->renderer_ = std::move(window);
   }
   if (!p->renderer_) return nullptr;
@@ -115,6 +136,7 @@ Platform::~Platform() {
   // font library goes last, after the renderer has closed its fonts. The subsystems leave
   // the engine before it is deleted, so that nothing it does on the way out reaches them.
   if (engine_) {
+    RememberWindowSize();
     engine_->scenes.Shutdown();
     for (Subsystem* s : std::initializer_list<Subsystem*>{adverts_.get(), renderer_.get(), audio_.get(),
                                                           physics_.get(), input_.get()}) {
@@ -135,6 +157,17 @@ Platform::~Platform() {
     TTF_Quit();
     SDL_Quit();  // also lets go of the desktop bus connection SDL opened
   }
+}
+
+void Platform::RememberWindowSize() {
+  if (!window_ || !engine_->settings) return;
+  Settings& settings = *engine_->settings;
+  const PixelSize size = window_->RememberedSize();
+  if (!UsableWindowSize(size)) return;
+  if (settings.GetInt(kWindowWidthKey) == size.width && settings.GetInt(kWindowHeightKey) == size.height) return;
+  settings.SetInt(kWindowWidthKey, size.width);
+  settings.SetInt(kWindowHeightKey, size.height);
+  settings.Save();
 }
 
 double Platform::WindowFrameSeconds() {

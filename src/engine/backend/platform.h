@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,11 @@ namespace engine::backend {
 
 class AdvertOverlay;
 class SdlDeviceHost;
+class WindowRenderer;
+
+/// The store a window run keeps when no --settings names one: $HEXPOP_SETTINGS, else
+/// settings.json in SDL's per-user folder (under $XDG_DATA_HOME, or ~/.local/share).
+std::filesystem::path DefaultSettingsFile();
 
 /// One run of the engine on a backend: a window (real clock, vsync, capped at the target
 /// frame rate) or headless (an offscreen picture, no sound, simulated 1/60 s frames run as
@@ -71,6 +77,8 @@ class Platform {
  private:
   Platform() = default;
   double WindowFrameSeconds();
+  // Keeps the window's size, as the player left it, for the next run.
+  void RememberWindowSize();
 
   Options options_;
   // The engine goes first at shutdown, so that its scenes' components can still reach
@@ -85,6 +93,7 @@ class Platform {
   std::unique_ptr<LocalAdverts> adverts_;
   std::unique_ptr<AdvertOverlay> overlay_;
   std::unique_ptr<Engine> engine_;
+  WindowRenderer* window_ = nullptr;  // renderer_, when it is a window
   std::uint64_t lastCounter_ = 0;
   bool sdlReady_ = false;
 };

@@ -43,15 +43,29 @@ std::string Device::LanguageOfLocale(const std::string& locale) {
   return code;
 }
 
+std::string Device::LocaleLanguage(const char* lcAll, const char* lcMessages, const char* lang) {
+  for (const char* value : {lcAll, lcMessages, lang}) {
+    if (value == nullptr || *value == '\0') continue;
+    const std::string code = LanguageOfLocale(value);
+    return code.empty() ? "en" : code;
+  }
+  return {};
+}
+
 std::string Device::Language() const {
   if (!languageOverride_.empty()) return languageOverride_;
+#ifndef __EMSCRIPTEN__
+  // A browser's runtime sets LANG to C.UTF-8 whatever the player reads; there the page's
+  // languages (the backend's locales) decide.
+  if (std::string code = LocaleLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+      !code.empty()) {
+    return code;
+  }
+#endif
   if (host_) {
     for (const std::string& locale : host_->PreferredLocales()) {
       if (std::string code = LanguageOfLocale(locale); !code.empty()) return code;
     }
-  }
-  if (const char* lang = std::getenv("LANG")) {
-    if (std::string code = LanguageOfLocale(lang); !code.empty()) return code;
   }
   return "en";
 }

@@ -45,7 +45,7 @@ class DeviceHost {
 class Device {
  public:
   /// Facts from `host` (not owned); without one the screen is 540x960 and the language comes
-  /// from LANG.
+  /// from the locale variables.
   explicit Device(DeviceHost* host = nullptr) : host_(host) {}
 
   /// The screen (the window's drawable area) in pixels.
@@ -58,8 +58,13 @@ class Device {
   void SetScreenSize(int width, int height, bool fullscreen = false);
 
   /// The device language as a lower-case ISO 639-1 code ("en", "de"): the override if set,
-  /// else the first preferred locale, else LANG, else "en".
+  /// else the locale of the environment (LocaleLanguage), else the backend's first preferred
+  /// locale, else "en".
   std::string Language() const;
+  /// The language of the POSIX locale variables: the first of LC_ALL, LC_MESSAGES and LANG
+  /// that is set and not empty decides; one that names no language ("C", "POSIX",
+  /// "C.UTF-8") means English. Empty when none is set. Null stands for an unset variable.
+  static std::string LocaleLanguage(const char* lcAll, const char* lcMessages, const char* lang);
   /// Pins the language (an option of the program; tests). Empty removes the override.
   void SetLanguageOverride(std::string language);
   /// The ISO 639-1 code of a locale name ("de_DE.UTF-8" -> "de", "pt-BR" -> "pt"); empty

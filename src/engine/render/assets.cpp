@@ -1,6 +1,7 @@
 #include "engine/render/assets.h"
 
 #include <cstdlib>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -21,11 +22,29 @@ std::filesystem::path FromEnv(const char* name, const char* fallback) {
   return fallback;
 }
 
+std::filesystem::path FindInstalledDataDir() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec || program.empty()) return {};
+  const std::filesystem::path folder = program.parent_path();
+  // A program of the build (the game, its tools and tests) reads the source tree's data; an
+  // installed one only ever reads its own, wherever the prefix was copied to.
+  if (folder == std::filesystem::weakly_canonical(HEXPOP_BUILD_DIR, ec)) return {};
+  return (folder / HEXPOP_DATA_FROM_PROGRAM).lexically_normal();
+}
+
 }  // namespace
+
+std::filesystem::path InstalledDataDir() {
+  static const std::filesystem::path dir = FindInstalledDataDir();
+  return dir;
+}
 
 std::filesystem::path AssetDir() {
   if (!AssetOverride().empty()) return AssetOverride();
-  return FromEnv("HEXPOP_ASSETS", HEXPOP_ASSET_DIR);
+  if (const char* value = std::getenv("HEXPOP_ASSETS"); value && *value) return value;
+  if (const std::filesystem::path installed = InstalledDataDir(); !installed.empty()) return installed / "assets";
+  return HEXPOP_ASSET_DIR;
 }
 
 void SetAssetDir(const std::filesystem::path& dir) { AssetOverride() = dir; }

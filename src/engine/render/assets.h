@@ -6,8 +6,12 @@
 
 namespace engine {
 
+/// The installed game's data folder (<prefix>/share/games/hexpop), found from the program's
+/// own path; empty when the program runs from its build folder (or its path is unknown).
+std::filesystem::path InstalledDataDir();
+
 /// The folder art is read from: the one set by SetAssetDir, else $HEXPOP_ASSETS, else the
-/// build's own assets/ folder.
+/// installed game's assets/, else (a program in its build folder) the source's assets/.
 std::filesystem::path AssetDir();
 /// Replaces the asset folder (from a command-line option); an empty path restores the default.
 void SetAssetDir(const std::filesystem::path& dir);

@@ -45,6 +45,10 @@ void SdlEvents::Poll(std::vector<InputEvent>& out) {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        if (e.key.keysym.sym == SDLK_F11) {
+          if (e.type == SDL_KEYDOWN && e.key.repeat == 0) window_.SetFullscreen(!window_.Fullscreen());
+          break;
+        }
         const Key key = MapKey(e.key.keysym.sym);
         if (key == Key::Count) break;
         InputEvent ev{e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp};

@@ -11,10 +11,11 @@ class WindowRenderer;
 
 /// Reads SDL's event queue. Positions become renderer pixels. Mouse events that SDL makes
 /// up from touches are skipped, and while one device holds the pointer the other is ignored.
+/// F11 switches the window between full screen and a window; the game never sees it.
 class SdlEvents : public InputSource {
  public:
   /// Reads events for this window.
-  explicit SdlEvents(const WindowRenderer& window) : window_(window) {}
+  explicit SdlEvents(WindowRenderer& window) : window_(window) {}
   /// Appends the events that arrived since the last call.
   void Poll(std::vector<InputEvent>& out) override;
 
@@ -23,7 +24,7 @@ class SdlEvents : public InputSource {
 
  private:
   enum class Owner { None, Mouse, Finger };
-  const WindowRenderer& window_;
+  WindowRenderer& window_;
   Owner owner_ = Owner::None;
   SDL_FingerID finger_ = 0;
 };

@@ -123,8 +123,28 @@ Vec2 WindowRenderer::PixelsPerWindowUnit() const {
 
 void WindowRenderer::SetScreenSize(PixelSize size, bool fullscreen) {
   if (size.width <= 0 || size.height <= 0) return;
+  sizedByGame_ = true;
   SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
   SDL_SetWindowSize(window_, size.width, size.height);
+}
+
+bool WindowRenderer::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void WindowRenderer::SetFullscreen(bool fullscreen) {
+  if (fullscreen == Fullscreen()) return;
+  if (fullscreen) SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  // The desktop's own resolution: no mode change, so switching is quick and safe.
+  SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+PixelSize WindowRenderer::RememberedSize() const {
+  if (sizedByGame_) return {};
+  if (Fullscreen()) return windowed_;
+  PixelSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  return size;
 }
 
 std::string WindowRenderer::RendererName() const {

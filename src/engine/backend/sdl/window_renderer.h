@@ -29,8 +29,16 @@ class WindowRenderer : public PaintingRenderer {
 
   /// The drawable size in pixels (more than the window size on dense displays).
   PixelSize ScreenSize() const override;
-  /// Resizes the window; fullscreen when asked.
+  /// Resizes the window; fullscreen when asked. The run's window size is then the game's
+  /// choice, not the player's, and is not remembered (RememberedSize).
   void SetScreenSize(PixelSize size, bool fullscreen) override;
+  /// Full screen at the desktop's resolution, or back to the window it was.
+  void SetFullscreen(bool fullscreen);
+  /// True while the window covers the screen.
+  bool Fullscreen() const;
+  /// The size the player gave the window (in window coordinates; the size before going full
+  /// screen while full screen), or {0, 0} after the game resized it itself.
+  PixelSize RememberedSize() const;
   /// Always false.
   bool IsHeadless() const override { return false; }
   /// While the renderer is still being chosen, the next frame is due soon.
@@ -66,6 +74,8 @@ class WindowRenderer : public PaintingRenderer {
   bool vsync_ = false;
   bool exposed_ = false;  // the display lost the window's pixels
   std::int64_t presents_ = 0;
+  PixelSize windowed_{};  // the window's size when it last went full screen
+  bool sizedByGame_ = false;
 };
 
 }  // namespace engine::backend

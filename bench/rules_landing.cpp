@@ -9,11 +9,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
-#include "game/grid/grid.h"
 #include "game/pieces/fx_templates.h"
 #include "game/pieces/game_manager.h"
 #include "game/pieces/gem.h"
 #include "game/pieces/templates.h"
+#include "game/play/grid_play.h"
 #include "levels/levels.h"
 
 namespace {

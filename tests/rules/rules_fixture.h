@@ -17,15 +17,15 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui.h"
-#include "game/grid/grid.h"
-#include "game/grid/grid_text.h"
 #include "game/grid/grid_observer.h"
+#include "game/grid/grid_text.h"
 #include "game/pieces/bubble.h"
 #include "game/pieces/fx_templates.h"
 #include "game/pieces/game_manager.h"
 #include "game/pieces/gem.h"
 #include "game/pieces/husks_layout.h"
 #include "game/pieces/templates.h"
+#include "game/play/grid_play.h"
 #include "game/play/hud.h"
 
 namespace rulestest {

@@ -3,17 +3,17 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
-#include "engine/render/camera.h"
-#include "game/grid/grid.h"
-#include "game/launcher/game_camera.h"
 #include "engine/physics/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/ui.h"
 #include "game/pieces/fx_templates.h"
 #include "game/pieces/game_manager.h"
 #include "game/pieces/gem.h"
 #include "game/pieces/husks_layout.h"
 #include "game/pieces/templates.h"
+#include "game/play/grid_play.h"
 #include "game/play/hud.h"
+#include "game/view/game_camera.h"
 
 namespace Game {
 

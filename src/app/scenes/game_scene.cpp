@@ -10,9 +10,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/ui.h"
-#include "game/grid/grid.h"
-#include "game/launcher/canvas_fit.h"
-#include "game/launcher/game_camera.h"
 #include "game/launcher/launcher_scene.h"
 #include "game/launcher/rope.h"
 #include "game/pieces/fx_templates.h"
@@ -24,8 +21,11 @@
 #include "game/pieces/templates.h"
 #include "game/play/dialog_back.h"
 #include "game/play/fx_scene.h"
+#include "game/play/grid_play.h"
 #include "game/play/hud.h"
 #include "game/play/messages.h"
+#include "game/view/canvas_fit.h"
+#include "game/view/game_camera.h"
 
 namespace App {
 namespace {

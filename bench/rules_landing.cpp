@@ -9,7 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
-#include "game/grid/grid.h"
+#include "game/play/grid_play.h"
 #include "game/play/play_scene.h"
 #include "levels/levels.h"
 

@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
+# Before the long build: no code includes a layer above its own (ctest runs it again).
+scripts/check-layers.sh
 werror=OFF
 if [ -n "${CI:-}" ]; then werror=ON; fi
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \

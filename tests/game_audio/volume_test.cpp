@@ -10,8 +10,8 @@
 #include <string>
 #include <variant>
 
-#include "app/audio/volume.h"
 #include "engine/engine.h"
+#include "game/ports/volume.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
-#include "game/grid/grid.h"
 #include "game/pieces/bubble.h"
 #include "game/pieces/game_manager.h"
 #include "game/pieces/templates.h"
+#include "game/play/grid_play.h"
 #include "game/play/play_scene.h"
 #include "levels/levels.h"
 

@@ -5,10 +5,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/play/ju_alpha.h"
-#include "game/play/ju_move_by_y.h"
-#include "game/play/ju_rotate.h"
-#include "game/play/ju_scale.h"
+#include "game/anim/ju_alpha.h"
+#include "game/anim/ju_move_by_y.h"
+#include "game/anim/ju_rotate.h"
+#include "game/anim/ju_scale.h"
 
 namespace gridtest {
 namespace {

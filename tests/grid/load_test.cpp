@@ -6,10 +6,10 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/launcher/game_camera.h"
-#include "game/play/ju_alpha.h"
-#include "game/play/ju_rotate.h"
-#include "game/play/ju_scale.h"
+#include "game/anim/ju_alpha.h"
+#include "game/anim/ju_rotate.h"
+#include "game/anim/ju_scale.h"
+#include "game/view/game_camera.h"
 #include "grid/grid_fixture.h"
 
 namespace gridtest {

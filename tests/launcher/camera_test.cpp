@@ -5,9 +5,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/launcher/background.h"
-#include "game/launcher/canvas_fit.h"
 #include "game/launcher/panel.h"
+#include "game/view/background.h"
+#include "game/view/canvas_fit.h"
 #include "launcher_fixture.h"
 #include "levels/levels.h"
 

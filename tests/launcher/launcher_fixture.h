@@ -13,11 +13,9 @@
 #include "engine/physics/body.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/render/animator.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/render/sorting_layers.h"
-#include "game/grid/grid.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/launcher/crossbow.h"
-#include "game/launcher/game_camera.h"
 #include "game/launcher/launcher_scene.h"
 #include "game/launcher/rope.h"
 #include "game/launcher/squirrel.h"
@@ -25,7 +23,9 @@
 #include "game/pieces/game_manager.h"
 #include "game/pieces/shooter.h"
 #include "game/pieces/templates.h"
+#include "game/play/grid_play.h"
 #include "game/play/play_scene.h"
+#include "game/view/game_camera.h"
 
 namespace launcher_test {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/grid/grid.h"
 #include "game/launcher/crossbow.h"
 #include "game/pieces/bounce_off_walls.h"
 #include "game/pieces/shooter.h"
+#include "game/play/grid_play.h"
 
 namespace play_test {
 

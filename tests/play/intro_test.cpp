@@ -1,6 +1,6 @@
 // The start of a level in the play scene: the HUD, the camera target cap and the introduction's
 // timing (load, goal message, count-in, first reload).
-#include "game/launcher/game_camera.h"
+#include "game/view/game_camera.h"
 #include "play_fixture.h"
 
 #include <string_view>

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/base/text_mesh_layer.h"
+#include "base/text_mesh_layer.h"
 #include "engine/backend/null/null_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/play/messages.h"

@@ -21,7 +21,7 @@
 #include "app/script/script.h"
 #include "engine/backend/platform.h"
 #include "engine/engine.h"
-#include "game/grid/grid.h"
+#include "game/play/grid_play.h"
 #include "levels/levels.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include "engine/engine.h"
 #include "engine/platform/adverts.h"
 #include "engine/platform/device.h"
-#include "game/grid/grid.h"
+#include "game/play/grid_play.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

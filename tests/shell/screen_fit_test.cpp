@@ -12,9 +12,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui.h"
 #include "game/grid/const.h"
-#include "game/grid/grid.h"
-#include "game/launcher/game_camera.h"
 #include "game/pieces/bounce_off_walls.h"
+#include "game/play/grid_play.h"
+#include "game/view/game_camera.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

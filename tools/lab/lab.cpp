@@ -9,9 +9,9 @@
 #include "engine/core/routine.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
-#include "game/grid/grid.h"
 #include "game/grid/grid_text.h"
 #include "game/pieces/templates.h"
+#include "game/play/grid_play.h"
 #include "lab_scene.h"
 #include "levels/levels.h"
 

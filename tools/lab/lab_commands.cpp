@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "game/grid/grid.h"
+#include "game/play/grid_play.h"
 #include "lab.h"
 #include "lab_scene.h"
 #include "levels/generate.h"

@@ -8,10 +8,10 @@
 #include "engine/backend/platform.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
-#include "game/grid/grid.h"
 #include "game/grid/grid_observer.h"
-#include "game/launcher/game_camera.h"
+#include "game/play/grid_play.h"
 #include "game/play/hud.h"
+#include "game/view/game_camera.h"
 #include "lab.h"
 #include "lab_scene.h"
 

@@ -4,10 +4,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
-#include "game/grid/grid.h"
-#include "game/launcher/game_camera.h"
+#include "game/play/grid_play.h"
 #include "game/play/hud.h"
 #include "game/play/play_scene.h"
+#include "game/view/game_camera.h"
 
 namespace Game {
 

@@ -13,10 +13,12 @@ bool CAdverts::Served() { return engine::GetAdverts() != nullptr; }
 
 CAdverts::~CAdverts() {
   if (m_rInstance == this) m_rInstance = nullptr;
+  if (Game::CAdvertsPort::Get() == this) Game::CAdvertsPort::Set(nullptr);
 }
 
 void CAdverts::Awake() {
   m_rInstance = this;
+  Game::CAdvertsPort::Set(this);
   engine::GetScenes().MarkPersistent(&Object());
 }
 
@@ -69,4 +71,5 @@ void CAdverts::OnDestroy() {
   banner.reset();
   m_nBannerHeight = 0;
   if (m_rInstance == this) m_rInstance = nullptr;
+  if (Game::CAdvertsPort::Get() == this) Game::CAdvertsPort::Set(nullptr);
 }

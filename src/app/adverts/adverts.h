@@ -6,14 +6,15 @@
 
 #include "engine/core/component.h"
 #include "engine/platform/adverts.h"
+#include "game/ports/adverts.h"
 
 /// Talks to the advertising service: a banner view shown for the whole run and two
 /// interstitials that take turns, so that one can load while the other is shown. Created once
-/// per run; its object survives scene loads.
+/// per run; its object survives scene loads. It is the game's adverts port while it lives.
 ///
 /// Every request asks for non-personalised adverts when the player answered "No" to the
 /// consent question, or speaks a consent language and gave no answer.
-class CAdverts : public engine::Component {
+class CAdverts : public engine::Component, public Game::CAdvertsPort {
  public:
   enum class TYPE { INTERSTITIAL1 = 0, INTERSTITIAL2 = 1 };
 
@@ -38,16 +39,16 @@ class CAdverts : public engine::Component {
 
   /// Shows the interstitial whose turn it is (else the other one, if loaded), then asks every
   /// unloaded interstitial to load again. At most one advert is shown per call.
-  void ShowInterstitial();
+  void ShowInterstitial() override;
   /// True while an interstitial covers the game (until the player closes it).
-  bool InterstitialShowing() const;
+  bool InterstitialShowing() const override;
   /// Screen pixels the banner takes along the bottom (0 without a banner): the play view
   /// keeps clear of them. Fixed when the banner view is made, before any advert arrives, so
   /// the layout does not jump when one does.
-  int BannerHeight() const { return m_nBannerHeight; }
+  int BannerHeight() const override { return m_nBannerHeight; }
 
   ~CAdverts() override;
-  /// Becomes the Instance and moves its object to the persistent scene.
+  /// Becomes the Instance and the adverts port, and moves its object to the persistent scene.
   void Awake() override;
   /// Starts the service, builds the request, shows the banner and loads the first interstitial.
   void Start() override;

@@ -1,7 +1,7 @@
 #include "app/audio/music_manager.h"
 
-#include "app/audio/volume.h"
 #include "engine/engine.h"
+#include "game/ports/volume.h"
 
 CMusicManager* CMusicManager::m_rInstance = nullptr;
 
@@ -9,10 +9,12 @@ CMusicManager* CMusicManager::Instance() { return m_rInstance; }
 
 CMusicManager::~CMusicManager() {
   if (m_rInstance == this) m_rInstance = nullptr;
+  if (Game::CMusicPort::Get() == this) Game::CMusicPort::Set(nullptr);
 }
 
 void CMusicManager::Awake() {
   m_rInstance = this;
+  Game::CMusicPort::Set(this);
   engine::GetScenes().MarkPersistent(&Object());
 }
 
@@ -23,6 +25,7 @@ void CMusicManager::Start() {
 
 void CMusicManager::OnDestroy() {
   if (m_rInstance == this) m_rInstance = nullptr;
+  if (Game::CMusicPort::Get() == this) Game::CMusicPort::Set(nullptr);
 }
 
 void CMusicManager::Volume(float fVolume) {

@@ -8,11 +8,13 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "game/ports/music.h"
 
 /// Plays the five tracks in order with a second of silence between them. Each run
 /// starts with the track after the one the previous run started with ("Music Track" in
-/// the settings store). Created once per run; survives scene loads.
-class CMusicManager : public engine::Component {
+/// the settings store). Created once per run; survives scene loads. It is the game's music
+/// port while it lives.
+class CMusicManager : public engine::Component, public Game::CMusicPort {
  public:
   static constexpr int TOTAL_TRACKS = 5;
   /// Seconds of silence between two tracks.
@@ -32,6 +34,7 @@ class CMusicManager : public engine::Component {
 
   /// Sets the music source's volume (0..1) at once.
   void Volume(float fVolume);
+  void SetVolume(float fVolume) override { Volume(fVolume); }
   /// Starts the stored track, advances "Music Track" (saved at once) and schedules the
   /// next track for when this one has ended and the gap has passed.
   void Play();
@@ -40,13 +43,13 @@ class CMusicManager : public engine::Component {
 
   ~CMusicManager() override;
 
-  /// Becomes the Instance and moves its object to the persistent scene.
+  /// Becomes the Instance and the music port, and moves its object to the persistent scene.
   void Awake() override;
   /// Takes the stored "Music Volume" (0.5 when absent) and plays.
   void Start() override;
   /// Counts down the wait for the next track, in unscaled time.
   void Update() override;
-  /// Stops being the Instance.
+  /// Stops being the Instance and the port.
   void OnDestroy() override;
   std::string TypeName() const override { return "CMusicManager"; }
 

@@ -1,7 +1,7 @@
 #include "app/audio/sound_manager.h"
 
-#include "app/audio/volume.h"
 #include "engine/engine.h"
+#include "game/ports/volume.h"
 
 CSoundManager* CSoundManager::m_rInstance = nullptr;
 
@@ -9,10 +9,12 @@ CSoundManager* CSoundManager::Instance() { return m_rInstance; }
 
 CSoundManager::~CSoundManager() {
   if (m_rInstance == this) m_rInstance = nullptr;
+  if (Game::CSoundPort::Get() == this) Game::CSoundPort::Set(nullptr);
 }
 
 void CSoundManager::Awake() {
   m_rInstance = this;
+  Game::CSoundPort::Set(this);
   engine::GetScenes().MarkPersistent(&Object());
 }
 
@@ -20,6 +22,7 @@ void CSoundManager::Start() { Volume(StoredVolume("Sound Volume")); }
 
 void CSoundManager::OnDestroy() {
   if (m_rInstance == this) m_rInstance = nullptr;
+  if (Game::CSoundPort::Get() == this) Game::CSoundPort::Set(nullptr);
 }
 
 engine::AudioSource* CSoundManager::PlaySingle(const std::shared_ptr<engine::AudioClip>& rClip) {
@@ -28,6 +31,17 @@ engine::AudioSource* CSoundManager::PlaySingle(const std::shared_ptr<engine::Aud
 
 engine::AudioSource* CSoundManager::PlayLoop(const std::shared_ptr<engine::AudioClip>& rClip) {
   return PlayOnFree(rClip, true);
+}
+
+void CSoundManager::PlayClip(CLIP clip) {
+  switch (clip) {
+    case POP: PlaySingle(ClipPop); break;
+    case SHOOT: PlaySingle(ClipShoot); break;
+    case CROSSBOW: PlaySingle(ClipCrossbow); break;
+    case WHOOSH: PlaySingle(ClipWhoosh); break;
+    case GEM: PlaySingle(ClipGem); break;
+    case COLLIDE: PlaySingle(ClipCollide); break;
+  }
 }
 
 void CSoundManager::Volume(float fVolume) {

@@ -8,11 +8,12 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "game/ports/sound.h"
 
 /// Plays short effects through a pool of sources set up in the scene. An effect takes
 /// the first idle source; when all are busy it is dropped. Created once per run;
-/// survives scene loads.
-class CSoundManager : public engine::Component {
+/// survives scene loads. It is the game's sound port while it lives.
+class CSoundManager : public engine::Component, public Game::CSoundPort {
  public:
   /// The effect pool (its size is the scene's choice).
   std::vector<engine::AudioSource*> SoundSources;
@@ -36,14 +37,17 @@ class CSoundManager : public engine::Component {
   engine::AudioSource* PlayLoop(const std::shared_ptr<engine::AudioClip>& rClip);
   /// Sets every pooled source's volume (0..1) at once.
   void Volume(float fVolume);
+  /// The port's effects are the clips above.
+  void PlayClip(CLIP clip) override;
+  void SetVolume(float fVolume) override { Volume(fVolume); }
 
   ~CSoundManager() override;
 
-  /// Becomes the Instance and moves its object to the persistent scene.
+  /// Becomes the Instance and the sound port, and moves its object to the persistent scene.
   void Awake() override;
   /// Gives every pooled source the stored "Sound Volume" (0.5 when absent).
   void Start() override;
-  /// Stops being the Instance.
+  /// Stops being the Instance and the port.
   void OnDestroy() override;
   std::string TypeName() const override { return "CSoundManager"; }
 

@@ -11,13 +11,13 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/ui.h"
-#include "game/grid/grid.h"
-#include "game/launcher/canvas_fit.h"
 #include "game/pieces/template.h"
 #include "game/play/dialogs.h"
+#include "game/play/grid_play.h"
 #include "game/play/hud.h"
 #include "game/play/messages.h"
 #include "game/play/play_scene.h"
+#include "game/view/canvas_fit.h"
 
 namespace App {
 namespace {

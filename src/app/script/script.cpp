@@ -14,10 +14,10 @@
 #include "engine/platform/adverts.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "game/grid/grid.h"
 #include "game/grid/const.h"
 #include "game/launcher/crossbow.h"
 #include "game/play/dialogs.h"
+#include "game/play/grid_play.h"
 #include "game/play/messages.h"
 
 namespace App {

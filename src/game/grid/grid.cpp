@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "game/launcher/shooter_number.h"
 
 namespace Game {
 namespace {
@@ -26,7 +25,7 @@ bool InStorage(std::int32_t nColumn, std::int32_t nRow) {
 
 }  // namespace
 
-engine::Vec2 CGrid::GridToArea(POS sPos) {
+engine::Vec2 CGridRules::GridToArea(POS sPos) {
   // The order of the float operations is part of the result (see the cell boundaries).
   const float fX = static_cast<float>(10 - sPos.nRow % 2) * -CConst::BUBBLE_RADIUS +
                    static_cast<float>(sPos.nColumn) * CConst::BUBBLE_DIAMETER;
@@ -34,9 +33,9 @@ engine::Vec2 CGrid::GridToArea(POS sPos) {
   return {fX, fY};
 }
 
-CGrid::POS CGrid::AreaToGrid(engine::Vec2 sPos) { return AreaToGrid(sPos.x, sPos.y); }
+CGridRules::POS CGridRules::AreaToGrid(engine::Vec2 sPos) { return AreaToGrid(sPos.x, sPos.y); }
 
-CGrid::POS CGrid::AreaToGrid(float fX, float fY) {
+CGridRules::POS CGridRules::AreaToGrid(float fX, float fY) {
   const float fT = (fY - kHalfSpace) / -CConst::BUBBLE_SPACE;
   POS sCell;
   // Truncation towards zero: row 0 also takes positions up to 1.5 pitches above the top.
@@ -49,20 +48,20 @@ CGrid::POS CGrid::AreaToGrid(float fX, float fY) {
   return sCell;
 }
 
-CGrid::POS CGrid::GetTouchingBubble(POS sPos, std::int32_t nPos) {
+CGridRules::POS CGridRules::GetTouchingBubble(POS sPos, std::int32_t nPos) {
   const bool bOdd = (sPos.nRow & 1) != 0;
   const std::int32_t nColumnOffset = nOffsetX[static_cast<std::size_t>(bOdd ? nPos + 6 : nPos)];
   return {sPos.nColumn + nColumnOffset, sPos.nRow + nOffsetY[static_cast<std::size_t>(nPos)]};
 }
 
-CBubble* CGrid::GetBubbleInGridAtPos(POS sPos) const { return GetBubbleInGridAtPos(sPos.nColumn, sPos.nRow); }
+CBubble* CGridRules::GetBubbleInGridAtPos(POS sPos) const { return GetBubbleInGridAtPos(sPos.nColumn, sPos.nRow); }
 
-CBubble* CGrid::GetBubbleInGridAtPos(std::int32_t nColumn, std::int32_t nRow) const {
+CBubble* CGridRules::GetBubbleInGridAtPos(std::int32_t nColumn, std::int32_t nRow) const {
   if (!InStorage(nColumn, nRow)) return nullptr;
   return m_rGrid[static_cast<std::size_t>(nColumn)][static_cast<std::size_t>(nRow)];
 }
 
-void CGrid::AddBubbletoGrid(CBubble* rBubble, POS sPos) {
+void CGridRules::AddBubbletoGrid(CBubble* rBubble, POS sPos) {
   // Callers only add into cells of the storage; a cell outside would not be reachable.
   if (rBubble == nullptr || !InStorage(sPos.nColumn, sPos.nRow)) return;
   m_rGrid[static_cast<std::size_t>(sPos.nColumn)][static_cast<std::size_t>(sPos.nRow)] = rBubble;
@@ -70,7 +69,7 @@ void CGrid::AddBubbletoGrid(CBubble* rBubble, POS sPos) {
   if (rBubble->IsBubbleColoured()) m_nGridColourCount[static_cast<std::size_t>(rBubble->Colour())] += 1;
 }
 
-CBubble* CGrid::RemoveBubbleFromGrid(POS sPos) {
+CBubble* CGridRules::RemoveBubbleFromGrid(POS sPos) {
   if (!InStorage(sPos.nColumn, sPos.nRow)) return nullptr;
   CBubble*& rCell = m_rGrid[static_cast<std::size_t>(sPos.nColumn)][static_cast<std::size_t>(sPos.nRow)];
   CBubble* rBubble = rCell;
@@ -82,14 +81,14 @@ CBubble* CGrid::RemoveBubbleFromGrid(POS sPos) {
   return rBubble;
 }
 
-void CGrid::ResetBubbleColourCounters() { m_nGridColourCount.fill(0); }
+void CGridRules::ResetBubbleColourCounters() { m_nGridColourCount.fill(0); }
 
-bool CGrid::IsBubbleColourStillInGrid(std::int32_t nColour) const {
+bool CGridRules::IsBubbleColourStillInGrid(std::int32_t nColour) const {
   if (nColour < 0 || nColour >= CConst::TOTAL_BUBBLE_COLOURS) return false;
   return m_nGridColourCount[static_cast<std::size_t>(nColour)] != 0;
 }
 
-CColour::COLOUR CGrid::GetRandomBubbleColourFromBubblesLeftInGrid() const {
+CColour::COLOUR CGridRules::GetRandomBubbleColourFromBubblesLeftInGrid() const {
   std::array<CColour::COLOUR, CConst::TOTAL_BUBBLE_COLOURS> sPresent{};
   std::int32_t nPresent = 0;
   for (std::int32_t n = 0; n < CConst::TOTAL_BUBBLE_COLOURS; ++n) {
@@ -99,7 +98,7 @@ CColour::COLOUR CGrid::GetRandomBubbleColourFromBubblesLeftInGrid() const {
   return sPresent[static_cast<std::size_t>(engine::GetRandom().Range(0, nPresent))];
 }
 
-CColour::COLOUR CGrid::GetNextBubbleColourFromBubblesLeftInGrid(CColour::COLOUR rColour) const {
+CColour::COLOUR CGridRules::GetNextBubbleColourFromBubblesLeftInGrid(CColour::COLOUR rColour) const {
   std::array<CColour::COLOUR, CConst::TOTAL_BUBBLE_COLOURS> sPresent{};
   std::int32_t nPresent = 0;
   for (std::int32_t n = 0; n < CConst::TOTAL_BUBBLE_COLOURS; ++n) {
@@ -118,11 +117,11 @@ CColour::COLOUR CGrid::GetNextBubbleColourFromBubblesLeftInGrid(CColour::COLOUR 
   return fnAt(nPresent - 1);
 }
 
-void CGrid::SetShooterCounter(std::int32_t n) { m_nShooterCounter = n; }
+void CGridRules::SetShooterCounter(std::int32_t n) { m_nShooterCounter = n; }
 
-void CGrid::SetShooterTotal(std::int32_t n) {
+void CGridRules::SetShooterTotal(std::int32_t n) {
   m_nShooterTotal = n;
-  if (ShooterNumber != nullptr) ShooterNumber->SetNumber(n);
+  ShowShooterTotal(n);
 }
 
 }  // namespace Game

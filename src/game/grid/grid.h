@@ -1,12 +1,13 @@
-// The grid of one level: its storage and geometry, loading, rules, shot resolution and the
-// level as a whole. The class is declared here once; its operations live in grid_*.cpp:
+// The grid of one level: its storage and geometry, loading, rules and the landing of a shot.
+// The class is declared here once; its operations live in grid_*.cpp:
 //   grid.cpp          storage, geometry, neighbours, colour counters, shooter counters
 //   grid_load.cpp     building a level into the grid
 //   grid_match.cpp    same-colour pop, chain scoring, attachment and fall
 //   grid_effects.cpp  electric, mystery, spikes and swap bubbles
-//   grid_shot.cpp     resolution of a landed shot, win and loss
+//   grid_shot.cpp     the cell a landed shot settles into
 //   grid_counters.cpp star counters
-//   grid_play.cpp     scene start, level introduction, back key and buttons
+// The level as a whole (scene start, introduction, reload, win and loss) is the play layer's
+// CGrid, built on this class (game/play/grid_play.h).
 #pragma once
 
 #include <array>
@@ -25,25 +26,8 @@ namespace engine::physics {
 class Collider;
 }
 
-// Two of the play-scene messages live outside the namespace.
-class CMessageReadySetGo;
-class CMessageWinLost;
-
 namespace Game {
 
-class CGameCamera;
-class CCrossbow;
-class CSquirrel;
-class CGuage;
-class CAnimateNumber;
-class CShooterNumber;
-class CMessage123;
-class CMessageWon;
-class CMessageLost;
-class CMessageGoal;
-class CMessageHelp;
-class CMessageVolume;
-class CMessagePaused;
 class CShooter;
 class CHusk;
 class CGridObserver;
@@ -53,7 +37,11 @@ class CGridObserver;
 /// Geometry: cell (0, 0) is centred at world (-4, 0); columns are 0.8 apart, rows
 /// BUBBLE_SPACE apart downwards, and odd rows are shifted right by half a bubble. All of it is
 /// computed in 32-bit floats, as the cell boundaries depend on it.
-class CGrid : public engine::Component {
+///
+/// What the rules show on the play screen (score, gauge, shots left, the camera following the
+/// grid) goes through the virtual Show and Scroll calls below, which the play layer's CGrid
+/// fills in; alone, the rules show nothing.
+class CGridRules : public engine::Component {
  public:
   /// A cell: column 0..10 from the left, row 0..199 from the top.
   struct POS {
@@ -62,26 +50,6 @@ class CGrid : public engine::Component {
     constexpr bool operator==(const POS&) const = default;
   };
 
-  // --- Scene references, wired by the scene (null: the step that needs one is skipped) ---
-  CGameCamera* GameCamera = nullptr;
-  CCrossbow* Crossbow = nullptr;
-  CSquirrel* Squirrel = nullptr;
-  CGuage* Guage = nullptr;
-  CAnimateNumber* HiScore = nullptr;
-  CAnimateNumber* Level = nullptr;
-  CAnimateNumber* Score = nullptr;
-  CShooterNumber* ShooterNumber = nullptr;
-  CMessageReadySetGo* MessageReadySetGo = nullptr;
-  CMessage123* Message123 = nullptr;
-  CMessageWinLost* MessageWinLost = nullptr;
-  CMessageWon* MessageWon = nullptr;
-  CMessageLost* MessageLost = nullptr;
-  CMessageGoal* MessagePopTheTop = nullptr;
-  CMessageGoal* MessagePopInTime = nullptr;
-  /// One entry per level index; a null entry (or an index past the end) means no help.
-  std::vector<CMessageHelp*> MessageHelp;
-  CMessageVolume* MessageVolume = nullptr;
-  CMessagePaused* MessagePaused = nullptr;
   /// Told what the rules do, for tools and tests (null: nobody listens); never changes them.
   CGridObserver* Observer = nullptr;
 
@@ -179,13 +147,13 @@ class CGrid : public engine::Component {
   /// so it can run between the searches of a landing.
   SCells HangingCells() const;
 
-  // --- Landing (grid_land.cpp) ------------------------------------------------------------
+  // --- Landing (grid_land.cpp) -----------------------------------------------------------
   /// A landed shot of that colour becomes a coloured bubble in the empty cell sPos; then the
   /// pop, the electric, mystery, spikes and swap neighbours, the reset of the camera target
   /// and the fall of everything no longer hanging from row 0, all at once.
   void LandBubble(POS sPos, CColour::COLOUR colour);
 
-  // --- Shot resolution (grid_shot.cpp) ---------------------------------------------------
+  // --- Shot landing (grid_shot.cpp) ------------------------------------------------------
   /// Whether a cell lies on the play field: inside the storage, and not the column 10 of an
   /// odd row, which would stick out past the right wall.
   static bool IsCellOnField(POS sPos);
@@ -197,41 +165,25 @@ class CGrid : public engine::Component {
   /// grid bubble. sLastVacant, the last empty cell the centre crossed, wins a tie, and is the
   /// answer only when no cell qualifies at all.
   POS SettleCell(engine::Vec2 sCentre, bool bPassedTop, const CBubble* rTouched, POS sLastVacant) const;
-  /// Turns a landed shooter into a grid bubble in its SettleCell, runs the rules, reloads,
-  /// and decides the level. coll is the contact that stopped the shot (its other object the
-  /// bubble touched), or null for a shot that passed the top edge; it is read at once.
-  engine::Routine CoShooterHitBubble(CShooter* rShooter, const engine::Collision* coll);
+  /// Turns a landed shooter into a grid bubble in its SettleCell and runs the rules: the
+  /// first step of CoShooterHitBubble. coll is the contact that stopped the shot (its other
+  /// object the bubble touched), or null for a shot that passed the top edge.
+  void LandShooter(CShooter* rShooter, const engine::Collision* coll);
+  /// The resolution of a landed shot, started by the shot itself. Here only LandShooter; the
+  /// play layer's CGrid goes on to reload and to decide the level. coll is read at once.
+  virtual engine::Routine CoShooterHitBubble(CShooter* rShooter, const engine::Collision* coll);
 
-  // --- Gems (grid_counters.cpp) ----------------------------------------------------------
+  // --- Gems and star points (grid_counters.cpp) ------------------------------------------
   /// Scores a gem caught by a husk; rHusk is not used.
   engine::Routine CoGemHitHusk(CHusk* rHusk, engine::physics::Collider* coll, std::int32_t nValue);
 
-  // --- The level as a whole (grid_play.cpp; the play loop adds its Start and Update here) --
-  /// Scene start: asks for an interstitial, fills the HUD and starts CoGameLoop.
-  void Start() override;
-  /// The back key: an open dialog's close button, else the pause dialog.
-  void Update() override;
-  /// The level's introduction: load, goal, count-in, first reload, help, star counters.
-  engine::Routine CoGameLoop();
-  /// Shows the level's goal message for 2 seconds.
-  engine::Routine CoGoalMessage();
-  /// Runs the ready-set-go count-in on its own object.
-  engine::Routine CoMessageReadySetGoRun();
-  /// True while CoLoadLevel builds the grid (for reports of scripted runs).
-  bool IsLoadingLevel() const { return !m_bLoadStarted || !m_hLoadLevel.Done(); }
-  /// True until the introduction has ended (loading included).
-  bool IsIntroductionRunning() const { return !m_bGameLoopStarted || !m_hGameLoop.Done(); }
-  /// True once a shot's resolution has found the level won (for reports of scripted runs).
-  bool IsLevelWon() const { return m_bLevelWon; }
   /// Adds nCount star points one at a time, 0.1 seconds apart.
   engine::Routine CoUpdateStarCounter(std::int32_t nCount);
   /// Star points earned but still on their way to the gauge.
   std::int32_t StarPointsPending() const { return m_nStarsPending; }
-  /// The stars that every star point of the level earns, those still on their way included,
-  /// by the gauge's rule.
-  std::int32_t EarnedStars() const;
-  void OnButtonVolumeClicked();
-  void OnButtonPausedClicked();
+  /// The gauge's fill for n star points of this level: their share of StarsTotal, 0..1. A
+  /// level without a total (past the designed ones) is filled by any star point.
+  float StarRatio(std::int32_t n) const;
 
   // --- Level counters --------------------------------------------------------------------
   /// Shooters not yet handed to the squirrel.
@@ -251,19 +203,26 @@ class CGrid : public engine::Component {
   /// Stores the star total (the gauge is not redrawn).
   void SetStarsTotal(std::int32_t n);
 
+ protected:
+  // --- What the play screen shows of the rules (nothing here) ----------------------------
+  /// The shots-left display shows n.
+  virtual void ShowShooterTotal(std::int32_t n) { (void)n; }
+  /// The star gauge shows a fill of fRatio, 0..1.
+  virtual void ShowStarRatio(float fRatio) { (void)fRatio; }
+  /// The score grows by nPoints.
+  virtual void AddScore(std::int32_t nPoints) { (void)nPoints; }
+  /// Starts the camera's scroll down to the lowest bubble at world y fY; an empty handle when
+  /// nothing scrolls.
+  virtual engine::RoutineHandle ScrollToBottomBubble(float fY) { (void)fY; return {}; }
+
+  std::int32_t m_nStarsCounter = 0;
+  std::int32_t m_nStarsTotal = 0;
+
  private:
   std::int32_t m_nShooterCounter = 0;
   std::int32_t m_nShooterTotal = 0;
-  std::int32_t m_nStarsCounter = 0;
-  std::int32_t m_nStarsTotal = 0;
   // Points of the running CoUpdateStarCounter routines not yet added.
   std::int32_t m_nStarsPending = 0;
-  // The introduction's routines, watched only by the reports of scripted runs.
-  engine::RoutineHandle m_hGameLoop;
-  engine::RoutineHandle m_hLoadLevel;
-  bool m_bGameLoopStarted = false;
-  bool m_bLoadStarted = false;
-  bool m_bLevelWon = false;
 };
 
 }  // namespace Game

@@ -8,32 +8,22 @@
 #include "game/grid/grid.h"
 #include "game/pieces/colour.h"
 #include "game/pieces/effects.h"
-#include "game/play/hud.h"
 
 namespace Game {
-namespace {
 
-// The gauge's fill for n of nTotal star points. Without a total (levels past the designed
-// ones) any star point fills the gauge.
-float StarRatio(std::int32_t n, std::int32_t nTotal) {
-  if (nTotal != 0) return std::clamp(static_cast<float>(n) / static_cast<float>(nTotal), 0.0f, 1.0f);
+float CGridRules::StarRatio(std::int32_t n) const {
+  if (m_nStarsTotal != 0) return std::clamp(static_cast<float>(n) / static_cast<float>(m_nStarsTotal), 0.0f, 1.0f);
   return n > 0 ? 1.0f : 0.0f;
 }
 
-}  // namespace
-
-void CGrid::SetStarsCounter(std::int32_t n) {
+void CGridRules::SetStarsCounter(std::int32_t n) {
   m_nStarsCounter = n;
-  if (Guage != nullptr) Guage->SetPercentage(StarRatio(n, m_nStarsTotal));
+  ShowStarRatio(StarRatio(n));
 }
 
-std::int32_t CGrid::EarnedStars() const {
-  return CGuage::StarsAt(StarRatio(m_nStarsCounter + m_nStarsPending, m_nStarsTotal));
-}
+void CGridRules::SetStarsTotal(std::int32_t n) { m_nStarsTotal = n; }
 
-void CGrid::SetStarsTotal(std::int32_t n) { m_nStarsTotal = n; }
-
-engine::Routine CGrid::CoUpdateStarCounter(std::int32_t nCount) {
+engine::Routine CGridRules::CoUpdateStarCounter(std::int32_t nCount) {
   // Several of these run at once, one per pop; their points interleave. The points still to
   // come are counted, so that the end of the level can wait for them.
   if (nCount > 0) m_nStarsPending += nCount;
@@ -45,7 +35,7 @@ engine::Routine CGrid::CoUpdateStarCounter(std::int32_t nCount) {
   }
 }
 
-engine::Routine CGrid::CoGemHitHusk(CHusk* rHusk, engine::physics::Collider* coll, std::int32_t nValue) {
+engine::Routine CGridRules::CoGemHitHusk(CHusk* rHusk, engine::physics::Collider* coll, std::int32_t nValue) {
   (void)rHusk;
   if (coll == nullptr) co_return;
   engine::SceneObject& rGem = coll->Object();
@@ -63,7 +53,7 @@ engine::Routine CGrid::CoGemHitHusk(CHusk* rHusk, engine::physics::Collider* col
   CFxBubbleScore::Create(nullptr, sAt, nScore);
   CFxFirework::Create(nullptr, sAt, CColour::GetColourRGBA(colour));
   CFxHitFlower::Create(nullptr, sAt);
-  if (Score != nullptr) Score->AddThenCycleToNumber(nScore);
+  AddScore(nScore);
   co_await engine::Seconds(0.25f);
 }
 

@@ -16,7 +16,7 @@ constexpr std::size_t kSwapCandidates = 10;
 
 }  // namespace
 
-void CGrid::DoBubbleElectric(POS sPos) {
+void CGridRules::DoBubbleElectric(POS sPos) {
   for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
     const POS sNext = GetTouchingBubble(sPos, nDirection);
     // One whose row an earlier neighbour cleared is gone by now.
@@ -25,7 +25,7 @@ void CGrid::DoBubbleElectric(POS sPos) {
   }
 }
 
-void CGrid::AddRowToBubblesList(POS sPos) {
+void CGridRules::AddRowToBubblesList(POS sPos) {
   const std::int32_t nRow = sPos.nRow;
   const std::int32_t nColumn = sPos.nColumn;
   if (CBubble* rElectric = RemoveBubbleFromGrid(sPos)) {
@@ -52,7 +52,7 @@ void CGrid::AddRowToBubblesList(POS sPos) {
   }
 }
 
-void CGrid::DoBubbleMystery(POS sPos) {
+void CGridRules::DoBubbleMystery(POS sPos) {
   for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
     const POS sNext = GetTouchingBubble(sPos, nDirection);
     CBubble* rBubble = GetBubbleInGridAtPos(sNext);
@@ -63,7 +63,7 @@ void CGrid::DoBubbleMystery(POS sPos) {
   }
 }
 
-void CGrid::DoBubbleSpiked(POS sPos) {
+void CGridRules::DoBubbleSpiked(POS sPos) {
   // Gone already: it popped with its group or an electric row took it.
   if (GetBubbleInGridAtPos(sPos) == nullptr) return;
   for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
@@ -77,7 +77,7 @@ void CGrid::DoBubbleSpiked(POS sPos) {
   }
 }
 
-void CGrid::DoBubbleSwap(POS sPos) {
+void CGridRules::DoBubbleSwap(POS sPos) {
   for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
     const POS sNext = GetTouchingBubble(sPos, nDirection);
     CBubble* rSwap = GetBubbleInGridAtPos(sNext);
@@ -97,7 +97,7 @@ void CGrid::DoBubbleSwap(POS sPos) {
   }
 }
 
-std::int32_t CGrid::SwapBubble(POS sPos) {
+std::int32_t CGridRules::SwapBubble(POS sPos) {
   (void)sPos;
   m_rBubblesList.clear();
   // The swap step moves no bubble, so what hangs now is what the fall of this landing keeps:
@@ -112,7 +112,7 @@ std::int32_t CGrid::SwapBubble(POS sPos) {
   return engine::GetRandom().Range(0, static_cast<std::int32_t>(m_rBubblesList.size()));
 }
 
-void CGrid::SwapBubbleAddRowToList(std::int32_t nRow, const SCells& sHanging) {
+void CGridRules::SwapBubbleAddRowToList(std::int32_t nRow, const SCells& sHanging) {
   for (std::int32_t nColumn = 0; nColumn < CConst::TOTAL_ARENA_COLUMNS; ++nColumn) {
     const CBubble* rBubble = GetBubbleInGridAtPos(nColumn, nRow);
     if (rBubble != nullptr && rBubble->Type() == CBubble::COLOURED && sHanging.test(CellIndex({nColumn, nRow}))) {

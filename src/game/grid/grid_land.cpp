@@ -3,7 +3,7 @@
 
 namespace Game {
 
-void CGrid::LandBubble(POS sPos, CColour::COLOUR colour) {
+void CGridRules::LandBubble(POS sPos, CColour::COLOUR colour) {
   const engine::Vec2 sArea = GridToArea(sPos);
   CreateBubbleInGrid(CBubble::COLOURED, colour, sPos);
   DoBubblePop(sPos);

@@ -6,10 +6,9 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/tween/tweens.h"
-#include "game/launcher/game_camera.h"
-#include "game/play/ju_alpha.h"
-#include "game/play/ju_rotate.h"
-#include "game/play/ju_scale.h"
+#include "game/anim/ju_alpha.h"
+#include "game/anim/ju_rotate.h"
+#include "game/anim/ju_scale.h"
 #include "levels/level_format.h"
 #include "levels/levels.h"
 
@@ -29,7 +28,7 @@ static_assert(static_cast<int>(CLevelFormat::COLOUR::NO_COLOUR) == CColour::NO_C
               static_cast<int>(CLevelFormat::COLOUR::RED) == CColour::RED &&
               static_cast<int>(CLevelFormat::COLOUR::PINK) == CColour::PINK);
 
-engine::Routine CGrid::CoLoadLevel() {
+engine::Routine CGridRules::CoLoadLevel() {
   ResetBubbleColourCounters();
   SetShooterCounter(CLevels::Shooters());
   SetShooterTotal(CLevels::Shooters());
@@ -58,14 +57,12 @@ engine::Routine CGrid::CoLoadLevel() {
     if (nRow >= sLayout.nCompleteRows) break;  // a partial last row: no scroll after it
     m_fLowestBubblePositionInGrid = static_cast<float>(-nRow) * CConst::BUBBLE_SPACE;
     // A scene without a play camera (a benchmark, say) skips the scroll.
-    if (GameCamera != nullptr) {
-      co_await GameCamera->StartRoutine(GameCamera->CoScrollToBottomBubble(m_fLowestBubblePositionInGrid));
-    }
+    co_await ScrollToBottomBubble(m_fLowestBubblePositionInGrid);
   }
   co_return;
 }
 
-CBubble* CGrid::CreateBubbleInGrid(CBubble::TYPE type, CColour::COLOUR colour, POS sPos) {
+CBubble* CGridRules::CreateBubbleInGrid(CBubble::TYPE type, CColour::COLOUR colour, POS sPos) {
   const engine::Vec2 sArea = GridToArea(sPos);
   const engine::Vec3 sPosition(sArea.x, sArea.y, 0.0f);
   // Bubbles sit at the top of the scene: area positions are world positions.

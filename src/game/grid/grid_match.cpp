@@ -13,7 +13,6 @@
 #include "game/grid/grid.h"
 #include "game/grid/grid_observer.h"
 #include "game/pieces/bounce_off_walls.h"
-#include "game/play/hud.h"
 
 namespace Game {
 namespace {
@@ -26,7 +25,7 @@ struct SFrame {
   std::int32_t nRow;
   std::int32_t nDirection;
 
-  CGrid::POS Pos() const { return {nColumn, nRow}; }
+  CGridRules::POS Pos() const { return {nColumn, nRow}; }
 };
 
 // Every frame of the path holds a bubble entered for the first time (the start cell may come
@@ -52,14 +51,14 @@ constexpr std::array<std::array<std::int32_t, 6>, 2> kSteps = [] {
   std::array<std::array<std::int32_t, 6>, 2> sSteps{};
   for (std::size_t nOdd = 0; nOdd < 2; ++nOdd) {
     for (std::size_t n = 0; n < 6; ++n) {
-      sSteps[nOdd][n] = CGrid::nOffsetX[n + 6 * nOdd] * kStride + CGrid::nOffsetY[n];
+      sSteps[nOdd][n] = CGridRules::nOffsetX[n + 6 * nOdd] * kStride + CGridRules::nOffsetY[n];
     }
   }
   return sSteps;
 }();
 
 // The lowest row that holds a bubble (-1 for an empty grid): the rows below it need no look.
-std::int32_t LastOccupiedRow(const CGrid& rGrid) {
+std::int32_t LastOccupiedRow(const CGridRules& rGrid) {
   std::int32_t nLast = -1;
   for (const auto& rColumn : rGrid.m_rGrid) {
     for (std::int32_t r = CConst::TOTAL_ARENA_ROWS - 1; r > nLast; --r) {
@@ -72,7 +71,7 @@ std::int32_t LastOccupiedRow(const CGrid& rGrid) {
   return nLast;
 }
 
-void LoadCells(const CGrid& rGrid, SAttached& rMarks) {
+void LoadCells(const CGridRules& rGrid, SAttached& rMarks) {
   rMarks.fill(kEmpty);
   const std::int32_t nLast = LastOccupiedRow(rGrid);
   for (std::int32_t c = 0; c < CConst::TOTAL_ARENA_COLUMNS; ++c) {
@@ -91,7 +90,8 @@ struct SReached {
 
 // Marks everything linked to sPos as attached: the recursion of the attachment search, in the
 // same order.
-void SearchAttached(CGrid& rGrid, CGrid::POS sPos, std::int32_t nAttached, SAttached& rMarks, SReached& rReached) {
+void SearchAttached(CGridRules& rGrid, CGridRules::POS sPos, std::int32_t nAttached, SAttached& rMarks,
+                    SReached& rReached) {
   SFrame sPath[kMaxPath];
   std::size_t nDepth = 0;
   sPath[nDepth++] = {sPos.nColumn, sPos.nRow, 0};
@@ -106,7 +106,7 @@ void SearchAttached(CGrid& rGrid, CGrid::POS sPos, std::int32_t nAttached, SAtta
     const std::int32_t nStep = kSteps[static_cast<std::size_t>(rTop.nRow & 1)][static_cast<std::size_t>(nDirection)];
     std::uint8_t& rMark = rMarks[static_cast<std::size_t>(static_cast<std::int32_t>(nAt) + nStep)];
     if (rMark != kUnread) continue;
-    const CGrid::POS sNext = CGrid::GetTouchingBubble(rTop.Pos(), nDirection);
+    const CGridRules::POS sNext = CGridRules::GetTouchingBubble(rTop.Pos(), nDirection);
     // Every type carries attachment; one marked by an earlier search of this frame is passed.
     CBubble* rBubble = rGrid.m_rGrid[static_cast<std::size_t>(sNext.nColumn)][static_cast<std::size_t>(sNext.nRow)];
     if (rBubble->m_nFrameCount == nAttached) {
@@ -122,7 +122,7 @@ void SearchAttached(CGrid& rGrid, CGrid::POS sPos, std::int32_t nAttached, SAtta
 
 // Lowers the camera target to the lowest of the bubbles reached, where each is now (it may
 // sway a little off its cell on its spring).
-void LowerTarget(CGrid& rGrid, const SReached& rReached) {
+void LowerTarget(CGridRules& rGrid, const SReached& rReached) {
   constexpr std::size_t kAhead = 8;
   for (std::size_t n = 0; n < rReached.nCount; ++n) {
     // The bubbles' objects lie all over memory: ask for the next ones early.
@@ -138,14 +138,14 @@ constexpr std::int32_t kMaxPopLevel = 10;
 
 }  // namespace
 
-void CGrid::DoBubblePop(POS sPos) {
+void CGridRules::DoBubblePop(POS sPos) {
   m_rBubblesList.clear();
   // The cell holds the new bubble; an empty one makes an empty group, which breaks the chain.
   if (const CBubble* rBubble = GetBubbleInGridAtPos(sPos)) BuildBubblesListTouching(sPos, rBubble->Colour());
   MakeBubblesListPop();
 }
 
-void CGrid::BuildBubblesListTouching(POS sPos, CColour::COLOUR colour) {
+void CGridRules::BuildBubblesListTouching(POS sPos, CColour::COLOUR colour) {
   CBubble* rStart = GetBubbleInGridAtPos(sPos);
   if (rStart == nullptr) return;
   // The visited mark is this frame's number; the grid writes it directly, as MarkAsVisited would.
@@ -175,7 +175,7 @@ void CGrid::BuildBubblesListTouching(POS sPos, CColour::COLOUR colour) {
   }
 }
 
-void CGrid::MakeBubblesListPop() {
+void CGridRules::MakeBubblesListPop() {
   if (m_rBubblesList.size() <= 2) {
     // Nothing pops; the shot stays and the chain is broken.
     m_nBubblePopScore = 0;
@@ -203,23 +203,23 @@ void CGrid::MakeBubblesListPop() {
       if (Observer != nullptr) Observer->OnBubbleLeaving(sPos, *rBubble, CGridObserver::POP, fDelay, m_nBubblePopScore);
       rBubble->StartPop(fDelay, m_nBubblePopScore);
     }
-    if (Score != nullptr) Score->AddThenCycleToNumber(m_nBubblePopScore);
+    AddScore(m_nBubblePopScore);
     fDelay += kPopStep;
   }
 }
 
-engine::Routine CGrid::CoBubbleLevel(CBubble* rBubble, float fDelay, std::int32_t nLevel) {
+engine::Routine CGridRules::CoBubbleLevel(CBubble* rBubble, float fDelay, std::int32_t nLevel) {
   co_await engine::Seconds(fDelay);
   // The label is placed in the world at the bubble; the parent is not used.
   rBubble->CreateBubbleLevel(nullptr, nLevel);
 }
 
-void CGrid::DoBubbleFall(engine::Vec2 sVector) {
+void CGridRules::DoBubbleFall(engine::Vec2 sVector) {
   BuildBubblesListAttached();
   MakeBubblesNotAttachedFall({sVector.x, sVector.y, 0.0f});
 }
 
-void CGrid::BuildBubblesListAttached() {
+void CGridRules::BuildBubblesListAttached() {
   const std::int32_t nAttached = -engine::GetTime().FrameCount();
   SAttached sMarks;
   LoadCells(*this, sMarks);
@@ -237,7 +237,7 @@ void CGrid::BuildBubblesListAttached() {
   LowerTarget(*this, sReached);
 }
 
-void CGrid::BuildBubblesListAttached(POS sPos) {
+void CGridRules::BuildBubblesListAttached(POS sPos) {
   const std::int32_t nAttached = -engine::GetTime().FrameCount();
   SAttached sMarks;
   LoadCells(*this, sMarks);
@@ -246,7 +246,7 @@ void CGrid::BuildBubblesListAttached(POS sPos) {
   LowerTarget(*this, sReached);
 }
 
-CGrid::SCells CGrid::HangingCells() const {
+CGridRules::SCells CGridRules::HangingCells() const {
   // The same links as the attachment search, kept in flags of its own: the order does not
   // matter here, only what is reached.
   SCells sHanging;
@@ -269,7 +269,7 @@ CGrid::SCells CGrid::HangingCells() const {
   return sHanging;
 }
 
-void CGrid::MakeBubblesNotAttachedFall(engine::Vec3 sVector) {
+void CGridRules::MakeBubblesNotAttachedFall(engine::Vec3 sVector) {
   const std::int32_t nAttached = -engine::GetTime().FrameCount();
   const std::int32_t nLast = LastOccupiedRow(*this);
   for (std::int32_t nRow = 0; nRow <= nLast; ++nRow) {

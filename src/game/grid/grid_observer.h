@@ -7,7 +7,7 @@
 
 namespace Game {
 
-/// Set as CGrid::Observer. Each call comes at the moment the rule acts, in the order the
+/// Set as CGridRules::Observer. Each call comes at the moment the rule acts, in the order the
 /// rules act; a listener only records, it never changes the grid.
 class CGridObserver {
  public:
@@ -18,13 +18,14 @@ class CGridObserver {
 
   /// rBubble was just taken out of cell sPos and is about to be asked to leave, with the
   /// delay and score its behaviour gets (0 and 0 for a fall).
-  virtual void OnBubbleLeaving(CGrid::POS sPos, const CBubble& rBubble, HOW how, float fDelay, std::int32_t nScore) {
+  virtual void OnBubbleLeaving(CGridRules::POS sPos, const CBubble& rBubble, HOW how, float fDelay,
+                               std::int32_t nScore) {
     (void)sPos, (void)rBubble, (void)how, (void)fDelay, (void)nScore;
   }
   /// The reveal of the mystery bubble in sPos was started.
-  virtual void OnMysteryRevealStarted(CGrid::POS sPos) { (void)sPos; }
+  virtual void OnMysteryRevealStarted(CGridRules::POS sPos) { (void)sPos; }
   /// The swap bubble in sFrom passed its mark to the bubble in sTo.
-  virtual void OnSwapPassed(CGrid::POS sFrom, CGrid::POS sTo) { (void)sFrom, (void)sTo; }
+  virtual void OnSwapPassed(CGridRules::POS sFrom, CGridRules::POS sTo) { (void)sFrom, (void)sTo; }
   /// A popped group handed nCount star points to the star counter.
   virtual void OnStarPoints(std::int32_t nCount) { (void)nCount; }
 };

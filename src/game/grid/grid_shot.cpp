@@ -1,21 +1,12 @@
-// Resolution of a landed shot: the shot becomes a grid bubble, the rules run, the launcher
-// reloads, and the level goes on, is won or is lost. The only place where a level ends.
+// The landing of a shot: the cell it settles into, and the shot becoming a grid bubble there.
+// The reload and the decision of the level that follow are the play loop's (grid_play.cpp).
 #include "engine/core/scene_object.h"
 #include "game/grid/grid.h"
-#include "game/launcher/crossbow.h"
-#include "game/launcher/game_camera.h"
-#include "game/launcher/squirrel.h"
 #include "game/pieces/shooter.h"
-#include "game/play/hud.h"
-#include "game/play/messages.h"
-#include "levels/levels.h"
 
 namespace Game {
 namespace {
 
-constexpr float kSettleTime = 0.25f;
-constexpr float kWonPause = 1.0f;
-constexpr float kBannerTime = 2.0f;
 constexpr float kRecycleDelay = 1.0f;
 
 // Two cells this much nearer or farther count as equally near.
@@ -25,10 +16,10 @@ constexpr float kTie = 1e-4f;
 // comes straight up between two bubbles lies exactly between them).
 class CNearest {
  public:
-  CNearest(engine::Vec2 sCentre, CGrid::POS sLastVacant) : m_sCentre(sCentre), m_sLastVacant(sLastVacant) {}
+  CNearest(engine::Vec2 sCentre, CGridRules::POS sLastVacant) : m_sCentre(sCentre), m_sLastVacant(sLastVacant) {}
 
-  void Offer(CGrid::POS sPos) {
-    const engine::Vec2 sOffset = CGrid::GridToArea(sPos) - m_sCentre;
+  void Offer(CGridRules::POS sPos) {
+    const engine::Vec2 sOffset = CGridRules::GridToArea(sPos) - m_sCentre;
     const float fDistance = sOffset.x * sOffset.x + sOffset.y * sOffset.y;
     const bool bNearer = fDistance < m_fBest - kTie;
     const bool bTie = !bNearer && fDistance <= m_fBest + kTie;
@@ -38,24 +29,25 @@ class CNearest {
     m_fBest = fDistance;
   }
   bool Found() const { return m_bFound; }
-  CGrid::POS Best() const { return m_sBest; }
+  CGridRules::POS Best() const { return m_sBest; }
 
  private:
   engine::Vec2 m_sCentre;
-  CGrid::POS m_sLastVacant;
-  CGrid::POS m_sBest{};
+  CGridRules::POS m_sLastVacant;
+  CGridRules::POS m_sBest{};
   float m_fBest = 0.0f;
   bool m_bFound = false;
 };
 
 }  // namespace
 
-bool CGrid::IsCellOnField(POS sPos) {
+bool CGridRules::IsCellOnField(POS sPos) {
   if (sPos.nRow < 0 || sPos.nRow >= CConst::TOTAL_ARENA_ROWS || sPos.nColumn < 0) return false;
   return sPos.nColumn < CConst::TOTAL_ARENA_COLUMNS - (sPos.nRow & 1);
 }
 
-CGrid::POS CGrid::SettleCell(engine::Vec2 sCentre, bool bPassedTop, const CBubble* rTouched, POS sLastVacant) const {
+CGridRules::POS CGridRules::SettleCell(engine::Vec2 sCentre, bool bPassedTop, const CBubble* rTouched,
+                                       POS sLastVacant) const {
   const auto fnFree = [this](POS sPos) { return IsCellOnField(sPos) && GetBubbleInGridAtPos(sPos) == nullptr; };
 
   // The touched bubble's cell, if it is still in the grid.
@@ -101,8 +93,8 @@ CGrid::POS CGrid::SettleCell(engine::Vec2 sCentre, bool bPassedTop, const CBubbl
   return sNearest.Found() ? sNearest.Best() : sLastVacant;
 }
 
-engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Collision* coll) {
-  if (rShooter == nullptr) co_return;
+void CGridRules::LandShooter(CShooter* rShooter, const engine::Collision* coll) {
+  if (rShooter == nullptr) return;
 
   // Landing: all of it within the physics step of the hit, so that the pop, the effects and
   // the fall of one shot see the same frame. The contact is read here, before any wait.
@@ -115,54 +107,11 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
   rShooter->StartRoutine(rShooter->CoRecycle(kRecycleDelay));
   // The new bubble, its pop, the special neighbours, the camera target and the fall.
   LandBubble(sPos, colour);
-  if (Squirrel != nullptr) {
-    Squirrel->CheckShooterColour();
-    Squirrel->SetShooterFairydustOff();
-  }
-  co_await engine::Seconds(kSettleTime);
+}
 
-  // Reloading.
-  if (GameCamera != nullptr) {
-    co_await GameCamera->StartRoutine(GameCamera->CoScrollToBottomBubble(m_fLowestBubblePositionInGrid));
-  }
-  if (Squirrel != nullptr) Squirrel->SetShooterFairydustOn();
-  if (Crossbow != nullptr) Crossbow->Reset();
-  if (Squirrel != nullptr) {
-    co_await Squirrel->StartRoutine(Squirrel->CoLoadCrossbow());
-    Squirrel->GetShooter();
-  }
-  if (Message123 != nullptr && ShooterTotal() >= 1 && ShooterTotal() <= 3) Message123->Show(ShooterTotal());
-
-  // Decision.
-  if (m_bBubblesInGrid != 0 && ShooterTotal() != 0) co_return;
-
-  if (m_bBubblesInGrid != 0) {
-    // Lost: the last gems land first, then the squirrel is sad.
-    while (m_nActiveGemCounter != 0) co_await engine::NextFrame();
-    if (Squirrel != nullptr) Squirrel->Play(CSquirrel::STATE_SAD);
-    if (MessageWinLost != nullptr) MessageWinLost->Show(false);
-    co_await engine::Seconds(kBannerTime);
-    if (MessageLost != nullptr) MessageLost->Show(CLevels::CurrentLevel());
-    co_return;
-  }
-
-  // Won: the bonus shots and the happy squirrel come before the wait for the gems.
-  m_bLevelWon = true;
-  co_await engine::Seconds(kWonPause);
-  if (Squirrel != nullptr) {
-    co_await Squirrel->StartRoutine(Squirrel->CoShootRemainingShooters());
-    Squirrel->Play(CSquirrel::STATE_HAPPY);
-  }
-  while (m_nActiveGemCounter != 0) co_await engine::NextFrame();
-  if (MessageWinLost != nullptr) MessageWinLost->Show(true);
-  co_await engine::Seconds(kBannerTime);
-  // The gauge finishes filling first: the stars shown and stored are those of every point.
-  while (StarPointsPending() != 0) co_await engine::NextFrame();
-  if (MessageWon != nullptr) {
-    const std::int32_t nScore = Score != nullptr ? Score->GetNumber() : 0;
-    const std::int32_t nStars = EarnedStars();
-    MessageWon->Show(CLevels::CurrentLevel(), nScore, nStars);
-  }
+engine::Routine CGridRules::CoShooterHitBubble(CShooter* rShooter, const engine::Collision* coll) {
+  LandShooter(rShooter, coll);
+  co_return;
 }
 
 }  // namespace Game

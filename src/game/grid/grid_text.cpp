@@ -7,7 +7,7 @@
 
 namespace Game {
 
-std::vector<std::string> GridRowTexts(const CGrid& rGrid) {
+std::vector<std::string> GridRowTexts(const CGridRules& rGrid) {
   std::int32_t nLowest = -1;
   for (std::int32_t nRow = 0; nRow < CConst::TOTAL_ARENA_ROWS; ++nRow) {
     for (std::int32_t nColumn = 0; nColumn < CConst::TOTAL_ARENA_COLUMNS; ++nColumn) {

@@ -6,11 +6,11 @@
 
 namespace Game {
 
-class CGrid;
+class CGridRules;
 
 /// Rows 0 to the lowest row that holds a bubble, each as 11 tokens joined by single spaces:
 /// ".." empty; "c", "w" or "m" (coloured, swap, mystery) followed by the colour value 0..8;
 /// "t-" stone, "g-" glass, "v-" evil, "e-" electric, "k-" spikes.
-std::vector<std::string> GridRowTexts(const CGrid& rGrid);
+std::vector<std::string> GridRowTexts(const CGridRules& rGrid);
 
 }  // namespace Game

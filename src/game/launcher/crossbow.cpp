@@ -5,12 +5,12 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/grid/grid.h"
-#include "game/launcher/game_camera.h"
 #include "game/launcher/rope.h"
 #include "game/launcher/sights.h"
 #include "game/pieces/colour.h"
 #include "game/pieces/shooter.h"
+#include "game/play/grid_play.h"
+#include "game/view/game_camera.h"
 
 namespace Game {
 namespace {

@@ -3,24 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "app/base/text_mesh_layer.h"
+#include "base/text_mesh_layer.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/grid/grid.h"
-#include "game/launcher/background.h"
 #include "game/launcher/crossbow.h"
-#include "game/launcher/game_camera.h"
-#include "game/launcher/launcher_layout.h"
 #include "game/launcher/rope.h"
 #include "game/launcher/shooter_number.h"
 #include "game/launcher/sights.h"
 #include "game/launcher/squirrel.h"
+#include "game/pieces/launcher_layout.h"
 #include "game/pieces/template.h"
 #include "game/pieces/templates.h"
+#include "game/play/grid_play.h"
+#include "game/view/background.h"
+#include "game/view/game_camera.h"
 
 namespace Game {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/launcher/panel.h"
 
 #include "engine/core/scene_object.h"
-#include "game/launcher/game_camera.h"
+#include "game/view/game_camera.h"
 
 namespace Game {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/audio/sound_manager.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/launcher/launcher_layout.h"
 #include "game/pieces/game_manager.h"
+#include "game/pieces/launcher_layout.h"
 #include "game/pieces/template.h"
+#include "game/ports/sound.h"
 
 namespace Game {
 
@@ -34,7 +34,7 @@ void CRope::Start() { Layout(0.0f); }
 void CRope::SetTension(float v) {
   if (v == tension) return;
   if (tension < v) {
-    if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipCrossbow);
+    PlaySound(CSoundPort::CROSSBOW);
   }
   Layout(v);
 }

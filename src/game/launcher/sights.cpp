@@ -6,9 +6,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/grid/grid.h"
 #include "game/pieces/bubble.h"
 #include "game/pieces/shooter.h"
+#include "game/play/grid_play.h"
 
 namespace Game {
 namespace {

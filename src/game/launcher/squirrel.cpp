@@ -1,16 +1,16 @@
 #include "game/launcher/squirrel.h"
 
-#include "app/audio/sound_manager.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/render/animator.h"
-#include "game/grid/grid.h"
 #include "game/launcher/crossbow.h"
 #include "game/pieces/bounce_off_walls.h"
 #include "game/pieces/bubble.h"
 #include "game/pieces/effects.h"
 #include "game/pieces/shooter.h"
+#include "game/play/grid_play.h"
+#include "game/ports/sound.h"
 
 namespace Game {
 namespace {
@@ -84,7 +84,7 @@ engine::Routine CSquirrel::CoShootRemainingShooters() {
       rBubble->Grid = Grid;
     }
     Grid->SetShooterTotal(Grid->ShooterTotal() - 1);
-    if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipWhoosh);
+    PlaySound(CSoundPort::WHOOSH);
     co_await engine::Seconds(kBonusInterval);
   }
 }

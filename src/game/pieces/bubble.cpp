@@ -111,7 +111,7 @@ void CBubble::OnTriggerEnter(const engine::Collision& coll) {
   if (collider == nullptr || !collider->IsTrigger()) return;
   if (coll.other == nullptr || coll.other->Tag() != "Shooter") return;
   if (Grid == nullptr) return;
-  const CGrid::POS sCell = CGrid::AreaToGrid(GetTransform().Position().XY());
+  const CGridRules::POS sCell = CGridRules::AreaToGrid(GetTransform().Position().XY());
   CBubble* rBubble = Grid->RemoveBubbleFromGrid(sCell);
   if (rBubble == nullptr) return;
   // Only the pop's first step shows (for glass: its hit effect and sound): the bubble goes

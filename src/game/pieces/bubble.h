@@ -19,7 +19,7 @@ class SpringJoint;
 
 namespace Game {
 
-class CGrid;
+class CGridRules;
 
 /// The component of every bubble: its type, colour selector, physics parts, owning grid and
 /// the search mark the grid uses. Instances come from the object pool of their template and
@@ -48,7 +48,7 @@ class CBubble : public engine::Component {
   CBubbleColour* bubbleColour = nullptr;
   /// Picture over the colour (swap and mystery kinds); moves between bubbles with a swap.
   engine::SceneObject* mask = nullptr;
-  CGrid* Grid = nullptr;
+  CGridRules* Grid = nullptr;
   /// Set by the template; the spawn functions leave it as it is.
   TYPE type = COLOURED;
   /// Frame number (visited) or its negation (attached); 0 in a new bubble.

@@ -3,7 +3,6 @@
 // returning the bubble to its pool ends whatever of it is still running.
 #include <vector>
 
-#include "app/audio/sound_manager.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
@@ -17,6 +16,7 @@
 #include "game/pieces/effects.h"
 #include "game/pieces/game_manager.h"
 #include "game/pieces/gem.h"
+#include "game/ports/sound.h"
 
 namespace Game {
 namespace {
@@ -29,7 +29,7 @@ engine::Vec3 WorldPosition(const CBubble& rBubble) {
 }
 
 void PlayPop() {
-  if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipPop);
+  PlaySound(CSoundPort::POP);
 }
 
 void DisableCollider(CBubble& rBubble) {

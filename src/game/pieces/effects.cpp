@@ -9,10 +9,10 @@
 #include "engine/render/canvas.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/anim/ju_alpha.h"
+#include "game/anim/ju_move_by_y.h"
+#include "game/anim/ju_scale.h"
 #include "game/pieces/game_manager.h"
-#include "game/play/ju_alpha.h"
-#include "game/play/ju_move_by_y.h"
-#include "game/play/ju_scale.h"
 
 namespace Game {
 namespace {

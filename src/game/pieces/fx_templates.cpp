@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/base/text_mesh_layer.h"
+#include "base/text_mesh_layer.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/particle_system.h"

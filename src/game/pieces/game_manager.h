@@ -1,7 +1,7 @@
 // The template registry of the play scene.
 #pragma once
 
-#include "app/base/lazy_singleton.h"
+#include "base/lazy_singleton.h"
 
 namespace Game {
 

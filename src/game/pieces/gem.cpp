@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "app/audio/sound_manager.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
@@ -12,6 +11,7 @@
 #include "game/pieces/game_manager.h"
 #include "game/pieces/template.h"
 #include "game/pieces/templates.h"
+#include "game/ports/sound.h"
 
 namespace Game {
 
@@ -25,7 +25,7 @@ void CGem::Die() {
 void CGem::OnCollisionEnter(const engine::Collision& coll) {
   // Both gems of a gem-on-gem knock hear it; only the older one plays it, so it sounds once.
   if (coll.other != nullptr && coll.other->GetComponent<CGem>() != nullptr && coll.other->id < Object().id) return;
-  if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipCollide);
+  PlaySound(CSoundPort::COLLIDE);
 }
 
 CGem* MakeGem(engine::Scene& rScene) {

@@ -15,7 +15,7 @@ namespace Game {
 
 class CGameManager;
 class CGemColour;
-class CGrid;
+class CGridRules;
 
 /// The component of a gem. Gems fall under gravity, bounce off walls, posts and each other,
 /// and are taken back by the husk that catches them.
@@ -32,7 +32,7 @@ class CGem : public engine::Component {
   engine::physics::CircleCollider* collider = nullptr;
   CGemColour* Colour = nullptr;
   /// Set only by the bonus throw; not read.
-  CGrid* Grid = nullptr;
+  CGridRules* Grid = nullptr;
 
   /// Called right after the gem is launched; nothing to do.
   void Fall();

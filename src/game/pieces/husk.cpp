@@ -1,9 +1,9 @@
 #include "game/pieces/husk.h"
 
-#include "app/audio/sound_manager.h"
 #include "engine/core/scene_object.h"
 #include "game/grid/grid.h"
 #include "game/pieces/gem.h"
+#include "game/ports/sound.h"
 
 namespace Game {
 
@@ -12,7 +12,7 @@ void CHusk::OnTriggerEnter(const engine::Collision& coll) {
   // A gem reported by two husks in the same step was taken by the first.
   if (!coll.other->ActiveInHierarchy()) return;
   if (Grid == nullptr) return;
-  if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipGem);
+  PlaySound(CSoundPort::GEM);
   Grid->StartRoutine(Grid->CoGemHitHusk(this, coll.otherCollider, Value));
   Grid->SetStarsCounter(Grid->StarsCounter() + Value);
 }

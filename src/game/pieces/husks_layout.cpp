@@ -89,7 +89,8 @@ void MakeLip(engine::Scene& rScene, engine::SceneObject* rRoot, float fSide, con
 
 }  // namespace
 
-CHusksLayout::SLayout CHusksLayout::Build(engine::Scene& rScene, engine::SceneObject* rCameraObject, CGrid* rGrid) {
+CHusksLayout::SLayout CHusksLayout::Build(engine::Scene& rScene, engine::SceneObject* rCameraObject,
+                                          CGridRules* rGrid) {
   CTemplate::LoadSprites();
   float fHalfHeight = 6.4f;
   if (rCameraObject != nullptr) {

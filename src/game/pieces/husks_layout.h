@@ -12,7 +12,7 @@ class SceneObject;
 
 namespace Game {
 
-class CGrid;
+class CGridRules;
 class CHusk;
 
 /// Eight husks across the bottom of the view, worth 10, 1, 2, 5, 5, 2, 1, 10 from left to
@@ -59,7 +59,7 @@ class CHusksLayout {
   /// Builds the husks, posts and walls under rCameraObject for the grid rGrid. The view's
   /// bottom edge is read from the Camera on rCameraObject (half its height below it; 6.4
   /// without a camera).
-  static SLayout Build(engine::Scene& rScene, engine::SceneObject* rCameraObject, CGrid* rGrid);
+  static SLayout Build(engine::Scene& rScene, engine::SceneObject* rCameraObject, CGridRules* rGrid);
 };
 
 }  // namespace Game

@@ -2,20 +2,20 @@
 
 #include <functional>
 
-#include "app/audio/sound_manager.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/body.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/launcher/launcher_layout.h"
 #include "game/pieces/bounce_off_walls.h"
 #include "game/pieces/effects.h"
 #include "game/pieces/fx_templates.h"
 #include "game/pieces/game_manager.h"
+#include "game/pieces/launcher_layout.h"
 #include "game/pieces/template.h"
 #include "game/pieces/templates.h"
+#include "game/ports/sound.h"
 
 namespace Game {
 namespace {
@@ -70,7 +70,7 @@ void CShooter::Toss() {
 void CShooter::Fire(engine::Vec2 sVector) {
   if (body != nullptr) body->AddForce(sVector * kFireForce);
   if (collider != nullptr) collider->SetEnabled(true);
-  if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipShoot);
+  PlaySound(CSoundPort::SHOOT);
 }
 
 engine::Routine CShooter::CoRecycle(float fDelay) {
@@ -92,7 +92,7 @@ CColour::COLOUR CShooter::Colour() const { return bubbleColour != nullptr ? bubb
 void CShooter::FixedUpdate() {
   const engine::Vec3 sPosition = GetTransform().Position();
   if (sPosition.x > -SIDE_LIMIT && sPosition.x < SIDE_LIMIT && sPosition.y < 0.0f) {
-    const CGrid::POS sCell = CGrid::AreaToGrid(sPosition.x, sPosition.y);
+    const CGridRules::POS sCell = CGridRules::AreaToGrid(sPosition.x, sPosition.y);
     if (Grid == nullptr || Grid->GetBubbleInGridAtPos(sCell) == nullptr) m_rLastVacantGridPosition = sCell;
   }
   if (sPosition.y > 0.0f) HandOver(nullptr);

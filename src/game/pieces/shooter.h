@@ -26,7 +26,7 @@ class CGameManager;
 /// A shot. While it flies it records, at every physics step, the last empty grid cell its
 /// centre was in; on its first contact with a grid bubble, or when it rises above the top row,
 /// it hands itself to the grid once, with the contact, and the grid turns it into a grid
-/// bubble in the cell it settles into (CGrid::SettleCell).
+/// bubble in the cell it settles into (CGridRules::SettleCell).
 ///
 /// Its picture is on a child object: the shooter's own object draws nothing, so a press on the
 /// loaded crossbow or on the squirrel's paw reaches them rather than the shooter.
@@ -47,9 +47,9 @@ class CShooter : public engine::Component {
   /// The sparkle trail child.
   CFxFairyDust* fairyDust = nullptr;
   /// The level's grid; set by the squirrel after spawning.
-  CGrid* Grid = nullptr;
+  CGridRules* Grid = nullptr;
   /// Last empty cell the centre was in; not reset at spawn.
-  CGrid::POS m_rLastVacantGridPosition{};
+  CGridRules::POS m_rLastVacantGridPosition{};
 
   /// Takes a shooter of that colour from the pool, as a child of rParent at the world point
   /// sPosition, at rest, collider on, trail on. Null when the registry has no shooter template.

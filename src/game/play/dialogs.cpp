@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/audio/music_manager.h"
-#include "app/audio/sound_manager.h"
-#include "app/audio/volume.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/platform/device.h"
 #include "engine/render/ui.h"
 #include "engine/tween/tweens.h"
 #include "game/play/dialog_back.h"
+#include "game/ports/music.h"
+#include "game/ports/sound.h"
+#include "game/ports/volume.h"
 
 namespace Game {
 
@@ -29,7 +29,7 @@ void Slide(engine::SceneObject& rObject, float fX, float fSeconds, engine::Ease 
 float RoundedToTenth(float fValue) { return static_cast<float>(std::lround(fValue * 10.0f)) / 10.0f; }
 
 void PlayPop() {
-  if (CSoundManager* rSound = CSoundManager::Instance()) rSound->PlaySingle(rSound->ClipPop);
+  PlaySound(CSoundPort::POP);
 }
 
 // Open: the back key works the dialog's close button; closed: it is on its way out.
@@ -199,15 +199,15 @@ void CMessageVolume::OnButtonCrossClicked() {
 }
 
 void CMessageVolume::OnSoundVolumeChanged() {
-  if (CSoundManager* rSound = CSoundManager::Instance(); rSound != nullptr) {
-    rSound->Volume(sliderSound->Value());
+  if (CSoundPort* rSound = CSoundPort::Get(); rSound != nullptr) {
+    rSound->SetVolume(sliderSound->Value());
   }
   PlayPop();
 }
 
 void CMessageVolume::OnMusicVolumeChanged() {
-  if (CMusicManager* rMusic = CMusicManager::Instance(); rMusic != nullptr) {
-    rMusic->Volume(sliderMusic->Value());
+  if (CMusicPort* rMusic = CMusicPort::Get(); rMusic != nullptr) {
+    rMusic->SetVolume(sliderMusic->Value());
   }
   PlayPop();
 }

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/base/lazy_singleton.h"
+#include "base/lazy_singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"

@@ -1,4 +1,4 @@
-#include "game/launcher/background.h"
+#include "game/view/background.h"
 
 #include <string>
 

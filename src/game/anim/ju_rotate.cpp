@@ -1,4 +1,4 @@
-#include "game/play/ju_rotate.h"
+#include "game/anim/ju_rotate.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"

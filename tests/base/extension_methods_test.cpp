@@ -1,7 +1,7 @@
 // The scene-object helpers.
 #include <gtest/gtest.h>
 
-#include "app/base/extension_methods.h"
+#include "base/extension_methods.h"
 
 namespace {
 

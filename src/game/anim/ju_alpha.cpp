@@ -1,4 +1,4 @@
-#include "game/play/ju_alpha.h"
+#include "game/anim/ju_alpha.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"

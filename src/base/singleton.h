@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/type_name.h"
+#include "base/type_name.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/engine.h"

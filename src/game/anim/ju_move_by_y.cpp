@@ -1,4 +1,4 @@
-#include "game/play/ju_move_by_y.h"
+#include "game/anim/ju_move_by_y.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"

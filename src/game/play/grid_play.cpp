@@ -1,31 +1,38 @@
-// The level as a whole: the play scene's start, the level's introduction, the back key and
-// the play screen's volume and pause buttons.
+// The level as a whole: the play scene's start, the level's introduction, the resolution of
+// each landed shot (reload, win and loss), the back key and the play screen's volume and pause
+// buttons.
 #include <string>
 
-#include "app/adverts/adverts.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
-#include "game/grid/grid.h"
-#include "game/launcher/game_camera.h"
+#include "game/launcher/crossbow.h"
+#include "game/launcher/shooter_number.h"
 #include "game/launcher/squirrel.h"
+#include "game/pieces/shooter.h"
 #include "game/play/dialog_back.h"
 #include "game/play/dialogs.h"
+#include "game/play/grid_play.h"
 #include "game/play/hud.h"
 #include "game/play/messages.h"
+#include "game/ports/adverts.h"
+#include "game/view/game_camera.h"
 #include "levels/levels.h"
 
 namespace Game {
 namespace {
 
 constexpr float kGoalTime = 2.0f;
+constexpr float kSettleTime = 0.25f;
+constexpr float kWonPause = 1.0f;
+constexpr float kBannerTime = 2.0f;
 
 }  // namespace
 
 void CGrid::Start() {
-  if (CAdverts* rAdverts = CAdverts::Instance()) rAdverts->ShowInterstitial();
+  if (CAdvertsPort* rAdverts = CAdvertsPort::Get()) rAdverts->ShowInterstitial();
 
   // The camera is fitted for the same ratio (its visible height over 8); the highest camera
   // target after a shot keeps the top row in view on every screen.
@@ -60,8 +67,8 @@ engine::Routine CGrid::CoGameLoop() {
     co_return;
   }
   // The introduction is for the player to see: it waits while an interstitial covers it.
-  for (CAdverts* rAdverts = CAdverts::Instance(); rAdverts != nullptr && rAdverts->InterstitialShowing();
-       rAdverts = CAdverts::Instance()) {
+  for (CAdvertsPort* rAdverts = CAdvertsPort::Get(); rAdverts != nullptr && rAdverts->InterstitialShowing();
+       rAdverts = CAdvertsPort::Get()) {
     co_await engine::NextFrame();
   }
   m_bLoadStarted = true;
@@ -101,6 +108,81 @@ engine::Routine CGrid::CoMessageReadySetGoRun() {
   rObject.SetActive(true);
   co_await MessageReadySetGo->StartRoutine(MessageReadySetGo->CoRun());
   rObject.SetActive(false);
+}
+
+engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Collision* coll) {
+  if (rShooter == nullptr) co_return;
+
+  // Landing: all of it within the physics step of the hit, so that the pop, the effects and
+  // the fall of one shot see the same frame.
+  LandShooter(rShooter, coll);
+  if (Squirrel != nullptr) {
+    Squirrel->CheckShooterColour();
+    Squirrel->SetShooterFairydustOff();
+  }
+  co_await engine::Seconds(kSettleTime);
+
+  // Reloading.
+  co_await ScrollToBottomBubble(m_fLowestBubblePositionInGrid);
+  if (Squirrel != nullptr) Squirrel->SetShooterFairydustOn();
+  if (Crossbow != nullptr) Crossbow->Reset();
+  if (Squirrel != nullptr) {
+    co_await Squirrel->StartRoutine(Squirrel->CoLoadCrossbow());
+    Squirrel->GetShooter();
+  }
+  if (Message123 != nullptr && ShooterTotal() >= 1 && ShooterTotal() <= 3) Message123->Show(ShooterTotal());
+
+  // Decision.
+  if (m_bBubblesInGrid != 0 && ShooterTotal() != 0) co_return;
+
+  if (m_bBubblesInGrid != 0) {
+    // Lost: the last gems land first, then the squirrel is sad.
+    while (m_nActiveGemCounter != 0) co_await engine::NextFrame();
+    if (Squirrel != nullptr) Squirrel->Play(CSquirrel::STATE_SAD);
+    if (MessageWinLost != nullptr) MessageWinLost->Show(false);
+    co_await engine::Seconds(kBannerTime);
+    if (MessageLost != nullptr) MessageLost->Show(CLevels::CurrentLevel());
+    co_return;
+  }
+
+  // Won: the bonus shots and the happy squirrel come before the wait for the gems.
+  m_bLevelWon = true;
+  co_await engine::Seconds(kWonPause);
+  if (Squirrel != nullptr) {
+    co_await Squirrel->StartRoutine(Squirrel->CoShootRemainingShooters());
+    Squirrel->Play(CSquirrel::STATE_HAPPY);
+  }
+  while (m_nActiveGemCounter != 0) co_await engine::NextFrame();
+  if (MessageWinLost != nullptr) MessageWinLost->Show(true);
+  co_await engine::Seconds(kBannerTime);
+  // The gauge finishes filling first: the stars shown and stored are those of every point.
+  while (StarPointsPending() != 0) co_await engine::NextFrame();
+  if (MessageWon != nullptr) {
+    const std::int32_t nScore = Score != nullptr ? Score->GetNumber() : 0;
+    const std::int32_t nStars = EarnedStars();
+    MessageWon->Show(CLevels::CurrentLevel(), nScore, nStars);
+  }
+}
+
+std::int32_t CGrid::EarnedStars() const {
+  return CGuage::StarsAt(StarRatio(StarsCounter() + StarPointsPending()));
+}
+
+void CGrid::ShowShooterTotal(std::int32_t n) {
+  if (ShooterNumber != nullptr) ShooterNumber->SetNumber(n);
+}
+
+void CGrid::ShowStarRatio(float fRatio) {
+  if (Guage != nullptr) Guage->SetPercentage(fRatio);
+}
+
+void CGrid::AddScore(std::int32_t nPoints) {
+  if (Score != nullptr) Score->AddThenCycleToNumber(nPoints);
+}
+
+engine::RoutineHandle CGrid::ScrollToBottomBubble(float fY) {
+  if (GameCamera == nullptr) return {};
+  return GameCamera->StartRoutine(GameCamera->CoScrollToBottomBubble(fY));
 }
 
 void CGrid::OnButtonVolumeClicked() {

@@ -1,4 +1,4 @@
-#include "game/play/ju_scale.h"
+#include "game/anim/ju_scale.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"

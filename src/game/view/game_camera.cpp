@@ -1,14 +1,14 @@
-#include "game/launcher/game_camera.h"
+#include "game/view/game_camera.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/adverts/adverts.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "game/grid/const.h"
+#include "game/ports/adverts.h"
 
 namespace Game {
 namespace {
@@ -43,7 +43,7 @@ CGameCamera::SFit CGameCamera::Fit(engine::PixelSize sScreen, int nBannerHeight)
 
 CGameCamera::SFit CGameCamera::Fit() {
   const engine::Device* rDevice = engine::Engine::Exists() ? engine::GetDevice() : nullptr;
-  const CAdverts* rAdverts = CAdverts::Instance();
+  const CAdvertsPort* rAdverts = CAdvertsPort::Get();
   return Fit(rDevice != nullptr ? rDevice->ScreenSize() : kNoDeviceScreen,
              rAdverts != nullptr ? rAdverts->BannerHeight() : 0);
 }

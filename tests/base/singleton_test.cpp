@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/lazy_singleton.h"
-#include "app/base/singleton.h"
+#include "base/lazy_singleton.h"
+#include "base/singleton.h"
 
 namespace {
 

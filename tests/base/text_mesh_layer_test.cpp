@@ -1,7 +1,7 @@
 // The text-label layer helper: it places a world label on its layer when its object is made.
 #include <gtest/gtest.h>
 
-#include "app/base/text_mesh_layer.h"
+#include "base/text_mesh_layer.h"
 #include "engine/engine.h"
 
 namespace {

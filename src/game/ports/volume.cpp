@@ -1,4 +1,4 @@
-#include "app/audio/volume.h"
+#include "game/ports/volume.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/launcher/canvas_fit.h"
+#include "game/view/canvas_fit.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"

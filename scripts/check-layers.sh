@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Fails, naming the file and the line, when code includes a header of a layer above its own.
+# The layers, lowest first (a file may include its own layer and those below it):
+#   engine < base < levels < rules < play < map < app < tools
+# Usage: scripts/check-layers.sh [source root]   (default: the repository)
+set -euo pipefail
+root="${1:-$(dirname "$0")/..}"
+cd "$root"
+
+# The layer of a path under the repository (src/...) or of an include ("game/grid/grid.h"),
+# as a number; empty when the path is not code of a layer.
+layer_of() {
+  case "${1#src/}" in
+    engine/*) echo 0 ;;
+    base/*) echo 1 ;;
+    levels/*) echo 2 ;;
+    game/ports/* | game/anim/* | game/grid/* | game/pieces/*) echo 3 ;;
+    game/view/* | game/launcher/* | game/play/*) echo 4 ;;
+    map/*) echo 5 ;;
+    app/* | main.cpp) echo 6 ;;
+    tools/*) echo 7 ;;
+    *) echo "" ;;
+  esac
+}
+names=(engine base levels rules play map app tools)
+
+status=0
+while IFS= read -r -d '' file; do
+  own=$(layer_of "$file")
+  if [ -z "$own" ]; then
+    echo "$file: in no layer (add its folder to scripts/check-layers.sh and CMakeLists.txt)"
+    status=1
+    continue
+  fi
+  while IFS=: read -r line include; do
+    target=$(layer_of "$include")
+    if [ -n "$target" ] && [ "$target" -gt "$own" ]; then
+      echo "$file:$line: includes \"$include\": ${names[$own]} code may not include ${names[$target]}"
+      status=1
+    fi
+  done < <(awk '/^[ \t]*#[ \t]*include[ \t]*"/ { s = $0; sub(/^[^"]*"/, "", s); sub(/".*/, "", s); print FNR ":" s }' "$file")
+done < <(find src tools -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2> /dev/null | sort -z)
+exit $status

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "levels/bubble_kinds.h"
 #include "levels/level_format.h"
 #include "levels/levels.h"
 
@@ -42,27 +43,22 @@ SExpected Expect(std::string_view szText, std::span<const std::int32_t, CLevelFo
   for (const char c : szText) {
     const auto ch = static_cast<unsigned char>(c);
     if (ch == ' ') continue;
-    if (ch == 'c' || ch == 'w' || ch == 'm') {
-      run = ch == 'c' ? TYPE::COLOURED : ch == 'w' ? TYPE::SWAP : TYPE::MYSTERY;
+    const Game::CBubbleKinds::SKind* rKind = Game::CBubbleKinds::FromLetter(c);
+    if (rKind != nullptr && rKind->bColoured) {
+      run = rKind->type;
       continue;
     }
     std::int32_t nUnits = 1;
     bool bBubble = true;
     TYPE type = run;
     COLOUR colour = COLOUR::NO_COLOUR;
-    switch (ch) {
-      case 't': type = TYPE::STONE; break;
-      case 'g': type = TYPE::GLASS; break;
-      case 'k': type = TYPE::SPIKES; break;
-      case 'e': type = TYPE::ELECTRIC; break;
-      case 'v': type = TYPE::EVIL; break;
-      default:
-        if (ch >= '0' && ch <= '8') {
-          colour = static_cast<COLOUR>(rMap[ch - '0']);
-        } else {
-          bBubble = false;
-          nUnits = Units(ch);
-        }
+    if (rKind != nullptr) {
+      type = rKind->type;
+    } else if (ch >= '0' && ch <= '8') {
+      colour = static_cast<COLOUR>(rMap[ch - '0']);
+    } else {
+      bBubble = false;
+      nUnits = Units(ch);
     }
     if (k >= kCells) break;
     const auto nRow = static_cast<std::int32_t>(k / kColumns);
@@ -86,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(sLayout.nCompleteRows <= sLayout.nRows && sLayout.nRows - sLayout.nCompleteRows <= 1,
              "rows %d, complete %d", sLayout.nRows, sLayout.nCompleteRows);
   std::array<std::int32_t, CLevelFormat::TOTAL_ROWS> nPerRow{};
-  std::array<std::int32_t, 8> nPerType{};
+  std::array<std::int32_t, Game::CBubbleKinds::TOTAL> nPerType{};
   for (std::size_t n = 0; n < sLayout.rCells.size(); ++n) {
     const CLevelFormat::SCell& s = sLayout.rCells[n];
     FUZZ_CHECK(s.nRow >= 0 && s.nRow < sLayout.nRows && s.nColumn >= 0 && s.nColumn < kColumns, "cell %d %d of %d rows",
@@ -106,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(sLayout.nRows == nRows && sLayout.nCompleteRows == sExpected.nCellsRead / kColumns,
              "rows %d (%d complete), expected %d (%d)", sLayout.nRows, sLayout.nCompleteRows, nRows,
              sExpected.nCellsRead / kColumns);
-  std::array<std::int32_t, 8> nExpectedPerType{};
+  std::array<std::int32_t, Game::CBubbleKinds::TOTAL> nExpectedPerType{};
   for (const CLevelFormat::SCell& s : sExpected.rCells) ++nExpectedPerType[static_cast<std::size_t>(s.type)];
   for (std::size_t t = 0; t < nPerType.size(); ++t) {
     FUZZ_CHECK(nPerType[t] == nExpectedPerType[t], "%d bubbles of type %zu, expected %d", nPerType[t], t,

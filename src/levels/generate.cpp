@@ -1,6 +1,7 @@
 #include "levels/generate.h"
 
 #include "engine/engine.h"
+#include "levels/bubble_kinds.h"
 #include "levels/levels.h"
 
 namespace Game {
@@ -13,6 +14,9 @@ namespace {
 constexpr std::int32_t EVEN_PAIRS[5][2] = {{1, 9}, {2, 8}, {3, 7}, {4, 6}, {5, 5}};
 constexpr std::int32_t ODD_PAIRS[5][2] = {{0, 9}, {1, 8}, {2, 7}, {3, 6}, {4, 5}};
 
+// The generator's own steps make coloured cells only.
+constexpr std::int32_t kColoured = CBubbleKinds::Of(CBubbleKinds::COLOURED).nGeneratorCode;
+
 }  // namespace
 
 void CGenerate::GenerateLevel(std::int32_t nLevel) {
@@ -23,24 +27,12 @@ void CGenerate::GenerateLevel(std::int32_t nLevel) {
 }
 
 char CGenerate::CellCharacter(const SBubble& sBubble) {
-  switch (sBubble.nType) {
-    case 1:
-      // A colour outside 0..8 has no digit; leaving the cell out would shift the rest of the row.
-      return (sBubble.nColour >= 0 && sBubble.nColour <= 8) ? static_cast<char>('0' + sBubble.nColour) : '.';
-    case 2:
-      return 't';
-    case 4:
-      return 'g';
-    case 5:
-      return 'v';
-    case 6:
-      return 'k';
-    case 7:
-      return 'e';
-    default:
-      // Empty, and the codes (such as mystery or swap) that would need run letters.
-      return '.';
-  }
+  // Empty, and the codes no kind has (such as those mystery or swap would need run letters for).
+  const CBubbleKinds::SKind* rKind = CBubbleKinds::FromGeneratorCode(sBubble.nType);
+  if (rKind == nullptr) return '.';
+  if (!rKind->bColoured) return rKind->chLetter;
+  // A colour outside 0..8 has no digit; leaving the cell out would shift the rest of the row.
+  return (sBubble.nColour >= 0 && sBubble.nColour <= 8) ? static_cast<char>('0' + sBubble.nColour) : '.';
 }
 
 void CGenerate::CreateGrid(std::int32_t nTotalColumns, std::int32_t nTotalRows, std::int32_t nBubble) {
@@ -48,7 +40,7 @@ void CGenerate::CreateGrid(std::int32_t nTotalColumns, std::int32_t nTotalRows, 
   for (std::int32_t nRow = 0; nRow < nTotalRows; ++nRow) {
     const std::int32_t nFirst = (nRow % 2 == 0) ? 2 : 1;
     for (std::int32_t nColumn = nFirst; nColumn <= nTotalColumns - 3; ++nColumn) {
-      m_rGrid[static_cast<std::size_t>(nColumn)][static_cast<std::size_t>(nRow)] = {1, nBubble};
+      m_rGrid[static_cast<std::size_t>(nColumn)][static_cast<std::size_t>(nRow)] = {kColoured, nBubble};
     }
   }
 }
@@ -78,7 +70,7 @@ void CGenerate::ColourBubbles(std::int32_t /*nTotalColumns*/, std::int32_t nTota
     for (std::int32_t nPair = 0; nPair < 5; ++nPair) {
       const auto& rCells = bEven ? EVEN_PAIRS[nPair] : ODD_PAIRS[nPair];
       SBubble& rFirst = m_rGrid[static_cast<std::size_t>(rCells[0])][nR];
-      if (rFirst.nType != 1) continue;
+      if (rFirst.nType != kColoured) continue;
       const std::int32_t nColour = rRandom.Range(nBubble, nBubble + nTotalBubbles);
       rFirst.nColour = nColour;
       m_rGrid[static_cast<std::size_t>(rCells[1])][nR].nColour = nColour;

@@ -11,8 +11,9 @@ namespace Game {
 /// only. A development tool: nothing calls it during play.
 class CGenerate {
  public:
-  /// One cell of the working grid: its code (0 empty, 1 coloured, 2 stone, 4 glass, 5 evil,
-  /// 6 spikes, 7 electric) and, for a coloured cell, its layout digit.
+  /// One cell of the working grid: its code (0 empty, else the kind's generator code in the
+  /// kind table: 1 coloured, 2 stone, 4 glass, 5 evil, 6 spikes, 7 electric) and, for a
+  /// coloured cell, its layout digit.
   struct SBubble {
     std::int32_t nType = 0;
     std::int32_t nColour = 0;

@@ -34,41 +34,17 @@ CLevelFormat::SLayout CLevelFormat::Read(std::string_view szLayout,
     if (nRow >= TOTAL_ROWS) break;
 
     std::int32_t nCells = 1;
-    switch (ch) {
-      case ' ':
+    if (ch == ' ') continue;
+    if (ch >= '0' && ch <= '8') {
+      fnPlace(type, static_cast<COLOUR>(rColourMap[static_cast<std::size_t>(ch - '0')]));
+    } else if (const CBubbleKinds::SKind* rKind = CBubbleKinds::FromLetter(ch)) {
+      if (rKind->bColoured) {
+        type = rKind->type;
         continue;
-      case 'c':
-        type = TYPE::COLOURED;
-        continue;
-      case 'w':
-        type = TYPE::SWAP;
-        continue;
-      case 'm':
-        type = TYPE::MYSTERY;
-        continue;
-      case 't':
-        fnPlace(TYPE::STONE, COLOUR::NO_COLOUR);
-        break;
-      case 'g':
-        fnPlace(TYPE::GLASS, COLOUR::NO_COLOUR);
-        break;
-      case 'k':
-        fnPlace(TYPE::SPIKES, COLOUR::NO_COLOUR);
-        break;
-      case 'e':
-        fnPlace(TYPE::ELECTRIC, COLOUR::NO_COLOUR);
-        break;
-      case 'v':
-        fnPlace(TYPE::EVIL, COLOUR::NO_COLOUR);
-        break;
-      default:
-        if (ch >= '0' && ch <= '8') {
-          const auto colour = static_cast<COLOUR>(rColourMap[static_cast<std::size_t>(ch - '0')]);
-          fnPlace(type, colour);
-        } else {
-          nCells = CodeUnits(static_cast<unsigned char>(ch));
-        }
-        break;
+      }
+      fnPlace(rKind->type, COLOUR::NO_COLOUR);
+    } else {
+      nCells = CodeUnits(static_cast<unsigned char>(ch));
     }
 
     for (std::int32_t n = 0; n < nCells && nRow < TOTAL_ROWS; ++n) {

@@ -6,32 +6,27 @@
 #include <string_view>
 #include <vector>
 
+#include "levels/bubble_kinds.h"
+
 namespace Game {
 
 /// Bubble kinds and colours a layout names, and the reader that turns a layout into cells.
 ///
 /// A layout is read character by character from column 0 of row 0; every row holds 11 cells:
 ///   " "            nothing
-///   "c" "w" "m"    later digits make COLOURED, SWAP or MYSTERY bubbles (until the next of these)
+///   "c" "w" "m"    the letter of a coloured kind (COLOURED, SWAP, MYSTERY): later digits make
+///                  bubbles of that kind (until the next such letter)
 ///   "0" to "8"     a bubble of the current kind in the colour the colour map gives that digit
-///   "t" "g" "k"    a STONE, GLASS or SPIKES bubble
-///   "e" "v"        an ELECTRIC or EVIL bubble
+///   "t" "g" "k" "e" "v"   the letter of a kind without colour (STONE, GLASS, SPIKES, ELECTRIC,
+///                  EVIL): one bubble of it
 ///   anything else  an empty cell ("." in the built-in layouts; "9" is empty too)
+/// The letters are those of the kind table (levels/bubble_kinds.h).
 /// Rows past the grid's 200 are ignored. Column 10 of an odd row is counted but always empty:
 /// it lies outside the field.
 class CLevelFormat {
  public:
-  /// Bubble kinds, with the values of the bubble entity's own type.
-  enum class TYPE : std::int32_t {
-    COLOURED = 0,
-    STONE = 1,
-    GLASS = 2,
-    SWAP = 3,
-    MYSTERY = 4,
-    EVIL = 5,
-    ELECTRIC = 6,
-    SPIKES = 7,
-  };
+  /// Bubble kinds: the one numbering of the kind table.
+  using TYPE = CBubbleKinds::TYPE;
 
   /// Bubble colours, with the values of the colour model; NO_COLOUR for the kinds without one.
   enum class COLOUR : std::int32_t {
@@ -74,9 +69,7 @@ class CLevelFormat {
   static SLayout Read(std::string_view szLayout, std::span<const std::int32_t, TOTAL_COLOURS> rColourMap);
 
   /// True for the kinds that carry a colour (COLOURED, SWAP, MYSTERY).
-  static constexpr bool IsColoured(TYPE type) {
-    return type == TYPE::COLOURED || type == TYPE::SWAP || type == TYPE::MYSTERY;
-  }
+  static constexpr bool IsColoured(TYPE type) { return CBubbleKinds::Of(type).bColoured; }
 
   CLevelFormat() = delete;
 };

@@ -43,14 +43,14 @@ TEST_F(GridTest, EachTemplateCarriesItsKindAndParts) {
     bool mask;
     bool trigger;
   } kinds[] = {
-      {manager->bubbleColour, CBubble::COLOURED, true, false, false},
-      {manager->bubbleStone, CBubble::STONE, false, false, false},
-      {manager->bubbleGlass, CBubble::GLASS, false, false, true},
-      {manager->bubbleSwap, CBubble::SWAP, true, true, false},
-      {manager->bubbleMystery, CBubble::MYSTERY, true, true, false},
-      {manager->bubbleEvil, CBubble::EVIL, false, false, false},
-      {manager->bubbleElectric, CBubble::ELECTRIC, false, false, false},
-      {manager->bubbleSpikes, CBubble::SPIKES, false, false, false},
+      {manager->bubbles[CBubble::COLOURED], CBubble::COLOURED, true, false, false},
+      {manager->bubbles[CBubble::STONE], CBubble::STONE, false, false, false},
+      {manager->bubbles[CBubble::GLASS], CBubble::GLASS, false, false, true},
+      {manager->bubbles[CBubble::SWAP], CBubble::SWAP, true, true, false},
+      {manager->bubbles[CBubble::MYSTERY], CBubble::MYSTERY, true, true, false},
+      {manager->bubbles[CBubble::EVIL], CBubble::EVIL, false, false, false},
+      {manager->bubbles[CBubble::ELECTRIC], CBubble::ELECTRIC, false, false, false},
+      {manager->bubbles[CBubble::SPIKES], CBubble::SPIKES, false, false, false},
   };
   for (const auto& k : kinds) {
     ASSERT_NE(k.templ, nullptr);
@@ -74,8 +74,8 @@ TEST_F(GridTest, EachTemplateCarriesItsKindAndParts) {
   }
   // The registry answers the same templates through its properties.
   EXPECT_EQ(Game::CGameManager::Instance(), manager);
-  EXPECT_EQ(Game::CGameManager::BubbleGlass(), manager->bubbleGlass);
-  EXPECT_EQ(Game::CGameManager::BubbleSwap(), manager->bubbleSwap);
+  EXPECT_EQ(Game::CGameManager::Bubble(CBubble::GLASS), manager->bubbles[CBubble::GLASS]);
+  EXPECT_EQ(Game::CGameManager::Bubble(CBubble::SWAP), manager->bubbles[CBubble::SWAP]);
 }
 
 TEST_F(GridTest, TypeTests) {
@@ -167,11 +167,11 @@ TEST_F(GridTest, APooledBubbleKeepsItsStateButGetsNewSpawnSettings) {
   b->body->SetMass(3.0f);
   Scene().GetPool().Recycle(b->Object());
   EXPECT_FALSE(b->Object().ActiveSelf());
-  EXPECT_EQ(Scene().GetPool().FreeCount(manager->bubbleMystery), 1u);
+  EXPECT_EQ(Scene().GetPool().FreeCount(manager->bubbles[CBubble::MYSTERY]), 1u);
 
   CBubble* again = CBubble::SpawnMystery(nullptr, {-2.0f, -3.0f, 5.0f}, C::PINK);
   ASSERT_EQ(again, b) << "the free instance is reused";
-  EXPECT_EQ(Scene().GetPool().FreeCount(manager->bubbleMystery), 0u);
+  EXPECT_EQ(Scene().GetPool().FreeCount(manager->bubbles[CBubble::MYSTERY]), 0u);
   EXPECT_TRUE(again->Object().ActiveSelf());
   EXPECT_EQ(again->GetTransform().Position(), (engine::Vec3{-2.0f, -3.0f, 0.0f}));
   EXPECT_EQ(again->GetTransform().LocalScale(), (engine::Vec3{1, 1, 1}));
@@ -257,7 +257,7 @@ TEST_F(ShotThroughGlass, AShotBreaksTheGlassAndFliesOn) {
   EXPECT_EQ(grid->m_bBubblesInGrid, 1);
   EXPECT_EQ(grid->GetBubbleInGridAtPos(0, 0), stone);
   EXPECT_FALSE(glass->Object().ActiveSelf()) << "back in its pool";
-  EXPECT_EQ(Scene().GetPool().FreeCount(manager->bubbleGlass), 1u);
+  EXPECT_EQ(Scene().GetPool().FreeCount(manager->bubbles[CBubble::GLASS]), 1u);
   // A trigger neither stops nor slows the shot.
   EXPECT_GT(shot->GetTransform().Position().y, 0.0f);
   EXPECT_FLOAT_EQ(shot->GetComponent<Body>()->Velocity().y, 12.0f);

@@ -16,6 +16,7 @@
 #include "game/pieces/templates.h"
 #include "game/play/grid_play.h"
 #include "game/play/play_scene.h"
+#include "levels/bubble_kinds.h"
 #include "levels/levels.h"
 
 namespace gridtest {
@@ -93,9 +94,8 @@ class GridTest : public ::testing::Test {
           row += "..";
           continue;
         }
-        static const char* const kinds[] = {"c", "t-", "g-", "w", "m", "v-", "e-", "k-"};
-        row += kinds[b->Type()];
-        if (b->IsBubbleColoured()) row += std::to_string(static_cast<int>(b->Colour()));
+        row += Game::CBubbleKinds::Of(b->Type()).chLetter;
+        row += b->IsBubbleColoured() ? std::to_string(static_cast<int>(b->Colour())) : "-";
       }
       rows.push_back(row);
     }
@@ -104,7 +104,7 @@ class GridTest : public ::testing::Test {
 
   /// Bubbles of each type now in the grid.
   std::vector<int> TypeCounts() const {
-    std::vector<int> counts(8, 0);
+    std::vector<int> counts(Game::CBubbleKinds::TOTAL, 0);
     for (int c = 0; c < CConst::TOTAL_ARENA_COLUMNS; ++c) {
       for (int r = 0; r < CConst::TOTAL_ARENA_ROWS; ++r) {
         if (const CBubble* b = grid->GetBubbleInGridAtPos(c, r)) counts[static_cast<std::size_t>(b->Type())] += 1;

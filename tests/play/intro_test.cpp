@@ -14,6 +14,7 @@
 #include "game/pieces/game_manager.h"
 #include "game/play/hud.h"
 #include "game/play/messages.h"
+#include "levels/bubble_kinds.h"
 
 namespace play_test {
 namespace {
@@ -59,11 +60,12 @@ TEST_F(PlayTest, SceneWiresEveryTemplateAndReference) {
   StartLevel(0);
   const Game::CGameManager* m = Game::CGameManager::Instance();
   ASSERT_NE(m, nullptr);
+  for (const Game::CBubbleKinds::SKind& sKind : Game::CBubbleKinds::KINDS) {
+    EXPECT_NE(m->bubbles[static_cast<std::size_t>(sKind.type)], nullptr) << "template of " << sKind.szName;
+  }
   const void* rTemplates[] = {
-      m->bubbleColour,  m->bubbleElectric, m->bubbleEvil,  m->bubbleGlass, m->bubbleMystery, m->bubbleSpikes,
-      m->bubbleStone,   m->bubbleSwap,     m->fxPlasma,    m->fxPop,       m->fxSmokePuffs,  m->fxMiscHitA,
-      m->fxSparks,      m->fxFlash,        m->fxFairyDust, m->fxHitFlower, m->fxFirework,    m->fxBubbleScore,
-      m->fxBubbleLevel, m->shooterColour,  m->gem,         m->knot};
+      m->fxPlasma,    m->fxPop,         m->fxSmokePuffs, m->fxMiscHitA, m->fxSparks, m->fxFlash, m->fxFairyDust,
+      m->fxHitFlower, m->fxFirework,    m->fxBubbleScore, m->fxBubbleLevel, m->shooterColour, m->gem, m->knot};
   for (std::size_t n = 0; n < std::size(rTemplates); ++n) EXPECT_NE(rTemplates[n], nullptr) << "template " << n;
   const Game::CGrid* g = Grid();
   const void* rReferences[] = {

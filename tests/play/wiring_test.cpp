@@ -16,6 +16,7 @@
 #include "game/play/hud.h"
 #include "game/play/messages.h"
 #include "game/play/play_scene.h"
+#include "levels/bubble_kinds.h"
 #include "play_fixture.h"
 
 namespace play_test {
@@ -65,7 +66,7 @@ TEST_P(UnwiredTest, IsNamedByTheCheck) {
 }
 
 const SUnwired kUnwired[] = {
-    {"CGameManager.bubbleSpikes", [](CPlayScene& p) { p.Manager->bubbleSpikes = nullptr; }},
+    {"CGameManager.bubbles[SPIKES]", [](CPlayScene& p) { p.Manager->bubbles[Game::CBubbleKinds::SPIKES] = nullptr; }},
     {"CGameManager.knot", [](CPlayScene& p) { p.Manager->knot = nullptr; }},
     {"CGrid.Crossbow", [](CPlayScene& p) { p.Grid->Crossbow = nullptr; }},
     {"CSquirrel.Grasp", [](CPlayScene& p) { p.Launcher.rSquirrel->Grasp = nullptr; }},

@@ -48,7 +48,7 @@ TEST_F(BehaviourTest, GroupPopBurstsInStepsWithItsScoreAndReturnsToThePool) {
   // Shrunk, and back in the pool one second after its burst.
   EXPECT_EQ(Active("Bubble Colour").size(), 3u);
   RunFor(1.0f);
-  EXPECT_EQ(Scene().GetPool().FreeCount(manager->bubbleColour), 3u);
+  EXPECT_EQ(Scene().GetPool().FreeCount(manager->bubbles[CBubble::COLOURED]), 3u);
   EXPECT_TRUE(Active("Bubble Colour").empty());
 }
 

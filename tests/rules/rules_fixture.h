@@ -28,6 +28,7 @@
 #include "game/play/grid_play.h"
 #include "game/play/hud.h"
 #include "game/play/play_scene.h"
+#include "levels/bubble_kinds.h"
 
 namespace rulestest {
 
@@ -116,10 +117,9 @@ class RulesTest : public ::testing::Test {
       std::string szToken;
       for (int c = 0; sIn >> szToken; ++c) {
         if (szToken == "..") continue;
-        const std::string szKinds = "ctgwmvek";
-        const auto nKind = szKinds.find(szToken[0]);
-        ASSERT_NE(nKind, std::string::npos) << szToken;
-        const auto type = static_cast<CBubble::TYPE>(nKind);
+        const Game::CBubbleKinds::SKind* rKind = Game::CBubbleKinds::FromLetter(szToken[0]);
+        ASSERT_NE(rKind, nullptr) << szToken;
+        const CBubble::TYPE type = rKind->type;
         const auto colour = szToken[1] == '-' ? CColour::NO_COLOUR : static_cast<CColour::COLOUR>(szToken[1] - '0');
         ASSERT_NE(grid->CreateBubbleInGrid(type, colour, {c, static_cast<int>(r)}), nullptr);
       }

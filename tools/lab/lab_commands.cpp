@@ -11,6 +11,7 @@
 #include "game/play/grid_play.h"
 #include "lab.h"
 #include "lab_scene.h"
+#include "levels/bubble_kinds.h"
 #include "levels/generate.h"
 #include "levels/level_format.h"
 #include "levels/levels.h"
@@ -74,9 +75,7 @@ nlohmann::ordered_json CmdGrid(CLab& rLab, const std::string& szArgs) {
 nlohmann::ordered_json CmdStats(CLab& rLab, const std::string& szArgs) {
   NoArguments(szArgs, "stats");
   const CGrid& rGrid = *rLab.Loaded().Grid;
-  static const std::array<const char*, 8> szTypes = {"COLOURED", "STONE", "GLASS",    "SWAP",
-                                                     "MYSTERY",  "EVIL",  "ELECTRIC", "SPIKES"};
-  std::array<std::int32_t, 8> nTypes{};
+  std::array<std::int32_t, CBubbleKinds::TOTAL> nTypes{};
   for (std::int32_t nColumn = 0; nColumn < CConst::TOTAL_ARENA_COLUMNS; ++nColumn) {
     for (std::int32_t nRow = 0; nRow < CConst::TOTAL_ARENA_ROWS; ++nRow) {
       if (const CBubble* rBubble = rGrid.GetBubbleInGridAtPos(nColumn, nRow)) {
@@ -85,7 +84,9 @@ nlohmann::ordered_json CmdStats(CLab& rLab, const std::string& szArgs) {
     }
   }
   nlohmann::ordered_json sTypes = nlohmann::ordered_json::object();
-  for (std::size_t n = 0; n < szTypes.size(); ++n) sTypes[szTypes[n]] = nTypes[n];
+  for (const CBubbleKinds::SKind& sKind : CBubbleKinds::KINDS) {
+    sTypes[sKind.szName] = nTypes[static_cast<std::size_t>(sKind.type)];
+  }
   nlohmann::ordered_json sColours = nlohmann::ordered_json::array();
   for (std::int32_t n = 0; n < CConst::TOTAL_BUBBLE_COLOURS; ++n) {
     if (rGrid.IsBubbleColourStillInGrid(n)) sColours.push_back(CColour::Name(n));

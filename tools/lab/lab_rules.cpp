@@ -14,23 +14,10 @@
 #include "game/view/game_camera.h"
 #include "lab.h"
 #include "lab_scene.h"
+#include "levels/bubble_kinds.h"
 
 namespace Game {
 namespace {
-
-const char* TypeName(CBubble::TYPE type) {
-  switch (type) {
-    case CBubble::COLOURED: return "COLOURED";
-    case CBubble::STONE: return "STONE";
-    case CBubble::GLASS: return "GLASS";
-    case CBubble::SWAP: return "SWAP";
-    case CBubble::MYSTERY: return "MYSTERY";
-    case CBubble::EVIL: return "EVIL";
-    case CBubble::ELECTRIC: return "ELECTRIC";
-    case CBubble::SPIKES: return "SPIKES";
-  }
-  return "?";
-}
 
 nlohmann::ordered_json Cell(CGrid::POS sPos) { return nlohmann::ordered_json::array({sPos.nColumn, sPos.nRow}); }
 
@@ -46,7 +33,7 @@ class CLandingRecord : public CGridObserver {
     static const char* const szHow[] = {"pop", "electrify", "fall"};
     m_sLeaving.push_back({{"cell", Cell(sPos)},
                           {"how", szHow[how]},
-                          {"type", TypeName(rBubble.Type())},
+                          {"type", CBubbleKinds::Of(rBubble.Type()).szName},
                           {"colour", rBubble.bubbleColour != nullptr ? static_cast<std::int32_t>(rBubble.Colour()) : -1},
                           {"delay", CLab::Number(fDelay)},
                           {"score", nScore}});

@@ -14,16 +14,8 @@
 
 namespace Game {
 
-// The layout reader lives below the game and names types and colours by its own enums; the
-// loader converts them by value, so the two must keep the same numbers.
-static_assert(static_cast<int>(CLevelFormat::TYPE::COLOURED) == CBubble::COLOURED &&
-              static_cast<int>(CLevelFormat::TYPE::STONE) == CBubble::STONE &&
-              static_cast<int>(CLevelFormat::TYPE::GLASS) == CBubble::GLASS &&
-              static_cast<int>(CLevelFormat::TYPE::SWAP) == CBubble::SWAP &&
-              static_cast<int>(CLevelFormat::TYPE::MYSTERY) == CBubble::MYSTERY &&
-              static_cast<int>(CLevelFormat::TYPE::EVIL) == CBubble::EVIL &&
-              static_cast<int>(CLevelFormat::TYPE::ELECTRIC) == CBubble::ELECTRIC &&
-              static_cast<int>(CLevelFormat::TYPE::SPIKES) == CBubble::SPIKES);
+// The layout reader lives below the game and names colours by its own enum; the loader
+// converts them by value, so the two must keep the same numbers. Kinds share one enum.
 static_assert(static_cast<int>(CLevelFormat::COLOUR::NO_COLOUR) == CColour::NO_COLOUR &&
               static_cast<int>(CLevelFormat::COLOUR::RED) == CColour::RED &&
               static_cast<int>(CLevelFormat::COLOUR::PINK) == CColour::PINK);
@@ -45,8 +37,8 @@ engine::Routine CGridRules::CoLoadLevel() {
     // All bubbles of a row appear in the same frame; the only waits are the scrolls.
     for (; nCell < sLayout.rCells.size() && sLayout.rCells[nCell].nRow == nRow; ++nCell) {
       const CLevelFormat::SCell& sCell = sLayout.rCells[nCell];
-      CBubble* rBubble = CreateBubbleInGrid(static_cast<CBubble::TYPE>(sCell.type),
-                                            static_cast<CColour::COLOUR>(sCell.colour), {sCell.nColumn, sCell.nRow});
+      CBubble* rBubble =
+          CreateBubbleInGrid(sCell.type, static_cast<CColour::COLOUR>(sCell.colour), {sCell.nColumn, sCell.nRow});
       if (rBubble == nullptr) continue;
       // Spin in: grow from a tenth with a bounce, turn twice around and fade in.
       engine::SceneObject* rObject = &rBubble->Object();
@@ -66,17 +58,7 @@ CBubble* CGridRules::CreateBubbleInGrid(CBubble::TYPE type, CColour::COLOUR colo
   const engine::Vec2 sArea = GridToArea(sPos);
   const engine::Vec3 sPosition(sArea.x, sArea.y, 0.0f);
   // Bubbles sit at the top of the scene: area positions are world positions.
-  CBubble* rBubble = nullptr;
-  switch (type) {
-    case CBubble::COLOURED: rBubble = CBubble::SpawnBubbleColoured(nullptr, sPosition, colour); break;
-    case CBubble::STONE: rBubble = CBubble::SpawnStone(nullptr, sPosition); break;
-    case CBubble::GLASS: rBubble = CBubble::SpawnGlass(nullptr, sPosition); break;
-    case CBubble::SWAP: rBubble = CBubble::SpawnSwap(nullptr, sPosition, colour); break;
-    case CBubble::MYSTERY: rBubble = CBubble::SpawnMystery(nullptr, sPosition, colour); break;
-    case CBubble::EVIL: rBubble = CBubble::SpawnEvil(nullptr, sPosition); break;
-    case CBubble::ELECTRIC: rBubble = CBubble::SpawnElectric(nullptr, sPosition); break;
-    case CBubble::SPIKES: rBubble = CBubble::SpawnSpikes(nullptr, sPosition); break;
-  }
+  CBubble* rBubble = CBubble::SpawnBubble(type, nullptr, sPosition, colour);
   if (rBubble == nullptr) return nullptr;
   // A pooled instance keeps what play gave it: a coloured bubble that left the grid carrying
   // a swap mark would come back as a swap bubble, mark and all.

@@ -4,6 +4,7 @@
 
 #include "game/grid/grid.h"
 #include "game/pieces/bubble.h"
+#include "levels/bubble_kinds.h"
 
 namespace Game {
 
@@ -24,19 +25,8 @@ std::vector<std::string> GridRowTexts(const CGridRules& rGrid) {
         szRow += "..";
         continue;
       }
-      const char* szKind = "?";
-      switch (rBubble->Type()) {
-        case CBubble::COLOURED: szKind = "c"; break;
-        case CBubble::SWAP: szKind = "w"; break;
-        case CBubble::MYSTERY: szKind = "m"; break;
-        case CBubble::STONE: szKind = "t-"; break;
-        case CBubble::GLASS: szKind = "g-"; break;
-        case CBubble::EVIL: szKind = "v-"; break;
-        case CBubble::ELECTRIC: szKind = "e-"; break;
-        case CBubble::SPIKES: szKind = "k-"; break;
-      }
-      szRow += szKind;
-      if (rBubble->IsBubbleColoured()) szRow += std::to_string(static_cast<std::int32_t>(rBubble->Colour()));
+      szRow += CBubbleKinds::Of(rBubble->Type()).chLetter;
+      szRow += rBubble->IsBubbleColoured() ? std::to_string(static_cast<std::int32_t>(rBubble->Colour())) : "-";
     }
     rRows.push_back(std::move(szRow));
   }

@@ -8,6 +8,7 @@
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/spring_joint.h"
 #include "game/grid/grid.h"
+#include "game/pieces/bubble_rules.h"
 #include "game/pieces/game_manager.h"
 
 namespace Game {
@@ -20,9 +21,9 @@ void CBubble::SetColour(CColour::COLOUR value) {
   if (bubbleColour != nullptr) bubbleColour->SetColour(value);
 }
 
-bool CBubble::IsBubbleColoured() const { return type == COLOURED || type == SWAP || type == MYSTERY; }
+bool CBubble::IsBubbleColoured() const { return CBubbleKinds::Of(type).bColoured; }
 
-bool CBubble::IsBubbleTouchable() const { return type == COLOURED || type == MYSTERY; }
+bool CBubble::IsBubbleTouchable() const { return CBubbleRules::Of(type).bTouchable; }
 
 void CBubble::MarkAsVisited() { m_nFrameCount = engine::GetTime().FrameCount(); }
 
@@ -49,42 +50,43 @@ CBubble* CBubble::Spawn(CBubble* rTemplate, engine::SceneObject* rParent, engine
   return rBubble;
 }
 
-CBubble* CBubble::SpawnBubbleColoured(engine::SceneObject* rParent, engine::Vec3 sPosition, CColour::COLOUR rColour) {
-  CBubble* rBubble = Spawn(CGameManager::BubbleColour(), rParent, sPosition);
-  if (rBubble != nullptr) rBubble->SetColour(rColour);
+CBubble* CBubble::SpawnBubble(TYPE type, engine::SceneObject* rParent, engine::Vec3 sPosition,
+                              CColour::COLOUR rColour) {
+  CBubble* rBubble = Spawn(CGameManager::Bubble(type), rParent, sPosition);
+  if (rBubble != nullptr && CBubbleKinds::Of(type).bColoured) rBubble->SetColour(rColour);
   return rBubble;
+}
+
+CBubble* CBubble::SpawnBubbleColoured(engine::SceneObject* rParent, engine::Vec3 sPosition, CColour::COLOUR rColour) {
+  return SpawnBubble(COLOURED, rParent, sPosition, rColour);
 }
 
 CBubble* CBubble::SpawnStone(engine::SceneObject* rParent, engine::Vec3 sPosition) {
-  return Spawn(CGameManager::BubbleStone(), rParent, sPosition);
+  return SpawnBubble(STONE, rParent, sPosition, CColour::NO_COLOUR);
 }
 
 CBubble* CBubble::SpawnGlass(engine::SceneObject* rParent, engine::Vec3 sPosition) {
-  return Spawn(CGameManager::BubbleGlass(), rParent, sPosition);
+  return SpawnBubble(GLASS, rParent, sPosition, CColour::NO_COLOUR);
 }
 
 CBubble* CBubble::SpawnSwap(engine::SceneObject* rParent, engine::Vec3 sPosition, CColour::COLOUR rColour) {
-  CBubble* rBubble = Spawn(CGameManager::BubbleSwap(), rParent, sPosition);
-  if (rBubble != nullptr) rBubble->SetColour(rColour);
-  return rBubble;
+  return SpawnBubble(SWAP, rParent, sPosition, rColour);
 }
 
 CBubble* CBubble::SpawnMystery(engine::SceneObject* rParent, engine::Vec3 sPosition, CColour::COLOUR rColour) {
-  CBubble* rBubble = Spawn(CGameManager::BubbleMystery(), rParent, sPosition);
-  if (rBubble != nullptr) rBubble->SetColour(rColour);
-  return rBubble;
+  return SpawnBubble(MYSTERY, rParent, sPosition, rColour);
 }
 
 CBubble* CBubble::SpawnEvil(engine::SceneObject* rParent, engine::Vec3 sPosition) {
-  return Spawn(CGameManager::BubbleEvil(), rParent, sPosition);
+  return SpawnBubble(EVIL, rParent, sPosition, CColour::NO_COLOUR);
 }
 
 CBubble* CBubble::SpawnElectric(engine::SceneObject* rParent, engine::Vec3 sPosition) {
-  return Spawn(CGameManager::BubbleElectric(), rParent, sPosition);
+  return SpawnBubble(ELECTRIC, rParent, sPosition, CColour::NO_COLOUR);
 }
 
 CBubble* CBubble::SpawnSpikes(engine::SceneObject* rParent, engine::Vec3 sPosition) {
-  return Spawn(CGameManager::BubbleSpikes(), rParent, sPosition);
+  return SpawnBubble(SPIKES, rParent, sPosition, CColour::NO_COLOUR);
 }
 
 void CBubble::SetBubblesCommonProperties(engine::SceneObject* rParent, engine::Vec3 sPosition) {

@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "game/pieces/colour.h"
+#include "levels/bubble_kinds.h"
 
 namespace engine {
 class SceneObject;
@@ -26,16 +27,9 @@ class CGridRules;
 /// go back to it; a returned instance keeps everything the spawn does not reset.
 class CBubble : public engine::Component {
  public:
-  enum TYPE : std::int32_t {
-    COLOURED = 0,
-    STONE = 1,
-    GLASS = 2,
-    SWAP = 3,
-    MYSTERY = 4,
-    EVIL = 5,
-    ELECTRIC = 6,
-    SPIKES = 7,
-  };
+  /// The kinds of bubble, numbered by the kind table (levels/bubble_kinds.h).
+  using TYPE = CBubbleKinds::TYPE;
+  using enum CBubbleKinds::TYPE;
 
   /// A hair smaller than the drawn bubble, so that a shot can slip between neighbours.
   static constexpr float COLLIDER_RADIUS = 0.39f;
@@ -63,9 +57,10 @@ class CBubble : public engine::Component {
   /// Passes the colour to the selector; ignored without one.
   void SetColour(CColour::COLOUR value);
 
-  /// COLOURED, SWAP and MYSTERY: the kinds the grid counts per colour.
+  /// COLOURED, SWAP and MYSTERY: the kinds the grid counts per colour (the kind table's
+  /// coloured flag).
   bool IsBubbleColoured() const;
-  /// COLOURED and MYSTERY: the kinds that join a same-colour group.
+  /// COLOURED and MYSTERY: the kinds that join a same-colour group (the kind's rules).
   bool IsBubbleTouchable() const;
 
   /// Marks the bubble as reached by this frame's same-colour search.
@@ -83,6 +78,8 @@ class CBubble : public engine::Component {
   /// Spawn functions: take an instance of the kind's template at a world point (rParent may
   /// be null, the scene root), reset its spawn settings and, for the coloured kinds, set its
   /// colour. Null when the registry or its template is missing.
+  static CBubble* SpawnBubble(TYPE type, engine::SceneObject* rParent, engine::Vec3 sPosition,
+                              CColour::COLOUR rColour);
   static CBubble* SpawnBubbleColoured(engine::SceneObject* rParent, engine::Vec3 sPosition, CColour::COLOUR rColour);
   static CBubble* SpawnStone(engine::SceneObject* rParent, engine::Vec3 sPosition);
   static CBubble* SpawnGlass(engine::SceneObject* rParent, engine::Vec3 sPosition);
@@ -93,8 +90,8 @@ class CBubble : public engine::Component {
   static CBubble* SpawnSpikes(engine::SceneObject* rParent, engine::Vec3 sPosition);
 
   // --- Leaving the grid (bubble_behaviour.cpp) ----------------------------------------
-  /// Starts the pop routine of the bubble's type: fDelay seconds before it bursts, nScore
-  /// on its score label.
+  /// Starts the pop routine the rules of the bubble's type name (bubble_rules.cpp): fDelay
+  /// seconds before it bursts, nScore on its score label.
   void StartPop(float fDelay, std::int32_t nScore);
   /// Starts the fall routine of the bubble's type; only sVector.x (the landing x) is used.
   void StartFall(engine::Vec3 sVector);
@@ -114,25 +111,6 @@ class CBubble : public engine::Component {
   static CBubble* Spawn(CBubble* rTemplate, engine::SceneObject* rParent, engine::Vec3 sPosition);
   /// Position, scale, joint, collider and body settings every spawn resets.
   void SetBubblesCommonProperties(engine::SceneObject* rParent, engine::Vec3 sPosition);
-
-  engine::Routine CoPopColoured(float fDelay, std::int32_t nScore);
-  engine::Routine CoPopStone(float fDelay, std::int32_t nScore);
-  engine::Routine CoPopGlass();
-  engine::Routine CoPopMystery(float fDelay, std::int32_t nScore);
-  engine::Routine CoPopElectric(float fDelay, std::int32_t nScore);
-  engine::Routine CoPopSpikes(float fDelay, std::int32_t nScore);
-  engine::Routine CoFallColoured(engine::Vec3 sVector);
-  engine::Routine CoFallStone(engine::Vec3 sVector);
-  engine::Routine CoFallGlass(engine::Vec3 sVector);
-  engine::Routine CoFallMystery(engine::Vec3 sVector);
-  engine::Routine CoFallElectric(engine::Vec3 sVector);
-  engine::Routine CoFallSpikes(engine::Vec3 sVector);
-  engine::Routine CoElectrifyColoured(float fDelay);
-  engine::Routine CoElectrifyStone(float fDelay);
-  engine::Routine CoElectrifyGlass(float fDelay);
-  engine::Routine CoElectrifyMystery(float fDelay);
-  engine::Routine CoElectrifyElectric(float fDelay);
-  engine::Routine CoElectrifySpikes(float fDelay);
 };
 
 }  // namespace Game

@@ -1,6 +1,8 @@
-// How a bubble leaves play: pop, fall and electrify per type, the mystery reveal, the bonus
-// throw of a won level and the combo label. Every routine runs on the bubble itself, so
-// returning the bubble to its pool ends whatever of it is still running.
+// How a bubble leaves play: the pop, fall and electrify routines the kinds' rules name, the
+// mystery reveal, the bonus throw of a won level and the combo label. Every routine runs on
+// the bubble itself, so returning the bubble to its pool ends whatever of it is still running.
+#include "game/pieces/bubble_behaviour.h"
+
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -12,6 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/grid/grid.h"
 #include "game/pieces/bubble.h"
+#include "game/pieces/bubble_rules.h"
 #include "game/pieces/colour.h"
 #include "game/pieces/effects.h"
 #include "game/pieces/game_manager.h"
@@ -62,8 +65,9 @@ CGem* TakeGem(const engine::Vec3& sPosition) {
   return rTemplate->Object().GetScene().GetPool().Spawn(rTemplate, nullptr, sPosition);
 }
 
-// Pop of a coloured, stone, mystery or spikes bubble.
-engine::Routine CoStandardPop(CBubble* rBubble, float fDelay, std::int32_t nScore) {
+}  // namespace
+
+engine::Routine CBubbleBehaviour::CoStandardPop(CBubble* rBubble, float fDelay, std::int32_t nScore) {
   CFxPlasma::Create(nullptr, WorldPosition(*rBubble), rBubble->GetRealColour());
   co_await engine::Seconds(fDelay);
   DisableCollider(*rBubble);
@@ -79,9 +83,8 @@ engine::Routine CoStandardPop(CBubble* rBubble, float fDelay, std::int32_t nScor
   Return(*rBubble);
 }
 
-// Fall that drops a gem pushed away from the landing point; bRed for the kinds whose gem is
-// always red.
-engine::Routine CoGemFall(CBubble* rBubble, engine::Vec3 sVector, bool bRed) {
+engine::Routine CBubbleBehaviour::CoGemFall(CBubble* rBubble, engine::Vec3 sVector) {
+  const bool bRed = CBubbleRules::Of(rBubble->Type()).gem == CBubbleRules::RED;
   DisableJoint(*rBubble);
   Shrink(*rBubble);
   const engine::Vec3 sPosition = WorldPosition(*rBubble);
@@ -103,8 +106,7 @@ engine::Routine CoGemFall(CBubble* rBubble, engine::Vec3 sVector, bool bRed) {
   Return(*rBubble);
 }
 
-// Electrify of every kind but the electric one.
-engine::Routine CoStandardElectrify(CBubble* rBubble, float fDelay) {
+engine::Routine CBubbleBehaviour::CoStandardElectrify(CBubble* rBubble, float fDelay) {
   CFxPlasma::Create(nullptr, WorldPosition(*rBubble), rBubble->GetRealColour());
   co_await engine::Seconds(fDelay);
   DisableCollider(*rBubble);
@@ -120,61 +122,23 @@ engine::Routine CoStandardElectrify(CBubble* rBubble, float fDelay) {
   Return(*rBubble);
 }
 
-}  // namespace
-
 void CBubble::StartPop(float fDelay, std::int32_t nScore) {
-  switch (type) {
-    case COLOURED: StartRoutine(CoPopColoured(fDelay, nScore)); break;
-    case STONE: StartRoutine(CoPopStone(fDelay, nScore)); break;
-    case GLASS: StartRoutine(CoPopGlass()); break;
-    case MYSTERY: StartRoutine(CoPopMystery(fDelay, nScore)); break;
-    case ELECTRIC: StartRoutine(CoPopElectric(fDelay, nScore)); break;
-    case SPIKES: StartRoutine(CoPopSpikes(fDelay, nScore)); break;
-    // A swap or evil bubble leaves like the others: left in place it would still be hit.
-    case SWAP: StartRoutine(CoPopColoured(fDelay, nScore)); break;
-    case EVIL: StartRoutine(CoPopStone(fDelay, nScore)); break;
-  }
+  StartRoutine(CBubbleRules::Of(type).fnPop(this, fDelay, nScore));
 }
 
-void CBubble::StartFall(engine::Vec3 sVector) {
-  switch (type) {
-    case COLOURED: StartRoutine(CoFallColoured(sVector)); break;
-    case STONE: StartRoutine(CoFallStone(sVector)); break;
-    case GLASS: StartRoutine(CoFallGlass(sVector)); break;
-    case MYSTERY: StartRoutine(CoFallMystery(sVector)); break;
-    case ELECTRIC: StartRoutine(CoFallElectric(sVector)); break;
-    case SPIKES: StartRoutine(CoFallSpikes(sVector)); break;
-    // A swap bubble drops a gem of its colour, an evil one a red gem, as a stone does.
-    case SWAP: StartRoutine(CoFallColoured(sVector)); break;
-    case EVIL: StartRoutine(CoFallStone(sVector)); break;
-  }
-}
+void CBubble::StartFall(engine::Vec3 sVector) { StartRoutine(CBubbleRules::Of(type).fnFall(this, sVector)); }
 
 void CBubble::StartElectrify(float fDelay, std::int32_t nScore) {
   (void)nScore;
-  switch (type) {
-    case COLOURED: StartRoutine(CoElectrifyColoured(fDelay)); break;
-    case STONE: StartRoutine(CoElectrifyStone(fDelay)); break;
-    case GLASS: StartRoutine(CoElectrifyGlass(fDelay)); break;
-    case MYSTERY: StartRoutine(CoElectrifyMystery(fDelay)); break;
-    case ELECTRIC: StartRoutine(CoElectrifyElectric(fDelay)); break;
-    case SPIKES: StartRoutine(CoElectrifySpikes(fDelay)); break;
-    case SWAP: StartRoutine(CoElectrifyColoured(fDelay)); break;
-    case EVIL: StartRoutine(CoElectrifyStone(fDelay)); break;
-  }
+  StartRoutine(CBubbleRules::Of(type).fnElectrify(this, fDelay));
 }
 
-engine::Routine CBubble::CoPopColoured(float fDelay, std::int32_t nScore) { return CoStandardPop(this, fDelay, nScore); }
-engine::Routine CBubble::CoPopStone(float fDelay, std::int32_t nScore) { return CoStandardPop(this, fDelay, nScore); }
-engine::Routine CBubble::CoPopMystery(float fDelay, std::int32_t nScore) { return CoStandardPop(this, fDelay, nScore); }
-engine::Routine CBubble::CoPopSpikes(float fDelay, std::int32_t nScore) { return CoStandardPop(this, fDelay, nScore); }
-
-engine::Routine CBubble::CoPopElectric(float fDelay, std::int32_t nScore) {
+engine::Routine CBubbleBehaviour::CoPopElectric(CBubble* rBubble, float fDelay, std::int32_t nScore) {
   co_await engine::Seconds(fDelay);
-  DisableCollider(*this);
-  Shrink(*this);
-  const engine::Vec3 sPosition = WorldPosition(*this);
-  const engine::Color sColour = GetRealColour();
+  DisableCollider(*rBubble);
+  Shrink(*rBubble);
+  const engine::Vec3 sPosition = WorldPosition(*rBubble);
+  const engine::Color sColour = rBubble->GetRealColour();
   CFxBubbleScore::Create(nullptr, sPosition, nScore);
   CFxPop::Create(nullptr, sPosition, sColour);
   CFxSmokePuffs::Create(nullptr, sPosition, sColour);
@@ -182,50 +146,37 @@ engine::Routine CBubble::CoPopElectric(float fDelay, std::int32_t nScore) {
   CFxSparks::Create(nullptr, sPosition);
   // No pop sound: the blast itself is silent.
   co_await engine::Seconds(0.5f);
-  Return(*this);
+  Return(*rBubble);
 }
 
-engine::Routine CBubble::CoPopGlass() {
-  DisableCollider(*this);
-  Shrink(*this);
-  CFxMiscHitA::Create(nullptr, WorldPosition(*this), GetRealColour());
+engine::Routine CBubbleBehaviour::CoPopGlass(CBubble* rBubble, float /*fDelay*/, std::int32_t /*nScore*/) {
+  DisableCollider(*rBubble);
+  Shrink(*rBubble);
+  CFxMiscHitA::Create(nullptr, WorldPosition(*rBubble), rBubble->GetRealColour());
   PlayPop();
   co_await engine::Seconds(1.0f);
-  Return(*this);
+  Return(*rBubble);
 }
 
-engine::Routine CBubble::CoFallColoured(engine::Vec3 sVector) { return CoGemFall(this, sVector, false); }
-engine::Routine CBubble::CoFallMystery(engine::Vec3 sVector) { return CoGemFall(this, sVector, false); }
-engine::Routine CBubble::CoFallStone(engine::Vec3 sVector) { return CoGemFall(this, sVector, true); }
-engine::Routine CBubble::CoFallGlass(engine::Vec3 sVector) { return CoGemFall(this, sVector, true); }
-engine::Routine CBubble::CoFallSpikes(engine::Vec3 sVector) { return CoGemFall(this, sVector, true); }
-
-engine::Routine CBubble::CoFallElectric(engine::Vec3 sVector) {
-  (void)sVector;
-  DisableJoint(*this);
-  Shrink(*this);
-  CFxFlash::Create(nullptr, WorldPosition(*this));
+engine::Routine CBubbleBehaviour::CoFallElectric(CBubble* rBubble, engine::Vec3 /*sVector*/) {
+  DisableJoint(*rBubble);
+  Shrink(*rBubble);
+  CFxFlash::Create(nullptr, WorldPosition(*rBubble));
   co_await engine::Seconds(0.5f);
-  Return(*this);
+  Return(*rBubble);
 }
 
-engine::Routine CBubble::CoElectrifyColoured(float fDelay) { return CoStandardElectrify(this, fDelay); }
-engine::Routine CBubble::CoElectrifyStone(float fDelay) { return CoStandardElectrify(this, fDelay); }
-engine::Routine CBubble::CoElectrifyGlass(float fDelay) { return CoStandardElectrify(this, fDelay); }
-engine::Routine CBubble::CoElectrifyMystery(float fDelay) { return CoStandardElectrify(this, fDelay); }
-engine::Routine CBubble::CoElectrifySpikes(float fDelay) { return CoStandardElectrify(this, fDelay); }
-
-engine::Routine CBubble::CoElectrifyElectric(float fDelay) {
+engine::Routine CBubbleBehaviour::CoElectrifyElectric(CBubble* rBubble, float fDelay) {
   co_await engine::Seconds(fDelay);
-  DisableCollider(*this);
-  const engine::Vec3 sPosition = WorldPosition(*this);
-  const engine::Color sColour = GetRealColour();
+  DisableCollider(*rBubble);
+  const engine::Vec3 sPosition = WorldPosition(*rBubble);
+  const engine::Color sColour = rBubble->GetRealColour();
   CFxPop::Create(nullptr, sPosition, sColour);
   CFxSmokePuffs::Create(nullptr, sPosition, sColour);
   CFxMiscHitA::Create(nullptr, sPosition, sColour);
   CFxSparks::Create(nullptr, sPosition);
   co_await engine::Seconds(1.0f);
-  Return(*this);
+  Return(*rBubble);
 }
 
 engine::Routine CBubble::CoMystery(float fDelay) {

@@ -1,7 +1,11 @@
 // The template registry of the play scene.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "base/lazy_singleton.h"
+#include "levels/bubble_kinds.h"
 
 namespace Game {
 
@@ -27,14 +31,8 @@ class CKnot;
 /// main component.
 class CGameManager : public CLazySingleton<CGameManager> {
  public:
-  CBubble* bubbleColour = nullptr;
-  CBubble* bubbleElectric = nullptr;
-  CBubble* bubbleEvil = nullptr;
-  CBubble* bubbleGlass = nullptr;
-  CBubble* bubbleMystery = nullptr;
-  CBubble* bubbleSpikes = nullptr;
-  CBubble* bubbleStone = nullptr;
-  CBubble* bubbleSwap = nullptr;
+  /// The bubble templates, one per kind, indexed by CBubble::TYPE.
+  std::array<CBubble*, CBubbleKinds::TOTAL> bubbles{};
   CFxPlasma* fxPlasma = nullptr;
   CFxPop* fxPop = nullptr;
   CFxSmokePuffs* fxSmokePuffs = nullptr;
@@ -50,22 +48,11 @@ class CGameManager : public CLazySingleton<CGameManager> {
   CGem* gem = nullptr;
   CKnot* knot = nullptr;
 
-  /// Template of the coloured bubble.
-  static CBubble* BubbleColour() { return Get(&CGameManager::bubbleColour); }
-  /// Template of the electric bubble.
-  static CBubble* BubbleElectric() { return Get(&CGameManager::bubbleElectric); }
-  /// Template of the evil bubble.
-  static CBubble* BubbleEvil() { return Get(&CGameManager::bubbleEvil); }
-  /// Template of the glass bubble.
-  static CBubble* BubbleGlass() { return Get(&CGameManager::bubbleGlass); }
-  /// Template of the mystery bubble.
-  static CBubble* BubbleMystery() { return Get(&CGameManager::bubbleMystery); }
-  /// Template of the spikes bubble.
-  static CBubble* BubbleSpikes() { return Get(&CGameManager::bubbleSpikes); }
-  /// Template of the stone bubble.
-  static CBubble* BubbleStone() { return Get(&CGameManager::bubbleStone); }
-  /// Template of the swap bubble.
-  static CBubble* BubbleSwap() { return Get(&CGameManager::bubbleSwap); }
+  /// Template of a kind of bubble.
+  static CBubble* Bubble(CBubbleKinds::TYPE type) {
+    CGameManager* rManager = Instance();
+    return rManager != nullptr ? rManager->bubbles[static_cast<std::size_t>(type)] : nullptr;
+  }
   /// Effect templates, one per kind of particle or label effect.
   static CFxPlasma* FxPlasma() { return Get(&CGameManager::fxPlasma); }
   static CFxPop* FxPop() { return Get(&CGameManager::fxPop); }

@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/pieces/bubble.h"
+#include "game/pieces/bubble_rules.h"
 #include "game/pieces/colour.h"
 #include "game/pieces/game_manager.h"
 #include "game/pieces/swap_mark.h"
@@ -21,22 +22,13 @@ namespace {
 
 constexpr const char* kSortingLayer = "Bubbles";
 
-struct SArt;
-
-struct SKind {
-  const char* szName;
-  CBubble::TYPE type;
-  engine::Sprite SArt::*rArt;   // the kind's own picture; null for the coloured kinds
-  engine::Sprite SArt::*rMask;  // the picture drawn over the colour, or null
-  bool bColoured;
-  bool bTrigger;
-};
-
 // The art of the bubbles, looked up in the sheet once: every instance of every kind is built
 // from the same handles.
 struct SArt {
   std::array<engine::Sprite, 9> sColours;
-  engine::Sprite sStone, sGlass, sEvil, sElectric, sSpikes, sMaskSwap, sMaskMystery;
+  // Each kind's own picture and the picture over its colour; invalid where the rules name none.
+  std::array<engine::Sprite, CBubbleKinds::TOTAL> sKinds;
+  std::array<engine::Sprite, CBubbleKinds::TOTAL> sMasks;
 
   static const SArt& Get() {
     static const SArt sArt = [] {
@@ -45,28 +37,31 @@ struct SArt {
                                         "bubble_brown",     "bubble_turquoise", "bubble_yellow",
                                         "bubble_cyan",      "bubble_green",   "bubble_pink"};
       for (std::size_t n = 0; n < s.sColours.size(); ++n) s.sColours[n] = CTemplate::FindSprite(szColours[n]);
-      s.sStone = CTemplate::FindSprite("bubble_stone");
-      s.sGlass = CTemplate::FindSprite("bubble_glass");
-      s.sEvil = CTemplate::FindSprite("bubble_evil");
-      s.sElectric = CTemplate::FindSprite("bubble_electric");
-      s.sSpikes = CTemplate::FindSprite("bubble_spikes");
-      s.sMaskSwap = CTemplate::FindSprite("mask_swap");
-      s.sMaskMystery = CTemplate::FindSprite("mask_mystery");
+      for (const CBubbleKinds::SKind& sKind : CBubbleKinds::KINDS) {
+        const CBubbleRules::SRules& sRules = CBubbleRules::Of(sKind.type);
+        const auto n = static_cast<std::size_t>(sKind.type);
+        if (sRules.szArt != nullptr) s.sKinds[n] = CTemplate::FindSprite(sRules.szArt);
+        if (sRules.szMask != nullptr) s.sMasks[n] = CTemplate::FindSprite(sRules.szMask);
+      }
       return s;
     }();
     return sArt;
   }
 };
 
-CBubble* Build(engine::Scene& rScene, const SKind& sKind) {
+}  // namespace
+
+CBubble* MakeBubble(engine::Scene& rScene, CBubble::TYPE type) {
+  const CBubbleRules::SRules& sRules = CBubbleRules::Of(type);
+  const auto nKind = static_cast<std::size_t>(type);
   const SArt& sArt = SArt::Get();
-  engine::SceneObject* rObject = rScene.CreateObject(sKind.szName);
+  engine::SceneObject* rObject = rScene.CreateObject(sRules.szTemplate);
   rObject->SetLayer(CPhysicsLayers::BUBBLE);
 
   auto* rSprite = rObject->AddComponent<engine::SpriteRenderer>();
   rSprite->SetSortingLayer(kSortingLayer);
   rSprite->SetSortingOrder(0);
-  if (sKind.rArt != nullptr) rSprite->SetSprite(sArt.*sKind.rArt);
+  if (sRules.szArt != nullptr) rSprite->SetSprite(sArt.sKinds[nKind]);
 
   auto* rBody = rObject->AddComponent<engine::physics::Body>(engine::physics::BodyType::Dynamic);
   rBody->SetGravityScale(0.0f);
@@ -76,7 +71,7 @@ CBubble* Build(engine::Scene& rScene, const SKind& sKind) {
   rBody->SetFixedRotation(true);
 
   auto* rCollider = rObject->AddComponent<engine::physics::CircleCollider>(CBubble::COLLIDER_RADIUS);
-  rCollider->SetTrigger(sKind.bTrigger);
+  rCollider->SetTrigger(sRules.bTrigger);
 
   auto* rJoint = rObject->AddComponent<engine::physics::SpringJoint>();
   // Stiff and well damped: a nudged bubble sways back into its cell within a moment.
@@ -84,7 +79,7 @@ CBubble* Build(engine::Scene& rScene, const SKind& sKind) {
   rJoint->SetDampingRatio(0.7f);
 
   CBubbleColour* rColour = nullptr;
-  if (sKind.bColoured) {
+  if (CBubbleKinds::Of(type).bColoured) {
     rColour = rObject->AddComponent<CBubbleColour>();
     rColour->spriteComponent = rSprite;
     rColour->Red = sArt.sColours[CColour::RED];
@@ -100,13 +95,13 @@ CBubble* Build(engine::Scene& rScene, const SKind& sKind) {
   }
 
   engine::SceneObject* rMask = nullptr;
-  if (sKind.rMask != nullptr) {
+  if (sRules.szMask != nullptr) {
     rMask = rScene.CreateObject("Mask", rObject);
-    auto* rMaskSprite = rMask->AddComponent<engine::SpriteRenderer>(sArt.*sKind.rMask);
+    auto* rMaskSprite = rMask->AddComponent<engine::SpriteRenderer>(sArt.sMasks[nKind]);
     rMaskSprite->SetSortingLayer(kSortingLayer);
     rMaskSprite->SetSortingOrder(1);
     // A swap mark handed to another bubble glides over to it.
-    if (sKind.type == CBubble::SWAP) rMask->AddComponent<CSwapMark>();
+    if (sRules.bSwapMark) rMask->AddComponent<CSwapMark>();
   }
 
   rObject->AddComponent<CTemplate>();
@@ -117,20 +112,9 @@ CBubble* Build(engine::Scene& rScene, const SKind& sKind) {
   rBubble->joint = rJoint;
   rBubble->bubbleColour = rColour;
   rBubble->mask = rMask;
-  rBubble->type = sKind.type;
+  rBubble->type = type;
   return rBubble;
 }
-
-const SKind kColoured{"Bubble Colour", CBubble::COLOURED, nullptr, nullptr, true, false};
-const SKind kStone{"Bubble Stone", CBubble::STONE, &SArt::sStone, nullptr, false, false};
-const SKind kGlass{"Bubble Glass", CBubble::GLASS, &SArt::sGlass, nullptr, false, true};
-const SKind kSwap{"Bubble Swap", CBubble::SWAP, nullptr, &SArt::sMaskSwap, true, false};
-const SKind kMystery{"Bubble Mystery", CBubble::MYSTERY, nullptr, &SArt::sMaskMystery, true, false};
-const SKind kEvil{"Bubble Evil", CBubble::EVIL, &SArt::sEvil, nullptr, false, false};
-const SKind kElectric{"Bubble Electric", CBubble::ELECTRIC, &SArt::sElectric, nullptr, false, false};
-const SKind kSpikes{"Bubble Spikes", CBubble::SPIKES, &SArt::sSpikes, nullptr, false, false};
-
-}  // namespace
 
 void CPhysicsLayers::SetUp(engine::physics::World& rWorld) {
   const std::array<const char*, 6> szLayers = {DEFAULT, BUBBLE, SHOOTER, GEM, HUSK, WALL};
@@ -144,28 +128,13 @@ void CPhysicsLayers::SetUp(engine::physics::World& rWorld) {
   }
 }
 
-CBubble* MakeBubbleColour(engine::Scene& rScene) { return Build(rScene, kColoured); }
-CBubble* MakeBubbleStone(engine::Scene& rScene) { return Build(rScene, kStone); }
-CBubble* MakeBubbleGlass(engine::Scene& rScene) { return Build(rScene, kGlass); }
-CBubble* MakeBubbleSwap(engine::Scene& rScene) { return Build(rScene, kSwap); }
-CBubble* MakeBubbleMystery(engine::Scene& rScene) { return Build(rScene, kMystery); }
-CBubble* MakeBubbleEvil(engine::Scene& rScene) { return Build(rScene, kEvil); }
-CBubble* MakeBubbleElectric(engine::Scene& rScene) { return Build(rScene, kElectric); }
-CBubble* MakeBubbleSpikes(engine::Scene& rScene) { return Build(rScene, kSpikes); }
-
 void MakeBubbleTemplates(CGameManager& rManager, engine::Scene& rScene) {
   engine::Pool& rPool = rScene.GetPool();
-  const auto fnMake = [&](CBubble* (*fnRecipe)(engine::Scene&)) {
-    return rPool.MakeTemplate<CBubble>(std::function<CBubble*(engine::Scene&)>(fnRecipe));
-  };
-  rManager.bubbleColour = fnMake(&MakeBubbleColour);
-  rManager.bubbleElectric = fnMake(&MakeBubbleElectric);
-  rManager.bubbleEvil = fnMake(&MakeBubbleEvil);
-  rManager.bubbleGlass = fnMake(&MakeBubbleGlass);
-  rManager.bubbleMystery = fnMake(&MakeBubbleMystery);
-  rManager.bubbleSpikes = fnMake(&MakeBubbleSpikes);
-  rManager.bubbleStone = fnMake(&MakeBubbleStone);
-  rManager.bubbleSwap = fnMake(&MakeBubbleSwap);
+  for (const CBubbleKinds::SKind& sKind : CBubbleKinds::KINDS) {
+    const CBubble::TYPE type = sKind.type;
+    rManager.bubbles[static_cast<std::size_t>(type)] =
+        rPool.MakeTemplate<CBubble>([type](engine::Scene& rInto) { return MakeBubble(rInto, type); });
+  }
 }
 
 }  // namespace Game

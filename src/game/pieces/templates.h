@@ -1,6 +1,8 @@
 // Recipes of the bubble templates, and the physics layers the pieces of play live on.
 #pragma once
 
+#include "levels/bubble_kinds.h"
+
 namespace engine {
 class Scene;
 namespace physics {
@@ -29,21 +31,14 @@ class CPhysicsLayers {
   static void SetUp(engine::physics::World& rWorld);
 };
 
-/// Recipes: each builds one bubble object tree in the scene (sprite renderer with its art,
-/// body, circle collider, spring joint, colour selector for the coloured kinds, mask for
-/// swap and mystery) and returns its CBubble, which carries the kind's type.
-CBubble* MakeBubbleColour(engine::Scene& rScene);
-CBubble* MakeBubbleStone(engine::Scene& rScene);
-/// The glass bubble's collider is a trigger: a shot passes through and breaks it.
-CBubble* MakeBubbleGlass(engine::Scene& rScene);
-CBubble* MakeBubbleSwap(engine::Scene& rScene);
-CBubble* MakeBubbleMystery(engine::Scene& rScene);
-CBubble* MakeBubbleEvil(engine::Scene& rScene);
-CBubble* MakeBubbleElectric(engine::Scene& rScene);
-CBubble* MakeBubbleSpikes(engine::Scene& rScene);
+/// The recipe of every bubble template: builds one bubble object tree of that kind in the
+/// scene (sprite renderer with its art, body, circle collider, spring joint, colour selector
+/// for the coloured kinds, mask for those with one), as the kind's rules describe it, and
+/// returns its CBubble, which carries the kind's type.
+CBubble* MakeBubble(engine::Scene& rScene, CBubbleKinds::TYPE type);
 
-/// Registers the eight bubble recipes with the scene's pool and puts the templates into
-/// the registry's bubble fields.
+/// Registers a recipe per kind with the scene's pool and puts the templates into the
+/// registry's bubble array.
 void MakeBubbleTemplates(CGameManager& rManager, engine::Scene& rScene);
 
 }  // namespace Game

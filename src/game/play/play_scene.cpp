@@ -1,6 +1,8 @@
 #include "game/play/play_scene.h"
 
+#include <cstddef>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -22,6 +24,7 @@
 #include "game/pieces/husk.h"
 #include "game/pieces/shooter.h"
 #include "game/pieces/templates.h"
+#include "levels/bubble_kinds.h"
 #include "game/play/hud.h"
 
 namespace Game {
@@ -47,14 +50,9 @@ CPlayScene& CPlayScene::AddRegistry() {
   engine::Scene& rScene = Object().GetScene();
   Manager = rScene.CreateObject("GameManager")->AddComponent<CGameManager>();
   MakeBubbleTemplates(*Manager, rScene);
-  Promise("CGameManager.bubbleColour", &Manager->bubbleColour);
-  Promise("CGameManager.bubbleElectric", &Manager->bubbleElectric);
-  Promise("CGameManager.bubbleEvil", &Manager->bubbleEvil);
-  Promise("CGameManager.bubbleGlass", &Manager->bubbleGlass);
-  Promise("CGameManager.bubbleMystery", &Manager->bubbleMystery);
-  Promise("CGameManager.bubbleSpikes", &Manager->bubbleSpikes);
-  Promise("CGameManager.bubbleStone", &Manager->bubbleStone);
-  Promise("CGameManager.bubbleSwap", &Manager->bubbleSwap);
+  for (const CBubbleKinds::SKind& sKind : CBubbleKinds::KINDS) {
+    Promise(std::string("CGameManager.bubbles[") + sKind.szName + "]", &Manager->bubbles[static_cast<std::size_t>(sKind.type)]);
+  }
   return *this;
 }
 

@@ -168,7 +168,7 @@ declare -A after_install=(
   [libsdl2-image]="sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' lib/cmake/SDL2_image/SDL2_imageConfig.cmake && grep -q 'SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB' lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 )
 
-compiler=$(emcc --version | head -n 1)
+compiler=$(emcc --version | sed -n 1p)
 # What a library's build depends on: its version, flags, the compiler, and what it builds on.
 stamp_key() {
   local lib=$1 dep key

@@ -12,9 +12,10 @@
 // deactivation, recycling or destruction (see Component::StartRoutine).
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
+
+#include "engine/core/coroutine.h"
 
 namespace engine {
 
@@ -62,7 +63,7 @@ struct RoutinePromise;
 class Routine {
  public:
   using promise_type = RoutinePromise;
-  using Handle = std::coroutine_handle<RoutinePromise>;
+  using Handle = coro::coroutine_handle<RoutinePromise>;
 
   /// Wraps a coroutine frame (the promise does this).
   explicit Routine(Handle h) : handle_(h) {}
@@ -93,9 +94,9 @@ struct RoutinePromise {
   /// The Routine the coroutine call returns.
   Routine get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
   /// Nothing runs until the scheduler resumes it.
-  std::suspend_always initial_suspend() noexcept { return {}; }
+  coro::suspend_always initial_suspend() noexcept { return {}; }
   /// Stays suspended at the end so that the scheduler destroys the frame.
-  std::suspend_always final_suspend() noexcept { return {}; }
+  coro::suspend_always final_suspend() noexcept { return {}; }
   /// A routine returns nothing.
   void return_void() noexcept {}
   /// Play never throws; an escaping exception is a bug and ends the run.
@@ -108,7 +109,7 @@ struct RoutinePromise {
     /// True when there is nothing to wait for.
     bool await_ready() const noexcept { return ready; }
     /// Control returns to whoever resumed the routine.
-    void await_suspend(std::coroutine_handle<>) noexcept {}
+    void await_suspend(coro::coroutine_handle<>) noexcept {}
     /// Nothing is handed back.
     void await_resume() const noexcept {}
   };

@@ -105,7 +105,8 @@ void Routines::Unlink(std::uint32_t index) {
 }
 
 void Routines::Step(std::uint32_t index) {
-  const Routine::Handle h = slots_[index].handle;
+  // Not const: older libc++ (experimental coroutines) has no const resume().
+  Routine::Handle h = slots_[index].handle;
   slots_[index].state = State::Running;
   slots_[index].wait = Wait::None;
   h.resume();
@@ -116,7 +117,7 @@ void Routines::Step(std::uint32_t index) {
 void Routines::Finish(std::uint32_t index) {
   Unlink(index);
   Slot& slot = slots_[index];
-  const Routine::Handle h = slot.handle;
+  Routine::Handle h = slot.handle;
   slot.handle = {};
   slot.state = State::Free;
   slot.wait = Wait::None;

@@ -1,0 +1,95 @@
+# The browser build (HEXPOP_WEB): compiled by emcc against the libraries that
+# scripts/web-deps.sh builds from Debian's sources into build/web-deps/prefix.
+#
+#   scripts/web-deps.sh
+#   . scripts/web-env.sh
+#   emcmake cmake -S . -B build/web -G Ninja -DHEXPOP_WEB=ON
+#   cmake --build build/web --target hexpop_game
+
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "HEXPOP_WEB needs emcc: configure with emcmake cmake (after . scripts/web-env.sh)")
+endif()
+
+set(HEXPOP_WEB_DEPS ${PROJECT_SOURCE_DIR}/build/web-deps CACHE PATH
+  "Folder of scripts/web-deps.sh: the libraries built with emcc and Emscripten's cache")
+if(NOT EXISTS ${HEXPOP_WEB_DEPS}/prefix/lib/libSDL2.a)
+  message(FATAL_ERROR "No web libraries in ${HEXPOP_WEB_DEPS}/prefix: run scripts/web-deps.sh first")
+endif()
+
+# Only the prefix and Emscripten's sysroot are searched: nothing of the host may leak in.
+list(PREPEND CMAKE_FIND_ROOT_PATH ${HEXPOP_WEB_DEPS}/prefix)
+list(PREPEND CMAKE_PREFIX_PATH ${HEXPOP_WEB_DEPS}/prefix)
+
+# SDL2_image and SDL2_ttf 2.x name only their static targets when built without shared ones.
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+foreach(lib SDL2_image SDL2_ttf)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+# OpenAL is Emscripten's own, on Web Audio; its find module names no target.
+find_package(OpenAL REQUIRED)
+if(NOT TARGET OpenAL::OpenAL)
+  add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+  set_target_properties(OpenAL::OpenAL PROPERTIES INTERFACE_LINK_LIBRARIES openal)
+endif()
+
+# Every compile and link runs with the settings of scripts/web-env.sh, whatever the shell that
+# starts the build: Emscripten's libraries come from the cache under build/, and the
+# JavaScript optimiser needs Debian's node-acorn.
+set(HEXPOP_WEB_ENV ${CMAKE_COMMAND} -E env EM_CACHE=${HEXPOP_WEB_DEPS}/emcache EM_FROZEN_CACHE=
+  NODE_PATH=/usr/share/nodejs)
+set(CMAKE_C_COMPILER_LAUNCHER ${HEXPOP_WEB_ENV})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${HEXPOP_WEB_ENV})
+list(JOIN HEXPOP_WEB_ENV " " launch_link)
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${launch_link}")
+
+# Emscripten compiles exceptions away unless asked, and a throw would then abort instead of
+# reaching its handler (the options parser catches std::stod's): keep the native behaviour.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Clang 14 warns that its coroutines are experimental; src/engine/core/coroutine.h takes the
+# standard ones wherever the library has them.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# Data files that the build embeds by path: found on the host, never in the cross roots.
+find_file(HEXPOP_FONT Quicksand-Bold.ttf
+  PATHS /usr/share/fonts/truetype/quicksand /usr/share/fonts/truetype
+  DOC "Font the game draws its text with" NO_CMAKE_FIND_ROOT_PATH)
+find_file(HEXPOP_SOUNDFONT NAMES TimGM6mb.sf2 default-GM.sf2
+  PATHS /usr/share/sounds/sf2 DOC "General MIDI sound font the music is rendered with"
+  NO_CMAKE_FIND_ROOT_PATH)
+
+# No test runner, benchmark library or command-line tool runs in a browser.
+set(HEXPOP_TESTS OFF)
+set(HEXPOP_BENCH OFF)
+
+# After the targets exist: sources that need FluidSynth stay out (it has no web build), and
+# the command-line tools are built only on request.
+function(hexpop_web_targets)
+  get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    if(target MATCHES "^hexpop-")
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    set(kept)
+    foreach(source ${sources})
+      file(STRINGS ${source} synth REGEX "^#include <fluidsynth.h>")
+      if(synth)
+        message(STATUS "Web build leaves out ${source}: it needs FluidSynth")
+      else()
+        list(APPEND kept ${source})
+      endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES SOURCES "${kept}")
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL hexpop_web_targets)

@@ -11,7 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/timed_calls.h"
-#include "engine/platform/settings.h"
+#include "engine/services/settings.h"
 #include "engine/tween/tweens.h"
 
 namespace engine {
@@ -28,7 +28,7 @@ class Adverts;
 /// "No work until an event comes or something changes", for the wake-up queries below.
 inline constexpr double kNoWork = std::numeric_limits<double>::infinity();
 
-/// A platform service that the frame loop drives (physics, input, drawing, audio).
+/// A service that the frame loop drives (physics, input, drawing, audio).
 /// Each hook is called at its place in the frame; see Engine::RunFrame.
 class Subsystem {
  public:
@@ -48,7 +48,7 @@ class Subsystem {
   virtual double SecondsToNextWork() const { return kNoWork; }
 };
 
-/// The running platform. One exists per run (tests make one per test); game code reaches
+/// The running engine. One exists per run (tests make one per test); game code reaches
 /// it through the Get... functions below, which read the current one.
 ///
 /// Frame order (RunFrame):
@@ -109,7 +109,7 @@ class Engine {
   std::unique_ptr<Settings> settings = std::make_unique<Settings>();
   Scenes scenes;
 
-  // Set by whoever builds the platform around the core (main, the lab, tests).
+  // Set by whoever builds the backends around the core (main, the lab, tests).
   physics::World* physics = nullptr;
   Input* input = nullptr;
   Renderer* renderer = nullptr;

@@ -15,8 +15,8 @@
 #include "engine/backend/sdl/window_renderer.h"
 #include "engine/input/input.h"
 #include "engine/physics/world.h"
-#include "engine/platform/adverts.h"
-#include "engine/platform/device.h"
+#include "engine/services/adverts.h"
+#include "engine/services/device.h"
 #include "engine/render/assets.h"
 #include "engine/render/renderer.h"
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/internal/component_slots.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routines.h"
@@ -75,6 +76,11 @@ class Engine {
   static Engine& Current();
   /// Whether any engine is alive.
   static bool Exists();
+  /// The live engine whose Serial() is `serial` (the current one is tried first), or null.
+  static Engine* Find(std::uint32_t serial);
+  /// A number no other engine of this process has had, so that a handle made under an
+  /// engine that is gone never matches a later one at the same address.
+  std::uint32_t Serial() const { return serial_; }
 
   /// Runs one frame that took `seconds` of real or simulated time.
   void RunFrame(float seconds = Time::kSimulatedFrame);
@@ -101,6 +107,8 @@ class Engine {
 
   // Declared in order of need: the scenes go first at shutdown, while everything their
   // components call on is still there.
+  /// The live components, which weak references (Ref) name by slot and generation.
+  ComponentSlots components;
   Time time;
   Random random;
   Routines routines{time};
@@ -122,6 +130,7 @@ class Engine {
   std::vector<Subsystem*> driving_;  // the list a hook walks, so that hooks may add or remove
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
+  std::uint32_t serial_ = 0;
 };
 
 /// The current engine's clock.

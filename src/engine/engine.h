@@ -3,6 +3,8 @@
 
 #include <limits>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/internal/component_slots.h"
@@ -25,6 +27,13 @@ class Renderer;
 class Audio;
 class Device;
 class Adverts;
+
+/// State that a library above the core keeps per engine (the drawing's registries and
+/// caches, say), reached through Engine::Part.
+class EnginePart {
+ public:
+  virtual ~EnginePart() = default;
+};
 
 /// "No work until an event comes or something changes", for the wake-up queries below.
 inline constexpr double kNoWork = std::numeric_limits<double>::infinity();
@@ -100,6 +109,19 @@ class Engine {
   /// Update hooks are not asked; the loop wakes at least a few times a second for them.
   double NextWakeTime() const;
 
+  /// The engine's part of type T (an EnginePart), made on first use. Parts go with the
+  /// engine, after its scenes, so nothing of one engine is left for the next.
+  template <class T>
+  T& Part() {
+    for (const auto& [type, part] : parts_) {
+      if (*type == typeid(T)) return static_cast<T&>(*part);
+    }
+    auto made = std::make_unique<T>();
+    T& out = *made;
+    parts_.emplace_back(&typeid(T), std::move(made));
+    return out;
+  }
+
   /// Asks the main loop to end after this frame.
   void Quit() { quitRequested_ = true; }
   /// Whether Quit was called.
@@ -107,6 +129,10 @@ class Engine {
 
   // Declared in order of need: the scenes go first at shutdown, while everything their
   // components call on is still there.
+ private:
+  std::vector<std::pair<const std::type_info*, std::unique_ptr<EnginePart>>> parts_;
+
+ public:
   /// The live components, which weak references (Ref) name by slot and generation.
   ComponentSlots components;
   Time time;

@@ -19,7 +19,7 @@ set(HEXPOP_MAINTAINER "Hexpop developers <developers@hexpop.org>" CACHE STRING "
 set(HEXPOP_BUILT_DATA music CACHE STRING "Folders of the build folder installed as game data")
 
 file(RELATIVE_PATH hexpop_data_from_program /${HEXPOP_INSTALL_BINDIR} /${HEXPOP_INSTALL_DATADIR})
-target_compile_definitions(hexpop_platform PRIVATE
+target_compile_definitions(hexpop_backend PRIVATE
   HEXPOP_BUILD_DIR="${PROJECT_BINARY_DIR}" HEXPOP_DATA_FROM_PROGRAM="${hexpop_data_from_program}")
 
 # Folders made by the install get the usual mode whatever the umask.

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/settings.h"
+#include "engine/services/settings.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Fails, naming the file and the line, when code includes a header of a layer above its own.
+# Fails, naming the file and the line, when code includes a header of a layer above its own,
+# or when a file outside src/engine (tests, benchmarks and fuzz targets too) includes one of
+# the engine's private headers: those under an internal/ folder of src/engine.
 # The layers, lowest first (a file may include its own layer and those below it):
 #   engine < base < levels < rules < play < map < app < tools
 # Usage: scripts/check-layers.sh [source root]   (default: the repository)
@@ -24,7 +26,30 @@ layer_of() {
 }
 names=(engine base levels rules play map app tools)
 
+# The includes of a file, one "line:path" each.
+includes_of() {
+  awk '/^[ \t]*#[ \t]*include[ \t]*"/ { s = $0; sub(/^[^"]*"/, "", s); sub(/".*/, "", s); print FNR ":" s }' "$1"
+}
+
+# Whether an include names a private header of the engine.
+is_private() {
+  case "$1" in
+    engine/internal/* | engine/*/internal/*) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
 status=0
+while IFS= read -r -d '' file; do
+  case "$file" in src/engine/*) continue ;; esac
+  while IFS=: read -r line include; do
+    if is_private "$include"; then
+      echo "$file:$line: includes \"$include\": a private header of the engine, for its own files only"
+      status=1
+    fi
+  done < <(includes_of "$file")
+done < <(find src tools tests bench fuzz -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2> /dev/null | sort -z)
+
 while IFS= read -r -d '' file; do
   own=$(layer_of "$file")
   if [ -z "$own" ]; then
@@ -38,6 +63,6 @@ while IFS= read -r -d '' file; do
       echo "$file:$line: includes \"$include\": ${names[$own]} code may not include ${names[$target]}"
       status=1
     fi
-  done < <(awk '/^[ \t]*#[ \t]*include[ \t]*"/ { s = $0; sub(/^[^"]*"/, "", s); sub(/".*/, "", s); print FNR ":" s }' "$file")
+  done < <(includes_of "$file")
 done < <(find src tools -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2> /dev/null | sort -z)
 exit $status

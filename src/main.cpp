@@ -8,7 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/circle_collider.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"

@@ -8,9 +8,11 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+// Engines made so far: only ever counts up, so that each has a serial of its own.
+std::uint32_t g_engines = 0;
 }  // namespace
 
-Engine::Engine() : previous_(g_current) {
+Engine::Engine() : previous_(g_current), serial_(++g_engines) {
   g_current = this;
   scenes.SetUnloadHandler([this](Scene& scene) {
     const std::vector<Subsystem*> told = subsystems_;
@@ -52,6 +54,13 @@ Engine& Engine::Current() {
 }
 
 bool Engine::Exists() { return g_current != nullptr; }
+
+Engine* Engine::Find(std::uint32_t serial) {
+  for (Engine* e = g_current; e != nullptr; e = e->previous_) {
+    if (e->serial_ == serial) return e;
+  }
+  return nullptr;
+}
 
 void Engine::AddSubsystem(Subsystem* subsystem) {
   if (subsystem == nullptr) return;

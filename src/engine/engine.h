@@ -3,15 +3,18 @@
 
 #include <limits>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "engine/core/internal/component_slots.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routines.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/timed_calls.h"
-#include "engine/platform/settings.h"
+#include "engine/services/settings.h"
 #include "engine/tween/tweens.h"
 
 namespace engine {
@@ -25,10 +28,17 @@ class Audio;
 class Device;
 class Adverts;
 
+/// State that a library above the core keeps per engine (the drawing's registries and
+/// caches, say), reached through Engine::Part.
+class EnginePart {
+ public:
+  virtual ~EnginePart() = default;
+};
+
 /// "No work until an event comes or something changes", for the wake-up queries below.
 inline constexpr double kNoWork = std::numeric_limits<double>::infinity();
 
-/// A platform service that the frame loop drives (physics, input, drawing, audio).
+/// A service that the frame loop drives (physics, input, drawing, audio).
 /// Each hook is called at its place in the frame; see Engine::RunFrame.
 class Subsystem {
  public:
@@ -48,7 +58,7 @@ class Subsystem {
   virtual double SecondsToNextWork() const { return kNoWork; }
 };
 
-/// The running platform. One exists per run (tests make one per test); game code reaches
+/// The running engine. One exists per run (tests make one per test); game code reaches
 /// it through the Get... functions below, which read the current one.
 ///
 /// Frame order (RunFrame):
@@ -75,6 +85,11 @@ class Engine {
   static Engine& Current();
   /// Whether any engine is alive.
   static bool Exists();
+  /// The live engine whose Serial() is `serial` (the current one is tried first), or null.
+  static Engine* Find(std::uint32_t serial);
+  /// A number no other engine of this process has had, so that a handle made under an
+  /// engine that is gone never matches a later one at the same address.
+  std::uint32_t Serial() const { return serial_; }
 
   /// Runs one frame that took `seconds` of real or simulated time.
   void RunFrame(float seconds = Time::kSimulatedFrame);
@@ -94,6 +109,19 @@ class Engine {
   /// Update hooks are not asked; the loop wakes at least a few times a second for them.
   double NextWakeTime() const;
 
+  /// The engine's part of type T (an EnginePart), made on first use. Parts go with the
+  /// engine, after its scenes, so nothing of one engine is left for the next.
+  template <class T>
+  T& Part() {
+    for (const auto& [type, part] : parts_) {
+      if (*type == typeid(T)) return static_cast<T&>(*part);
+    }
+    auto made = std::make_unique<T>();
+    T& out = *made;
+    parts_.emplace_back(&typeid(T), std::move(made));
+    return out;
+  }
+
   /// Asks the main loop to end after this frame.
   void Quit() { quitRequested_ = true; }
   /// Whether Quit was called.
@@ -101,6 +129,12 @@ class Engine {
 
   // Declared in order of need: the scenes go first at shutdown, while everything their
   // components call on is still there.
+ private:
+  std::vector<std::pair<const std::type_info*, std::unique_ptr<EnginePart>>> parts_;
+
+ public:
+  /// The live components, which weak references (Ref) name by slot and generation.
+  ComponentSlots components;
   Time time;
   Random random;
   Routines routines{time};
@@ -109,7 +143,7 @@ class Engine {
   std::unique_ptr<Settings> settings = std::make_unique<Settings>();
   Scenes scenes;
 
-  // Set by whoever builds the platform around the core (main, the lab, tests).
+  // Set by whoever builds the backends around the core (main, the lab, tests).
   physics::World* physics = nullptr;
   Input* input = nullptr;
   Renderer* renderer = nullptr;
@@ -122,6 +156,7 @@ class Engine {
   std::vector<Subsystem*> driving_;  // the list a hook walks, so that hooks may add or remove
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
+  std::uint32_t serial_ = 0;
 };
 
 /// The current engine's clock.

@@ -69,5 +69,20 @@ TEST(EngineCurrentTest, TheMostRecentEngineIsCurrentUntilItEnds) {
   EXPECT_FALSE(engine::Engine::Exists());
 }
 
+TEST(EngineStateTest, EachEngineNumbersItsObjectsFromTheStart) {
+  std::vector<std::uint64_t> ids[2];
+  for (auto& run : ids) {
+    engine::Engine engine;
+    engine::Scenes& scenes = engine.scenes;
+    run.push_back(scenes.Active().CreateObject("a")->id);
+    scenes.MarkPersistent(scenes.Active().CreateObject("b"));
+    scenes.Register("Next", [&run](engine::Scene& scene) { run.push_back(scene.CreateObject("c")->id); });
+    scenes.Load("Next");
+    engine.RunFrame();
+  }
+  EXPECT_EQ(ids[0], (std::vector<std::uint64_t>{1, 3}));
+  EXPECT_EQ(ids[1], ids[0]) << "what seeds from an id repeats in the next engine";
+}
+
 }  // namespace
 }  // namespace coretest

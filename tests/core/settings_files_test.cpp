@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/settings.h"
+#include "engine/services/settings.h"
 #include "settings_fixture.h"
 
 namespace {

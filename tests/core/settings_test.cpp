@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/platform/settings.h"
+#include "engine/services/settings.h"
 #include "settings_fixture.h"
 
 namespace {

@@ -39,13 +39,13 @@ class LauncherTest : public ::testing::Test {
 
   void MakePlatform(engine::PixelSize sScreen) {
     platform.reset();
-    engine::SortingLayers::Define(engine::SortingLayers::DefaultNames());
     engine::backend::Options sOptions;
     sOptions.headless = true;
     sOptions.screen = sScreen;
     std::string szError;
     platform = engine::backend::Platform::Create(sOptions, szError);
     ASSERT_TRUE(platform) << szError;
+    engine::SortingLayers::Define(engine::SortingLayers::DefaultNames());
     CPhysicsLayers::SetUp(platform->GetPhysics());
   }
 

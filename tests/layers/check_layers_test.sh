@@ -20,6 +20,12 @@ cases=(
   'src/game/view/x.cpp|#include "game/ports/adverts.h"|0|'
   'src/game/pieces/y.cpp|#include <SDL.h>|0|'
   'src/extras/x.cpp|#include "engine/engine.h"|1|src/extras/x.cpp: in no layer'
+  'src/app/x.cpp|#include "engine/core/internal/component_slots.h"|1|src/app/x.cpp:1: includes "engine/core/internal/component_slots.h": a private header of the engine'
+  'tests/core/x_test.cpp|#include "engine/render/internal/render_state.h"|1|a private header of the engine'
+  'bench/x.cpp|#include "engine/internal/x.h"|1|a private header of the engine'
+  'src/engine/render/x.cpp|#include "engine/core/internal/component_slots.h"|0|'
+  'src/engine/engine.h|#include "engine/render/internal/render_state.h"|0|'
+  'tests/core/x_test.cpp|#include "engine/core/ref.h"|0|'
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r file line want text <<< "$entry"

@@ -4,7 +4,7 @@
 #include "app/script/run_options.h"
 #include "game/launcher/crossbow.h"
 #include "game/launcher/squirrel.h"
-#include "engine/platform/adverts.h"
+#include "engine/services/adverts.h"
 #include "game/pieces/shooter.h"
 #include "game/play/dialogs.h"
 #include "game/play/messages.h"

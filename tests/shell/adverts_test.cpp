@@ -12,8 +12,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
-#include "engine/platform/adverts.h"
-#include "engine/platform/device.h"
+#include "engine/services/adverts.h"
+#include "engine/services/device.h"
 #include "game/play/grid_play.h"
 #include "shell_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "app/flow/clicks.h"
 #include "app/flow/picture.h"
 #include "app/scenes/persistent.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 #include "engine/render/renderer.h"
 #include "shell_fixture.h"
 

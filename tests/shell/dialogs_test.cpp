@@ -10,7 +10,7 @@
 #include "app/scenes/dialog_builders.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/platform/adverts.h"
+#include "engine/services/adverts.h"
 #include "engine/render/ui.h"
 #include "game/play/dialogs.h"
 #include "game/play/grid_play.h"

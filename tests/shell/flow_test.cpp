@@ -4,7 +4,7 @@
 #include "app/audio/music_manager.h"
 #include "app/flow/consent.h"
 #include "app/flow/startup.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/adverts/adverts.h"
-#include "engine/platform/adverts.h"
+#include "engine/services/adverts.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui.h"

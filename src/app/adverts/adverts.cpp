@@ -3,7 +3,7 @@
 #include "app/flow/consent.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 CAdverts* CAdverts::m_rInstance = nullptr;
 

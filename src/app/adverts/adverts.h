@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/platform/adverts.h"
+#include "engine/services/adverts.h"
 #include "game/ports/adverts.h"
 
 /// Talks to the advertising service: a banner view shown for the whole run and two

@@ -3,7 +3,7 @@
 #include "app/flow/scene_names.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 void CBackButtonClicked::Update() {
   if (!engine::Engine::Exists() || engine::Engine::Current().input == nullptr) return;

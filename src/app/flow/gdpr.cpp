@@ -7,7 +7,7 @@
 #include "app/flow/scene_names.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 #include "engine/render/ui.h"
 
 namespace App {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 /// Placed in every scene when pictures are wanted (the --pictures option). When created it
 /// sets the screen to 180 x 120 pixels, windowed; each press of F12 saves the screen as

@@ -1,7 +1,7 @@
 #include "app/flow/scene_names.h"
 
 #include "engine/engine.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 namespace App {
 

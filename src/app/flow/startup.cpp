@@ -3,7 +3,7 @@
 #include "app/flow/scene_names.h"
 #include "app/script/run_options.h"
 #include "engine/engine.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 std::uint64_t CStartup::StartupSeed() {
   if (const std::optional<std::uint64_t>& nSeed = App::CurrentRunOptions().nSeed) return *nSeed;

@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 namespace engine {
 class Camera;

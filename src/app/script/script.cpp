@@ -11,7 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
-#include "engine/platform/adverts.h"
+#include "engine/services/adverts.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "game/grid/const.h"

@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
-#include "engine/platform/adverts.h"
+#include "engine/services/adverts.h"
 #include "levels/levels.h"
 
 namespace App {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio/audio_internal.h"
+#include "engine/audio/internal/audio_internal.h"
 #include "engine/engine.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "engine/audio/audio_internal.h"
+#include "engine/audio/internal/audio_internal.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/audio/wav.h"
+#include "engine/audio/internal/wav.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/backend/advert_overlay.h"
+#include "engine/backend/internal/advert_overlay.h"
 
 #include <algorithm>
 

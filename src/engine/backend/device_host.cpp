@@ -1,4 +1,4 @@
-#include "engine/backend/device_host.h"
+#include "engine/backend/internal/device_host.h"
 
 #include <SDL.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 namespace engine::backend {
 

@@ -7,16 +7,16 @@
 #include <filesystem>
 
 #include "engine/audio/audio.h"
-#include "engine/backend/advert_overlay.h"
-#include "engine/backend/device_host.h"
+#include "engine/backend/internal/advert_overlay.h"
+#include "engine/backend/internal/device_host.h"
 #include "engine/backend/null/null_renderer.h"
 #include "engine/backend/painter.h"
-#include "engine/backend/sdl/sdl_events.h"
+#include "engine/backend/sdl/internal/sdl_events.h"
 #include "engine/backend/sdl/window_renderer.h"
 #include "engine/input/input.h"
 #include "engine/physics/world.h"
-#include "engine/platform/adverts.h"
-#include "engine/platform/device.h"
+#include "engine/services/adverts.h"
+#include "engine/services/device.h"
 #include "engine/render/assets.h"
 #include "engine/render/renderer.h"
 

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/core/ref.h"
@@ -13,42 +12,30 @@
 
 namespace engine {
 
-namespace {
-// Live components and their ids. The id tells a component from a later one that happens
-// to get the same address, so a Ref never mistakes the newcomer for its target.
-struct Registry {
-  std::unordered_map<const Component*, std::uint64_t> ids;
-  std::uint64_t next = 0;
-};
-
-Registry& TheRegistry() {
-  // Never destroyed: weak references in static storage may ask it at exit.
-  static Registry* registry = new Registry();
-  return *registry;
-}
-}  // namespace
-
-std::uint64_t ComponentId(const Component* component) {
-  const Registry& registry = TheRegistry();
-  const auto it = registry.ids.find(component);
-  return it == registry.ids.end() ? 0 : it->second;
+ComponentHandle HandleOf(const Component* component) {
+  return component == nullptr ? ComponentHandle{} : component->handle_;
 }
 
-bool IsComponentAlive(const Component* component, std::uint64_t id) {
-  if (component == nullptr || id == 0) return false;
-  const Registry& registry = TheRegistry();
-  const auto it = registry.ids.find(component);
-  // Only a registered address is dereferenced.
-  return it != registry.ids.end() && it->second == id && !component->IsDestroyed();
+Component* LiveComponent(const ComponentHandle& handle) {
+  if (handle.engine == 0) return nullptr;
+  Engine* engine = Engine::Find(handle.engine);
+  if (engine == nullptr) return nullptr;
+  // Only a component whose slot still holds it is dereferenced.
+  Component* component = engine->components.Find(handle);
+  return component != nullptr && !component->IsDestroyed() ? component : nullptr;
 }
 
 Component::Component() {
-  Registry& registry = TheRegistry();
-  registry.ids[this] = ++registry.next;
+  if (Engine::Exists()) {
+    Engine& engine = Engine::Current();
+    handle_ = engine.components.Add(*this, engine.Serial());
+  }
 }
 
 Component::~Component() {
-  TheRegistry().ids.erase(this);
+  if (handle_.engine != 0) {
+    if (Engine* engine = Engine::Find(handle_.engine)) engine->components.Remove(handle_);
+  }
   if (routines_ != nullptr) routines_->StopAll(*this);
   if (Engine::Exists()) Engine::Current().timedCalls.Cancel(*this);
 }

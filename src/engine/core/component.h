@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ struct PointerEvent {
 /// destruction takes effect at the end of the frame, the disabling at once.
 class Component {
  public:
-  /// Registers the component with the weak-reference registry.
+  /// Takes a slot in the current engine's table of components, which weak references read.
   Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
@@ -138,7 +139,9 @@ class Component {
   friend class Scene;
   friend class Scenes;
   friend class Routines;
+  friend ComponentHandle HandleOf(const Component* component);
   SceneObject* object_ = nullptr;
+  ComponentHandle handle_;          // its slot in its engine's table of components
   Routines* routines_ = nullptr;   // the scheduler its routines run on, once it has any
   std::int32_t firstRoutine_ = -1;  // head of its list of routine slots
   std::uint64_t seq_ = 0;           // order of adding, which the passes keep within an object

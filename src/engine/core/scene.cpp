@@ -20,10 +20,6 @@ void SwitchOff(Component& c) {
 
 // --- Scene -------------------------------------------------------------------------------
 
-namespace {
-std::uint64_t g_nextComponentSeq = 0;
-}  // namespace
-
 bool Scene::Before(const Component* a, const Component* b) {
   const std::uint64_t oa = a->object_->order_;
   const std::uint64_t ob = b->object_->order_;
@@ -35,7 +31,7 @@ bool Scene::Runs(const Component& c) {
 }
 
 void Scene::Enlist(Component& c) {
-  c.seq_ = ++g_nextComponentSeq;
+  c.seq_ = ++counters_->components;
   if (c.hooks_ == 0) return;  // nothing to call: never visited
   const std::uint8_t bits[kListCount] = {Component::kAllHooks, Component::kFixedUpdateHook, Component::kUpdateHook,
                                          Component::kLateUpdateHook};
@@ -228,7 +224,13 @@ float SceneLoad::Progress() const {
 
 // --- Scenes ------------------------------------------------------------------------------
 
-Scenes::Scenes() : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("Persistent")) {}
+Scenes::Scenes() : active_(NewScene("")), persistent_(NewScene("Persistent")) {}
+
+std::unique_ptr<Scene> Scenes::NewScene(std::string name) {
+  auto scene = std::make_unique<Scene>(std::move(name));
+  scene->counters_ = &counters_;
+  return scene;
+}
 
 Scenes::~Scenes() { Shutdown(); }
 
@@ -254,7 +256,7 @@ const SceneLoad* Scenes::LoadAsync(const std::string& name) {
   pendingLoad_.clear();
   async_ = std::make_unique<SceneLoad>();
   async_->name_ = name;
-  async_->scene_ = std::make_unique<Scene>(name);
+  async_->scene_ = NewScene(name);
   async_->totalSteps_ = it->second.size();
   return async_.get();
 }
@@ -359,7 +361,7 @@ void Scenes::EndFrame() {
   const std::vector<SceneStep> recipe = it->second;  // a step may register recipes
   std::unique_ptr<Scene> old = std::move(active_);
   // The new scene is active before it is built, so its steps see it as the active one.
-  active_ = std::make_unique<Scene>(name);
+  active_ = NewScene(name);
   Unload(std::move(old));
   Scene& scene = *active_;
   if (onActivate_) onActivate_(scene);
@@ -376,8 +378,8 @@ void Scenes::Shutdown() {
     pastLoads_.push_back(std::move(load));
   }
   // Empty stand-ins stay in place, so that callbacks run during the unload find scenes.
-  Unload(std::exchange(active_, std::make_unique<Scene>("")));
-  Unload(std::exchange(persistent_, std::make_unique<Scene>("Persistent")));
+  Unload(std::exchange(active_, NewScene("")));
+  Unload(std::exchange(persistent_, NewScene("Persistent")));
 }
 
 }  // namespace engine

@@ -13,6 +13,13 @@
 
 namespace engine {
 
+/// What the scenes of one engine hand out in turn: object ids and the order components are
+/// added in. Kept by its Scenes, so each engine counts from the start.
+struct SceneCounters {
+  std::uint64_t objects = 0;
+  std::uint64_t components = 0;
+};
+
 /// One loaded scene: it owns its objects and its object pools.
 class Scene {
  public:
@@ -65,6 +72,8 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> lists_[kListCount];
   std::uint64_t nextOrder_ = 0;
+  SceneCounters ownCounters_;                 // for a scene that no Scenes made
+  SceneCounters* counters_ = &ownCounters_;  // its Scenes' otherwise
   Pool pool_;
   bool hasDestroyed_ = false;
   bool unloading_ = false;
@@ -174,6 +183,8 @@ class Scenes {
   void Shutdown();
 
  private:
+  // A scene that counts with the others of this Scenes.
+  std::unique_ptr<Scene> NewScene(std::string name);
   void Unload(std::unique_ptr<Scene> scene);
   void StartPending();
   // Calls one hook of every started, active and enabled component that overrides it.
@@ -181,6 +192,7 @@ class Scenes {
   void AbandonAsync();
 
   std::map<std::string, std::vector<SceneStep>> recipes_;
+  SceneCounters counters_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::string pendingLoad_;

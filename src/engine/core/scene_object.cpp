@@ -7,12 +7,8 @@
 
 namespace engine {
 
-namespace {
-std::uint64_t g_nextObjectId = 0;
-}  // namespace
-
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), id(++g_nextObjectId) {}
+    : scene_(&scene), name_(std::move(name)), id(++scene.counters_->objects) {}
 
 SceneObject::~SceneObject() {
   if (Engine::Exists()) {

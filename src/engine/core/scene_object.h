@@ -132,7 +132,8 @@ class SceneObject {
  public:
   /// Book-keeping of the object pool: which pool this instance belongs to (-1 none).
   int poolIndex = -1;
-  /// Stable id, unique within a run; weak references compare it.
+  /// Stable id, unique among the objects of its engine and counted from 1 in each (particles
+  /// seed their randomness with it, so a run repeats in the next engine).
   std::uint64_t id = 0;
 };
 

@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/spring_joint.h"
 #include "engine/physics/world.h"
-#include "engine/physics/world_state.h"
+#include "engine/physics/internal/world_state.h"
 
 namespace engine::physics {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/world_state.h"
+#include "engine/physics/internal/world_state.h"
 
 namespace engine::physics {
 

@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/body.h"
 #include "engine/physics/world.h"
-#include "engine/physics/world_state.h"
+#include "engine/physics/internal/world_state.h"
 
 namespace engine::physics {
 

@@ -1,6 +1,6 @@
 #include "engine/physics/edge_collider.h"
 
-#include "engine/physics/world_state.h"
+#include "engine/physics/internal/world_state.h"
 
 namespace engine::physics {
 

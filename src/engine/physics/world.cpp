@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/world_state.h"
+#include "engine/physics/internal/world_state.h"
 
 namespace engine::physics {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/world_state.h"
+#include "engine/physics/internal/world_state.h"
 
 #include <algorithm>
 

@@ -5,26 +5,23 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
+#include "engine/render/internal/render_state.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace engine {
-namespace {
-
-std::vector<Animator*>& Registry() {
-  static std::vector<Animator*> all;
-  return all;
-}
-
-}  // namespace
 
 Animator::Animator() {
-  auto& all = Registry();
+  RenderState* state = RenderStateOf(*this);
+  if (state == nullptr) return;
+  auto& all = state->animators;
   registryIndex_ = all.size();
   all.push_back(this);
 }
 
 Animator::~Animator() {
-  auto& all = Registry();
+  RenderState* state = RenderStateOf(*this);
+  if (state == nullptr) return;
+  auto& all = state->animators;
   if (registryIndex_ < all.size() && all[registryIndex_] == this) {
     all[registryIndex_] = all.back();
     all[registryIndex_]->registryIndex_ = registryIndex_;
@@ -32,7 +29,7 @@ Animator::~Animator() {
   }
 }
 
-const std::vector<Animator*>& Animator::All() { return Registry(); }
+const std::vector<Animator*>& Animator::All() { return CurrentRenderState().animators; }
 
 double Animator::SecondsToChange() const {
   auto it = states_.find(current_);

@@ -4,22 +4,10 @@
 
 #include "engine/core/scene.h"
 #include "engine/engine.h"
+#include "engine/render/internal/render_state.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
-namespace {
-
-std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> all;
-  return all;
-}
-
-std::uint64_t NextCameraSequence() {
-  static std::uint64_t next = 0;
-  return ++next;
-}
-
-}  // namespace
 
 namespace render_detail {
 bool IsShown(const SceneObject& object) {
@@ -35,10 +23,17 @@ PixelSize CurrentScreenSize() {
   return Renderer::kDefaultScreen;
 }
 
-Camera::Camera() : sequence_(NextCameraSequence()) { Cameras().push_back(this); }
+Camera::Camera() {
+  RenderState* state = RenderStateOf(*this);
+  if (state == nullptr) return;
+  sequence_ = ++state->cameraSequence;
+  state->cameras.push_back(this);
+}
 
 Camera::~Camera() {
-  auto& all = Cameras();
+  RenderState* state = RenderStateOf(*this);
+  if (state == nullptr) return;
+  auto& all = state->cameras;
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
@@ -77,8 +72,9 @@ Vec2 Camera::WorldToScreen(Vec2 world) const { return WorldToScreen(world, Curre
 Camera* Camera::Main() {
   Camera* best = nullptr;
   bool bestInActive = false;
-  const Scene* active = Engine::Exists() ? &Engine::Current().scenes.Active() : nullptr;
-  for (Camera* camera : Cameras()) {
+  if (!Engine::Exists()) return nullptr;
+  const Scene* active = &Engine::Current().scenes.Active();
+  for (Camera* camera : CurrentRenderState().cameras) {
     if (!camera->IsActiveAndEnabled() || !render_detail::IsShown(camera->Object())) continue;
     const bool inActive = active == nullptr || &camera->Object().GetScene() == active;
     if (!best || (inActive && !bestInActive) ||

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {

@@ -5,20 +5,11 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/internal/render_state.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 namespace {
-
-std::vector<Canvas*>& Canvases() {
-  static std::vector<Canvas*> all;
-  return all;
-}
-
-std::uint64_t NextCanvasSequence() {
-  static std::uint64_t next = 0;
-  return ++next;
-}
 
 Vec2 Centre(PixelSize screen) {
   return {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f};
@@ -26,14 +17,21 @@ Vec2 Centre(PixelSize screen) {
 
 }  // namespace
 
-Canvas::Canvas() : sequence_(NextCanvasSequence()) { Canvases().push_back(this); }
+Canvas::Canvas() {
+  RenderState* state = RenderStateOf(*this);
+  if (state == nullptr) return;
+  sequence_ = ++state->canvasSequence;
+  state->canvases.push_back(this);
+}
 
 Canvas::~Canvas() {
-  auto& all = Canvases();
+  RenderState* state = RenderStateOf(*this);
+  if (state == nullptr) return;
+  auto& all = state->canvases;
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
+const std::vector<Canvas*>& Canvas::All() { return CurrentRenderState().canvases; }
 
 void Canvas::SetReferenceResolution(Vec2 reference) {
   if (reference.x > 0.0f && reference.y > 0.0f) reference_ = reference;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 namespace engine {
 

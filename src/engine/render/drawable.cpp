@@ -3,23 +3,11 @@
 #include <algorithm>
 
 #include "engine/render/canvas.h"
+#include "engine/render/internal/render_state.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
-namespace {
-
-std::vector<Drawable*>& Registry() {
-  static std::vector<Drawable*> all;
-  return all;
-}
-
-std::uint64_t NextSequence() {
-  static std::uint64_t next = 0;
-  return ++next;
-}
-
-}  // namespace
 
 std::uint8_t ToByte(float channel) {
   const float c = std::clamp(channel, 0.0f, 1.0f);
@@ -64,14 +52,19 @@ DrawCommand& DrawList::AddSprite(const SpriteData* sprite, Vec2 at, Vec2 sizePx,
   return c;
 }
 
-Drawable::Drawable() : sequence_(NextSequence()) {
-  auto& all = Registry();
+Drawable::Drawable() {
+  RenderState* state = RenderStateOf(*this);
+  if (state == nullptr) return;
+  sequence_ = ++state->drawableSequence;
+  auto& all = state->drawables;
   registryIndex_ = all.size();
   all.push_back(this);
 }
 
 Drawable::~Drawable() {
-  auto& all = Registry();
+  RenderState* state = RenderStateOf(*this);
+  if (state == nullptr) return;
+  auto& all = state->drawables;
   if (registryIndex_ < all.size() && all[registryIndex_] == this) {
     all[registryIndex_] = all.back();
     all[registryIndex_]->registryIndex_ = registryIndex_;
@@ -96,6 +89,6 @@ void Drawable::SetDrawCanvas(Canvas* canvas) { drawCanvas_ = Ref<Canvas>(canvas)
 
 Canvas* Drawable::DrawCanvas() const { return drawCanvas_.Get(); }
 
-const std::vector<Drawable*>& Drawable::All() { return Registry(); }
+const std::vector<Drawable*>& Drawable::All() { return CurrentRenderState().drawables; }
 
 }  // namespace engine

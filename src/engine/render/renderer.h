@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {

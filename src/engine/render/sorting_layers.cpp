@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/render/internal/render_state.h"
+
 namespace engine {
 namespace {
 
-struct State {
-  std::vector<std::string> names = SortingLayers::DefaultNames();
-  unsigned version = 1;
-};
-
-State& Layers() {
-  static State state;
-  return state;
+// The current engine's layers; before any engine exists, the default ones.
+const RenderState& Layers() {
+  static const RenderState none;
+  return Engine::Exists() ? CurrentRenderState() : none;
 }
 
 }  // namespace
@@ -25,14 +23,15 @@ const std::vector<std::string>& SortingLayers::DefaultNames() {
 
 void SortingLayers::Define(std::vector<std::string> names) {
   if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
-  Layers().names = std::move(names);
-  ++Layers().version;
+  RenderState& state = CurrentRenderState();
+  state.layerNames = std::move(names);
+  ++state.layerVersion;
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return Layers().names; }
+const std::vector<std::string>& SortingLayers::Names() { return Layers().layerNames; }
 
 int SortingLayers::IndexOf(std::string_view name) {
-  const auto& names = Layers().names;
+  const auto& names = Layers().layerNames;
   int fallback = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] == name) return static_cast<int>(i);
@@ -41,6 +40,6 @@ int SortingLayers::IndexOf(std::string_view name) {
   return fallback;
 }
 
-unsigned SortingLayers::Version() { return Layers().version; }
+unsigned SortingLayers::Version() { return Layers().layerVersion; }
 
 }  // namespace engine

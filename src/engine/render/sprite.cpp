@@ -11,20 +11,18 @@
 
 #include "engine/core/log.h"
 #include "engine/render/assets.h"
+#include "engine/render/internal/render_state.h"
 
 namespace engine {
 namespace {
 
+// Process-wide: a sprite handle may outlive the engine it was loaded under, and the
+// painter tells textures apart by id.
 std::uint32_t NextSpriteId() {
   static std::uint32_t next = 0;
   return ++next;
 }
 
-// One SpriteData per file, so that every handle to a file shares its textures.
-std::map<std::filesystem::path, std::shared_ptr<const SpriteData>>& FileCache() {
-  static std::map<std::filesystem::path, std::shared_ptr<const SpriteData>> cache;
-  return cache;
-}
 
 // The value of attribute `name` inside one tag's text, or empty.
 std::string_view Attribute(std::string_view tag, std::string_view name) {
@@ -119,13 +117,15 @@ Sprite Sprite::WithPivot(Vec2 pivot) const {
 }
 
 Sprite Sprite::FromFile(const std::filesystem::path& file, const std::string& name) {
-  auto& cache = FileCache();
+  // The files read under the current engine; with none (a tool reading sizes), no cache.
+  auto* cache = Engine::Exists() ? &CurrentRenderState().spriteFiles : nullptr;
   std::error_code ec;
   std::filesystem::path key = std::filesystem::weakly_canonical(file, ec);
   if (ec) key = file;
-  if (auto it = cache.find(key); it != cache.end()) {
-    if (name.empty() || it->second->name == name) return Sprite(it->second);
-    auto renamed = std::make_shared<SpriteData>(*it->second);
+  if (cache != nullptr && cache->contains(key)) {
+    const std::shared_ptr<const SpriteData>& found = cache->at(key);
+    if (name.empty() || found->name == name) return Sprite(found);
+    auto renamed = std::make_shared<SpriteData>(*found);
     renamed->name = name;
     return Sprite(std::move(renamed));
   }
@@ -147,7 +147,7 @@ Sprite Sprite::FromFile(const std::filesystem::path& file, const std::string& na
   data->file = key;
   data->size = px / 100.0f;
   data->id = NextSpriteId();
-  cache[key] = data;
+  if (cache) (*cache)[key] = data;
   return Sprite(std::move(data));
 }
 

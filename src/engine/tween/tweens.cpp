@@ -51,8 +51,7 @@ namespace {
 enum class Kind : std::uint8_t { Move, MoveX, MoveY, MoveLocal, MoveLocalX, MoveLocalY, Scale, Rotate, Alpha, Value };
 
 struct AlphaEntry {
-  const Component* component;
-  std::uint64_t id;  // the target may be removed while the tween runs
+  ComponentHandle component;  // the target may be removed while the tween runs
   AlphaTarget* target;
   float from;
 };
@@ -80,7 +79,7 @@ void CollectAlphaTargets(SceneObject& object, std::vector<AlphaEntry>& out) {
   for (const auto& component : object.Components()) {
     if (component->IsDestroyed()) continue;
     if (auto* target = dynamic_cast<AlphaTarget*>(component.get())) {
-      out.push_back({component.get(), ComponentId(component.get()), target, target->Alpha()});
+      out.push_back({HandleOf(component.get()), target, target->Alpha()});
     }
   }
   for (Transform* child : object.GetTransform().Children()) CollectAlphaTargets(child->Object(), out);
@@ -117,7 +116,7 @@ void Apply(Tween& t, float f) {
     case Kind::Rotate: tr.SetLocalRotation(x); break;
     case Kind::Alpha:
       for (const AlphaEntry& a : t.alphas) {
-        if (IsComponentAlive(a.component, a.id)) a.target->SetAlpha(a.from + (t.to.x - a.from) * f);
+        if (LiveComponent(a.component) != nullptr) a.target->SetAlpha(a.from + (t.to.x - a.from) * f);
       }
       break;
     case Kind::Value:

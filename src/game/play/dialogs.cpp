@@ -5,7 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 #include "engine/render/ui.h"
 #include "engine/tween/tweens.h"
 #include "game/play/dialog_back.h"

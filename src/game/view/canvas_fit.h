@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 namespace engine {
 class Canvas;

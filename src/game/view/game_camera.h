@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 namespace engine {
 class Camera;

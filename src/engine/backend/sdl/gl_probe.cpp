@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/gl_probe.h"
+#include "engine/backend/sdl/internal/gl_probe.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/sdl_events.h"
+#include "engine/backend/sdl/internal/sdl_events.h"
 
 #include "engine/backend/sdl/window_renderer.h"
 

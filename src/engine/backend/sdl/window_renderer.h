@@ -8,7 +8,7 @@
 
 #include "engine/backend/options.h"
 #include "engine/backend/painter.h"
-#include "engine/backend/sdl/gl_probe.h"
+#include "engine/backend/sdl/internal/gl_probe.h"
 
 namespace engine::backend {
 

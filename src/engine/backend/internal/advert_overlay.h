@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/input/input.h"
-#include "engine/platform/adverts.h"
+#include "engine/services/adverts.h"
 #include "engine/render/draw_list.h"
 
 namespace engine::backend {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/backend/options.h"
-#include "engine/platform/adverts.h"
-#include "engine/platform/device.h"
-#include "engine/platform/web.h"
+#include "engine/services/adverts.h"
+#include "engine/services/device.h"
+#include "engine/services/web.h"
 #include "engine/render/assets.h"
 #include "platform_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 #include <cctype>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "engine/engine.h"
-#include "engine/platform/web.h"
+#include "engine/services/web.h"
 
 namespace engine {
 namespace {

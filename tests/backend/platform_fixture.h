@@ -45,7 +45,6 @@ class PlatformTest : public ::testing::Test {
   /// A 540x960 screen with a camera of half-height 4.8: 100 px per world unit, the world
   /// origin at the screen centre (270, 480).
   void SetUp() override {
-    SortingLayers::Define(SortingLayers::DefaultNames());
     backend::Options options;
     options.headless = true;
     options.screen = {540, 960};
@@ -53,6 +52,7 @@ class PlatformTest : public ::testing::Test {
     std::string error;
     platform = backend::Platform::Create(options, error);
     ASSERT_TRUE(platform) << error;
+    SortingLayers::Define(SortingLayers::DefaultNames());
     SceneObject* cameraObject = Scene().CreateObject("Camera");
     camera = cameraObject->AddComponent<Camera>();
     camera->SetOrthographicSize(4.8f);

@@ -1,6 +1,6 @@
 // Pointer routing and keys, through scripted events.
 #include "engine/physics/circle_collider.h"
-#include "engine/platform/adverts.h"
+#include "engine/services/adverts.h"
 #include "engine/render/canvas.h"
 #include "engine/render/ui.h"
 #include "platform_fixture.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/web.h"
+#include "engine/services/web.h"
 
 #include <cctype>
 

@@ -17,7 +17,7 @@
 #include "engine/backend/options.h"
 #include "engine/backend/platform.h"
 #include "engine/backend/sdl/window_renderer.h"
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

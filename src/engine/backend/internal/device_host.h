@@ -1,7 +1,7 @@
 // The device facts the backend answers: screen, locales, opening addresses.
 #pragma once
 
-#include "engine/platform/device.h"
+#include "engine/services/device.h"
 #include "engine/render/renderer.h"
 
 namespace engine::backend {

@@ -1,4 +1,4 @@
-#include "engine/platform/settings.h"
+#include "engine/services/settings.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

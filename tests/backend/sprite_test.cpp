@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/engine.h"
 #include "engine/render/assets.h"
 #include "engine/render/sprite.h"
 
@@ -44,6 +45,7 @@ TEST(Sprite, SizeComesFromTheSvgAtOneHundredPixelsPerUnit) {
 }
 
 TEST(Sprite, LoadByPathAndMissingFiles) {
+  Engine engine;  // whose cache shares a picture between loads
   const Sprite ball = Sprite::Load("engine-test/ball");
   ASSERT_TRUE(ball);
   EXPECT_EQ(ball.Name(), "ball");

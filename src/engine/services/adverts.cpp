@@ -1,4 +1,4 @@
-#include "engine/platform/adverts.h"
+#include "engine/services/adverts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -141,7 +141,8 @@ double Input::SecondsToNextWork() const {
     if (k.held || k.pressed || k.released) return 0.0;
   }
   for (float a : axes_) {
-    if (a != 0.0f) return 0.0;  // a held stick keeps aiming
+    // A stick pushed over keeps aiming; one resting a little off centre lets the loop sleep.
+    if (std::fabs(a) > 0.2f) return 0.0;
   }
   return kNoWork;
 }

@@ -69,6 +69,10 @@ TEST_P(DeviceAimTest, AShotLandsWhereTheSameAimByThePointerLands) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front()["shooterTotal"], 24);
   const nlohmann::json sByDevice = lines.front()["rows"];
+  // The next shooter shows the same aim, the player being still on the keys or the pad.
+  EXPECT_TRUE(Grid()->Crossbow->IsHoldingAim());
+  EXPECT_TRUE(Grid()->Crossbow->Sights->Object().ActiveInHierarchy());
+  EXPECT_NEAR(Grid()->Crossbow->Angle(), fAngle, 1e-3f);
 
   MakePlatform({540, 960});
   StartLevel(5);

@@ -63,6 +63,13 @@ void CLauncherKeys::Update() {
     Squirrel->Swap();
     bAimed = bAimed || Crossbow->IsHoldingAim();  // the new shooter sits on the drawn string
   }
+  // A player still on the keys or the pad sees the aim again on each new shooter.
+  const engine::InputDevice eDevice = rInput.LastDevice();
+  const bool bOnKeys = eDevice == engine::InputDevice::Keys || eDevice == engine::InputDevice::Pad;
+  if (bAimed) m_bAimedByKeys = true;
+  if (!bAimed && m_bAimedByKeys && bOnKeys && !Crossbow->IsHoldingAim() && Crossbow->Shooter() != nullptr) {
+    bAimed = true;
+  }
   if (bAimed || bFire) Crossbow->HoldAim(m_fAngle, m_fTension);
   if (bFire) Crossbow->ReleaseAim();
 }

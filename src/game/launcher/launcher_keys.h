@@ -14,7 +14,8 @@ class CSquirrel;
 /// an angle, held on the crossbow as a pointer would hold it and fired by the same release:
 /// left and right turn it (faster the longer they are held), down pulls further and up eases
 /// off, space or Enter fires, Tab swaps with the squirrel. On the pad the left stick points
-/// where the shot goes and how far it is pushed is the pull; A fires, X swaps. Nothing is
+/// where the shot goes and how far it is pushed is the pull; A fires, X swaps. Once they have
+/// aimed, each new shooter shows the held aim again while the player stays on them. Nothing is
 /// taken while a dialog is open, a cover shows, play is frozen or the pointer is pulling.
 class CLauncherKeys : public engine::Component {
  public:
@@ -39,6 +40,7 @@ class CLauncherKeys : public engine::Component {
   float m_fAngle = 0.0f;
   float m_fTension = 0.8f;
   float m_fTurnHeld = 0.0f;
+  bool m_bAimedByKeys = false;
 };
 
 }  // namespace Game

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/audio/audio.h"
 #include "engine/platform/adverts.h"
 #include "engine/render/ui.h"
+#include "game/launcher/crossbow.h"
 #include "game/play/button_focus.h"
+#include "game/play/dialog_back.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -76,6 +79,30 @@ TEST_F(KeysTest, TheMapsLevelDialogIsOpenedAndPlayedWithThePad) {
   rRun.Seconds(0.1f);
   rRun.Input().ScriptPadTap(engine::PadButton::A);
   EXPECT_TRUE(rRun.UntilScene("Game", 4.0f));
+}
+
+// The rope sounds as the pull grows, as under a finger: turning at one pull is silent.
+TEST_F(KeysTest, TheRopeSoundsWhenTheKeysPullHarderNotWhileTheyTurn) {
+  CRun& rRun = Play();
+  // The level's start, until the shooter is loaded and the first level's hint has gone.
+  const Game::CCrossbow* rCrossbow = rRun.Scenes().FindFirstActive<Game::CCrossbow>();
+  ASSERT_NE(rCrossbow, nullptr);
+  for (int n = 0; n < 900 && rCrossbow->Shooter() == nullptr; ++n) rRun.Frame();
+  rRun.Seconds(3.5f);
+  ASSERT_NE(rCrossbow->Shooter(), nullptr);
+  ASSERT_EQ(Game::CDialogBack::Newest(), nullptr);
+  const auto fnSounds = [&] { return rRun.Platform().GetAudio().PlayCount("Crossbow"); };
+  const int nBefore = fnSounds();
+  Run().Input().ScriptKeyDown(engine::Key::Left);
+  rRun.Seconds(0.5f);
+  Run().Input().ScriptKeyUp(engine::Key::Left);
+  rRun.Seconds(0.1f);
+  EXPECT_EQ(fnSounds(), nBefore + 1);  // the string drawn once, on showing the aim
+  Tap(engine::Key::Up, 0.2f);
+  EXPECT_EQ(fnSounds(), nBefore + 1);  // easing off is silent
+  Tap(engine::Key::Down, 0.2f);
+  EXPECT_TRUE(rCrossbow->IsHoldingAim());
+  EXPECT_EQ(fnSounds(), nBefore + 2);
 }
 
 struct SMoveCase {

@@ -104,6 +104,8 @@ bool CCrossbow::HoldAim(float fAngle, float fTension) {
   // A finger held at the pull point: the pose, rope and sights follow from it as for a drag.
   m_sHeldFinger = PullPoint(fAngle, fTension);
   CalculateTensionAndAngle(m_sHeldFinger - Pivot());
+  // Turning at one pull must not read as pulling harder by a rounding (the rope's sound).
+  if (std::fabs(m_fTension - fTension) < 1e-4f) m_fTension = fTension;
   AimBow();
   ShowSights();  // also recolours the sights after a swap
   if (Rope != nullptr) Rope->SetTension(m_fTension);

@@ -1,4 +1,6 @@
 // Pointer routing and keys, through scripted events.
+#include <functional>
+
 #include "engine/physics/circle_collider.h"
 #include "engine/services/adverts.h"
 #include "engine/render/canvas.h"
@@ -250,6 +252,53 @@ TEST_F(InputTest, AnInterstitialTakesTheBackKeyThatClosesIt) {
   GetPlatformInput().ScriptKeyTap(Key::Back);
   Frames();
   EXPECT_TRUE(GetPlatformInput().BackReleased());
+}
+
+// A pad's B is a back key: the cover takes it as it takes Escape.
+TEST_F(InputTest, AnInterstitialTakesThePadsBackButtonToo) {
+  LocalAdverts& adverts = *platform->GetAdverts();
+  adverts.SetLoadDelay(0.0f);
+  auto interstitial = adverts.CreateInterstitial("unit");
+  interstitial->Load(adverts.BuildRequest());
+  Frames();
+  interstitial->Show();
+  ASSERT_TRUE(interstitial->IsShowing());
+  GetPlatformInput().ScriptPadTap(PadButton::B);
+  Frames();
+  EXPECT_FALSE(GetPlatformInput().BackReleased());
+  EXPECT_FALSE(GetPlatformInput().PadReleased(PadButton::B));
+  EXPECT_FALSE(interstitial->IsShowing());
+  GetPlatformInput().ScriptPadTap(PadButton::B);
+  Frames();
+  EXPECT_TRUE(GetPlatformInput().BackReleased());
+}
+
+// The device of the latest press: a stick nudged a little, a release or a pointer move is none.
+TEST_F(InputTest, TheLastDeviceIsThatOfTheLatestPress) {
+  Input& input = GetPlatformInput();
+  EXPECT_EQ(input.LastDevice(), InputDevice::None);
+  struct SStep {
+    std::function<void()> fnDo;
+    InputDevice eAfter;
+  };
+  const SStep steps[] = {
+      {[&] { input.ScriptKeyDown(Key::Left); }, InputDevice::Keys},
+      {[&] { input.ScriptPress({10.0f, 10.0f}); }, InputDevice::Pointer},
+      {[&] { input.ScriptKeyUp(Key::Left); }, InputDevice::Pointer},
+      {[&] { input.ScriptPadAxis(PadAxis::LeftX, 0.3f); }, InputDevice::Pointer},
+      {[&] { input.ScriptPadAxis(PadAxis::LeftX, -0.9f); }, InputDevice::Pad},
+      {[&] { input.ScriptDrag({20.0f, 10.0f}); }, InputDevice::Pad},
+      {[&] { input.ScriptKeyTap(Key::Tab); }, InputDevice::Keys},
+      {[&] { input.ScriptPadTap(PadButton::A); }, InputDevice::Pad},
+  };
+  InputDevice eBefore = input.LastDevice();
+  for (const SStep& step : steps) {
+    step.fnDo();
+    Frames();
+    EXPECT_EQ(input.LastDevice(), step.eAfter);
+    EXPECT_EQ(input.DeviceBeforeThisFrame(), eBefore);
+    eBefore = input.LastDevice();
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/sprite.h"
 #include "engine/render/ui.h"
+#include "game/play/button_focus.h"
 #include "game/play/dialog_back.h"
 #include "game/play/dialogs.h"
 #include "game/play/fx_scene.h"
@@ -84,6 +85,11 @@ Game::CSlider* AddSlider(engine::Scene& rScene, engine::SceneObject* rDialog, co
   return rSlider;
 }
 
+// The button the keys start on when the dialog opens.
+void FocusFirst(engine::SceneObject& rDialog, engine::UiButton* rButton) {
+  if (auto* rFocus = rDialog.GetComponent<Game::CButtonFocus>()) rFocus->Default = [rButton] { return rButton; };
+}
+
 }  // namespace
 
 engine::SceneObject* MakeDialog(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szName,
@@ -96,6 +102,7 @@ engine::SceneObject* MakeDialog(engine::Scene& rScene, engine::SceneObject* rCan
   rPanel->SetSprite(UiSprite(szPanel));
   rPanel->SetNativeSize();
   if (bVeil) AddVeil(rScene, rDialog)->SetSortingOrder(-1);
+  rDialog->AddComponent<Game::CButtonFocus>();  // the keys and the pad work its buttons
   return rDialog;
 }
 
@@ -123,7 +130,8 @@ Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObj
   AddImage(rScene, "MusicIcon", rDialog, "icon_music", {-150.0f, 0.0f});
   AddText(rScene, "MusicLabel", rDialog, "Music", 40.0f, {240.0f, 60.0f}, {30.0f, 0.0f});
   rVolume->sliderMusic = AddSlider(rScene, rDialog, "Music", -100.0f, rVolume, false);
-  AddButton(rScene, "Tick", rDialog, "button_tick", {-110.0f, -270.0f}, [rVolume] { rVolume->OnButtonTickClicked(); });
+  FocusFirst(*rDialog, AddButton(rScene, "Tick", rDialog, "button_tick", {-110.0f, -270.0f},
+                                 [rVolume] { rVolume->OnButtonTickClicked(); }));
   AddButton(rScene, "Cross", rDialog, "button_cross", {110.0f, -270.0f}, [rVolume] { rVolume->OnButtonCrossClicked(); });
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
   return rVolume;
@@ -150,7 +158,8 @@ CMessageExit* BuildMessageExit(engine::Scene& rScene, engine::SceneObject* rCanv
   AddText(rScene, "Question", rDialog, "Do you want to stop\nplaying Hexpop?", 40.0f, {560.0f, 140.0f}, {0.0f, 85.0f});
   AddButton(rScene, "Yes", rDialog, "button_tick", {-120.0f, -75.0f}, [rExit] { rExit->OnButtonYesClicked(); });
   AddCaption(rScene, rDialog, "Yes", {-120.0f, -160.0f});
-  AddButton(rScene, "No", rDialog, "button_cross", {120.0f, -75.0f}, [rExit] { rExit->OnButtonNoClicked(); });
+  FocusFirst(*rDialog,
+             AddButton(rScene, "No", rDialog, "button_cross", {120.0f, -75.0f}, [rExit] { rExit->OnButtonNoClicked(); }));
   AddCaption(rScene, rDialog, "No", {120.0f, -160.0f});
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
   return rExit;
@@ -179,7 +188,8 @@ Game::CMessagePlay* BuildMessagePlay(engine::Scene& rScene, engine::SceneObject*
   AddText(rScene, "BestCaption", rDialog, "Best", 38.0f, {160.0f, 60.0f}, {-95.0f, 10.0f});
   rPlay->Hiscore = AddText(rScene, "Hiscore", rDialog, "0", 44.0f, {260.0f, 70.0f}, {110.0f, 10.0f});
 
-  AddButton(rScene, "Play", rDialog, "button_play", {0.0f, -170.0f}, [rPlay] { rPlay->OnButtonPlayClicked(); });
+  FocusFirst(*rDialog,
+             AddButton(rScene, "Play", rDialog, "button_play", {0.0f, -170.0f}, [rPlay] { rPlay->OnButtonPlayClicked(); }));
   AddButton(rScene, "Close", rDialog, "button_close", {290.0f, 330.0f}, [rPlay] { rPlay->OnButtonCloseClicked(); });
 
   engine::SceneObject* rLoadingObject = AddUiObject(rScene, "MessageLoading", rDialog, {0.0f, -320.0f});
@@ -233,7 +243,8 @@ Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* r
   AddButton(rScene, "Previous", rWon, "button_previous", {-190.0f, -300.0f},
             [rMessageWon] { rMessageWon->OnButtonPrevious(); });
   AddButton(rScene, "Replay", rWon, "button_replay", {0.0f, -300.0f}, [rMessageWon] { rMessageWon->OnButtonReplay(); });
-  AddButton(rScene, "Next", rWon, "button_next", {190.0f, -300.0f}, [rMessageWon] { rMessageWon->OnButtonNext(); });
+  FocusFirst(*rWon, AddButton(rScene, "Next", rWon, "button_next", {190.0f, -300.0f},
+                              [rMessageWon] { rMessageWon->OnButtonNext(); }));
   SetSortingLayerTree(*rWon, DIALOG_LAYER);
   return rMessageWon;
 }
@@ -249,7 +260,8 @@ Game::CMessageLost* BuildMessageLost(engine::Scene& rScene, engine::SceneObject*
   rSquirrel->Object().AddComponent<Game::CFxShakeRotation>(0.6f, 0.4f, engine::Vec3{0.0f, 0.0f, 8.0f});
   AddText(rScene, "Text", rLost, "Out of shots!\nGive it another go?", 34.0f, {520.0f, 110.0f}, {0.0f, -90.0f}, PLUM);
   AddButton(rScene, "QuitLevel", rLost, "button_map", {-120.0f, -300.0f}, [rMessageLost] { rMessageLost->OnQuitLevel(); });
-  AddButton(rScene, "TryAgain", rLost, "button_replay", {120.0f, -300.0f}, [rMessageLost] { rMessageLost->OnTryAgain(); });
+  FocusFirst(*rLost, AddButton(rScene, "TryAgain", rLost, "button_replay", {120.0f, -300.0f},
+                               [rMessageLost] { rMessageLost->OnTryAgain(); }));
   SetSortingLayerTree(*rLost, DIALOG_LAYER);
   return rMessageLost;
 }

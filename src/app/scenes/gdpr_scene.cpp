@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/ui.h"
+#include "game/play/button_focus.h"
 
 namespace App {
 
@@ -41,6 +42,7 @@ void BuildGdprScene(engine::Scene& rScene) {
   AddText(rScene, "Wording", rScreen, CONSENT_WORDING, 33.0f, {680.0f, 420.0f}, {0.0f, -45.0f}, TEXT_DARK);
   engine::UiButton* rYes = AddAnswer(rScene, rScreen, "Yes", "button_wide_green", {-170.0f, -375.0f});
   engine::UiButton* rNo = AddAnswer(rScene, rScreen, "No", "button_wide_red", {170.0f, -375.0f});
+  rScreen->AddComponent<Game::CButtonFocus>();
 
   engine::SceneObject* rController = rScene.CreateObject("GDPR");
   rController->AddComponent<CBackButtonClicked>();  // the back key leaves the game

@@ -11,8 +11,10 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui.h"
+#include "game/play/button_focus.h"
 #include "game/play/dialogs.h"
 #include "game/play/message_play.h"
+#include "levels/levels.h"
 #include "map/background.h"
 #include "map/level.h"
 #include "map/pips.h"
@@ -132,6 +134,15 @@ void BuildMapScene(engine::Scene& rScene) {
   rSection->MessageExit = BuildMessageExit(rScene, rCanvas);
   for (Map::CLevel* rLevel : rLevels) rLevel->MessagePlay = rSection->MessagePlay;
   rSection->Position();
+
+  // The keys start on the level to play next, when this section shows it.
+  auto* rFocus = rCanvas->AddComponent<Game::CButtonFocus>();
+  rFocus->Default = [rLevels]() -> engine::UiButton* {
+    const std::int32_t nHighest = Game::CLevels::HighestLevel();
+    if (nHighest / Map::CSection::nLevelsPreSection != Game::CLevels::CurrentSection()) return nullptr;
+    const auto nAt = static_cast<std::size_t>(nHighest % Map::CSection::nLevelsPreSection);
+    return nAt < rLevels.size() ? rLevels[nAt]->Object().GetComponent<engine::UiButton>() : nullptr;
+  };
 }
 
 }  // namespace App

@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "engine/core/scene.h"
@@ -39,20 +41,31 @@ void Input::BeginFrame() {
     k.pressed = false;
     k.released = false;
   }
+  for (KeyState& k : pad_) {
+    k.pressed = false;
+    k.released = false;
+  }
+  keysConsumed_ = false;
+  deviceBefore_ = lastDevice_;
   frame_.clear();
   if (source_) source_->Poll(frame_);
   frame_.insert(frame_.end(), queued_.begin(), queued_.end());
   queued_.clear();
   for (const InputEvent& e : frame_) {
+    if (e.type == InputEvent::Type::PointerDown) lastDevice_ = InputDevice::Pointer;
+    if (e.type == InputEvent::Type::KeyDown) lastDevice_ = InputDevice::Keys;
+    if (e.type == InputEvent::Type::PadDown || (e.type == InputEvent::Type::PadMove && std::fabs(e.value) > 0.5f)) {
+      lastDevice_ = InputDevice::Pad;
+    }
     // The back key belongs to the cover while it shows, as a phone's back key closes an
     // advert: down and up never reach the game.
-    if (e.key == Key::Back && modal_ && (e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp) &&
-        (modal_->Active() || backToModal_)) {
-      if (e.type == InputEvent::Type::KeyDown) {
+    if (IsBack(e) && modal_ && (modal_->Active() || backToModal_)) {
+      if (e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::PadDown) {
         backToModal_ = true;
       } else {
         backToModal_ = false;
         keys_[Index(Key::Back)].held = false;
+        pad_[PadIndex(PadButton::B)].held = false;
         if (modal_->Active()) modal_->OnBack();
       }
       continue;
@@ -67,7 +80,55 @@ void Input::BeginFrame() {
       k.released = true;
     } else if (e.type == InputEvent::Type::Quit && Engine::Exists()) {
       Engine::Current().Quit();
+    } else {
+      ApplyPad(e);
     }
+  }
+}
+
+bool Input::IsBack(const InputEvent& e) {
+  switch (e.type) {
+    case InputEvent::Type::KeyDown:
+    case InputEvent::Type::KeyUp:
+      return e.key == Key::Back;
+    case InputEvent::Type::PadDown:
+    case InputEvent::Type::PadUp:
+      return e.button == PadButton::B;
+    default:
+      return false;
+  }
+}
+
+void Input::ApplyPad(const InputEvent& e) {
+  switch (e.type) {
+    case InputEvent::Type::PadDown:
+      if (e.button != PadButton::Count) {
+        KeyState& k = pad_[PadIndex(e.button)];
+        if (!k.held) k.pressed = true;
+        k.held = true;
+      }
+      break;
+    case InputEvent::Type::PadUp:
+      if (e.button != PadButton::Count) {
+        KeyState& k = pad_[PadIndex(e.button)];
+        k.held = false;
+        k.released = true;
+      }
+      break;
+    case InputEvent::Type::PadMove:
+      if (e.axis != PadAxis::Count) axes_[static_cast<std::size_t>(e.axis)] = std::clamp(e.value, -1.0f, 1.0f);
+      break;
+    case InputEvent::Type::PadAdded:
+      ++pads_;
+      break;
+    case InputEvent::Type::PadRemoved:
+      // An unplugged pad lets go of everything, without a press or a release.
+      if (pads_ > 0) --pads_;
+      pad_ = {};
+      axes_ = {};
+      break;
+    default:
+      break;
   }
 }
 
@@ -75,6 +136,13 @@ double Input::SecondsToNextWork() const {
   if (!queued_.empty() || held_ || pressedThisFrame_ || releasedThisFrame_) return 0.0;
   for (const KeyState& k : keys_) {
     if (k.held || k.pressed || k.released) return 0.0;
+  }
+  for (const KeyState& k : pad_) {
+    if (k.held || k.pressed || k.released) return 0.0;
+  }
+  for (float a : axes_) {
+    // A stick pushed over keeps aiming; one resting a little off centre lets the loop sleep.
+    if (std::fabs(a) > 0.2f) return 0.0;
   }
   return kNoWork;
 }
@@ -258,6 +326,20 @@ void Input::ScriptKeyUp(Key key) { Push({InputEvent::Type::KeyUp, {}, key}); }
 void Input::ScriptKeyTap(Key key) {
   ScriptKeyDown(key);
   ScriptKeyUp(key);
+}
+void Input::ScriptPadTap(PadButton button) {
+  InputEvent down{InputEvent::Type::PadDown};
+  down.button = button;
+  Push(down);
+  InputEvent up{InputEvent::Type::PadUp};
+  up.button = button;
+  Push(up);
+}
+void Input::ScriptPadAxis(PadAxis axis, float value) {
+  InputEvent move{InputEvent::Type::PadMove};
+  move.axis = axis;
+  move.value = value;
+  Push(move);
 }
 
 bool Input::ScriptClick(const std::string& objectName) {

@@ -1,4 +1,5 @@
-// Input: one pointer (touch or mouse) routed to interface elements and colliders, and keys.
+// Input: one pointer (touch or mouse) routed to interface elements and colliders, keys, and
+// a gamepad.
 #pragma once
 
 #include <array>
@@ -25,17 +26,46 @@ enum class Key : std::uint8_t {
   Right,
   Up,
   Down,
+  Tab,
   Count
 };
+
+/// The gamepad buttons the game reads (every connected pad is one pad).
+enum class PadButton : std::uint8_t { A, B, X, Y, Start, Up, Down, Left, Right, Count };
+
+/// The gamepad axes the game reads.
+enum class PadAxis : std::uint8_t {
+  LeftX,  ///< -1 left to 1 right
+  LeftY,  ///< -1 up to 1 down
+  Count
+};
+
+/// The kinds of device a player plays with.
+enum class InputDevice : std::uint8_t { None, Pointer, Keys, Pad };
 
 /// One raw event, from the backend or from a script. Pointer positions are screen pixels
 /// with the origin at the top-left corner.
 struct InputEvent {
-  enum class Type : std::uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit };
+  enum class Type : std::uint8_t {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    Quit,
+    PadDown,
+    PadUp,
+    PadMove,     ///< an axis moved to value
+    PadAdded,    ///< a pad was plugged in
+    PadRemoved,  ///< a pad was unplugged: its buttons and axes go back to rest
+  };
   Type type = Type::PointerMove;
   Vec2 screen{};
   Key key = Key::Back;
   bool repeat = false;  ///< a key held down long enough to repeat
+  PadButton button = PadButton::A;
+  PadAxis axis = PadAxis::LeftX;
+  float value = 0.0f;  ///< the axis position, -1 to 1
 };
 
 /// Where the backend's events come from (the window's event queue).
@@ -111,8 +141,34 @@ class Input : public Subsystem {
   bool KeyPressed(Key key) const { return keys_[Index(key)].pressed; }
   /// True in the frame in which the key came up.
   bool KeyReleased(Key key) const { return keys_[Index(key)].released; }
-  /// The back key (Escape, or the system's back key) came up this frame.
-  bool BackReleased() const { return KeyReleased(Key::Back); }
+  /// The back key (Escape, the system's back key, or a gamepad's B) came up this frame.
+  bool BackReleased() const { return KeyReleased(Key::Back) || PadReleased(PadButton::B); }
+
+  // --- Gamepad ---------------------------------------------------------------------
+  /// Whether a pad is plugged in.
+  bool PadConnected() const { return pads_ > 0; }
+  /// True while the pad button is down.
+  bool PadHeld(PadButton button) const { return pad_[PadIndex(button)].held; }
+  /// True in the frame in which the pad button went down.
+  bool PadPressed(PadButton button) const { return pad_[PadIndex(button)].pressed; }
+  /// True in the frame in which the pad button came up.
+  bool PadReleased(PadButton button) const { return pad_[PadIndex(button)].released; }
+  /// The axis position, -1 to 1 (0 at rest).
+  float PadAxisValue(PadAxis axis) const { return axes_[static_cast<std::size_t>(axis)]; }
+
+  /// The device of the player's latest press (a pointer press, a key or pad button going
+  /// down, a stick pushed well over): None before any.
+  InputDevice LastDevice() const { return lastDevice_; }
+  /// The same as it was before this frame's events.
+  InputDevice DeviceBeforeThisFrame() const { return deviceBefore_; }
+  /// Marks this frame's keys and pad buttons as used, so that later readers in the frame
+  /// leave them alone.
+  void ConsumeKeys() { keysConsumed_ = true; }
+  /// Whether a reader used this frame's keys and pad buttons already.
+  bool KeysConsumed() const { return keysConsumed_; }
+
+  /// True while a cover (the interstitial card) takes presses and the back key.
+  bool ModalActive() const { return modal_ && modal_->Active(); }
 
   // --- Scripts and tests: queued, handled at the next frame's start ------------------
   /// Queues a raw event.
@@ -135,6 +191,10 @@ class Input : public Subsystem {
   void ScriptKeyUp(Key key);
   /// Down and up in the same frame.
   void ScriptKeyTap(Key key);
+  /// Queues a pad button going down and up in the same frame.
+  void ScriptPadTap(PadButton button);
+  /// Queues a move of a pad axis.
+  void ScriptPadAxis(PadAxis axis, float value);
   /// Presses and releases at the centre of the first active object of that name (its
   /// interface rectangle, else its position through the main camera). False if none.
   bool ScriptClick(const std::string& objectName);
@@ -154,6 +214,9 @@ class Input : public Subsystem {
     bool released = false;
   };
   static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+  static std::size_t PadIndex(PadButton button) { return static_cast<std::size_t>(button); }
+  static bool IsBack(const InputEvent& e);
+  void ApplyPad(const InputEvent& e);
   PointerEvent MakeEvent() const;
   void Down();
   void Up();
@@ -165,6 +228,12 @@ class Input : public Subsystem {
   std::vector<InputEvent> queued_;
   std::vector<InputEvent> frame_;
   std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
+  std::array<KeyState, static_cast<std::size_t>(PadButton::Count)> pad_{};
+  std::array<float, static_cast<std::size_t>(PadAxis::Count)> axes_{};
+  int pads_ = 0;
+  InputDevice lastDevice_ = InputDevice::None;
+  InputDevice deviceBefore_ = InputDevice::None;
+  bool keysConsumed_ = false;
 
   Vec2 position_{};
   bool held_ = false;

@@ -42,6 +42,11 @@ bool UiElement::Place(const DrawView& view, Placement& out) const {
 
 Color UiElement::DrawColor() const {
   Color c = GetColor();
+  if (highlighted_) {
+    // Gold: the blue dims most, so that any button's own colours read through.
+    c.g *= 0.88f;
+    c.b *= 0.45f;
+  }
   if (pressed_) {
     c.r *= 0.8f;
     c.g *= 0.8f;

@@ -50,6 +50,12 @@ class UiElement : public Drawable {
 
   /// Darkens it while a button on it is held.
   void SetPressedLook(bool pressed) { pressed_ = pressed; }
+  /// Tints it warm while it has the keyboard's or the gamepad's focus.
+  void SetHighlightLook(bool highlighted) { highlighted_ = highlighted; }
+  /// Whether it is drawn with the focus tint.
+  bool HighlightLook() const { return highlighted_; }
+  /// Its colour as drawn (the pressed and focus looks included).
+  Color DrawColor() const;
 
  protected:
   /// Its rectangle on the screen: the pivot's screen point, the size in px and the angle.
@@ -61,14 +67,13 @@ class UiElement : public Drawable {
     bool flipY = false;
   };
   bool Place(const DrawView& view, Placement& out) const;
-  /// Its colour as drawn (the pressed look included).
-  Color DrawColor() const;
 
  private:
   Vec2 size_{100.0f, 100.0f};
   Vec2 pivot_{0.5f, 0.5f};
   bool raycastTarget_ = true;
   bool pressed_ = false;
+  bool highlighted_ = false;
 };
 
 /// A picture stretched over its rectangle; a plain rectangle of its colour without one.

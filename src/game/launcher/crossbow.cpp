@@ -40,6 +40,7 @@ void CCrossbow::SetShooter(CShooter* value) {
 }
 
 void CCrossbow::Reset() {
+  m_bHeldAim = false;
   m_fTension = 0.0f;
   m_fAngle = 0.0f;
   if (Sights != nullptr) Sights->Object().SetActive(false);
@@ -75,17 +76,47 @@ void CCrossbow::Start() {
 
 void CCrossbow::OnPointerDown(const engine::PointerEvent& sEvent) {
   if (m_rShooter == nullptr) return;
+  m_bHeldAim = false;  // the pointer takes over from the keys
   m_bAiming = true;
   m_sFinger = TouchWorld(sEvent);
   CalculateTensionAndAngle(m_sFinger - Pivot());
   AimBow();
-  if (Sights != nullptr) {
-    Sights->Object().SetActive(true);
-    const CColour::COLOUR colour = m_rShooter->bubbleColour != nullptr ? m_rShooter->bubbleColour->Colour() : CColour::RED;
-    Sights->SetColour(CColour::GetColourRGBA(colour));
-    Sights->SetTension(m_fTension);
-  }
+  ShowSights();
   if (Rope != nullptr) Rope->SetTension(m_fTension);
+}
+
+void CCrossbow::ShowSights() {
+  if (Sights == nullptr || m_rShooter == nullptr) return;
+  Sights->Object().SetActive(true);
+  const CColour::COLOUR colour = m_rShooter->bubbleColour != nullptr ? m_rShooter->bubbleColour->Colour() : CColour::RED;
+  Sights->SetColour(CColour::GetColourRGBA(colour));
+  Sights->SetTension(m_fTension);
+}
+
+engine::Vec2 CCrossbow::PullPoint(float fAngle, float fTension) const {
+  const float fRadians = fAngle * kRadians;
+  return Pivot() + engine::Vec2{fTension * std::sin(fRadians), -fTension * std::cos(fRadians)};
+}
+
+bool CCrossbow::HoldAim(float fAngle, float fTension) {
+  if (m_rShooter == nullptr || m_bAiming) return false;
+  m_bHeldAim = true;
+  // A finger held at the pull point: the pose, rope and sights follow from it as for a drag.
+  m_sHeldFinger = PullPoint(fAngle, fTension);
+  CalculateTensionAndAngle(m_sHeldFinger - Pivot());
+  // Turning at one pull must not read as pulling harder by a rounding (the rope's sound).
+  if (std::fabs(m_fTension - fTension) < 1e-4f) m_fTension = fTension;
+  AimBow();
+  ShowSights();  // also recolours the sights after a swap
+  if (Rope != nullptr) Rope->SetTension(m_fTension);
+  return true;
+}
+
+bool CCrossbow::ReleaseAim() {
+  if (!m_bHeldAim) return false;
+  m_bHeldAim = false;
+  Release(m_sHeldFinger);
+  return true;
 }
 
 void CCrossbow::OnPointerDrag(const engine::PointerEvent& sEvent) {
@@ -104,7 +135,11 @@ void CCrossbow::OnPointerDrag(const engine::PointerEvent& sEvent) {
 void CCrossbow::OnPointerUp(const engine::PointerEvent& sEvent) {
   if (!m_bAiming) return;
   m_bAiming = false;
-  m_sFinger = TouchWorld(sEvent);
+  Release(TouchWorld(sEvent));
+}
+
+void CCrossbow::Release(engine::Vec2 sFinger) {
+  m_sFinger = sFinger;
   // The pull as last aimed decides whether to try; the release point decides the shot.
   if (m_fTension > MIN_TENSION && CalculateTensionAndAngle(m_sFinger - Pivot())) {
     const float fAngle = m_fAngle * kRadians;
@@ -117,8 +152,9 @@ void CCrossbow::OnPointerUp(const engine::PointerEvent& sEvent) {
 }
 
 void CCrossbow::CancelPull() {
-  if (!m_bAiming) return;
+  if (!m_bAiming && !m_bHeldAim) return;
   m_bAiming = false;
+  m_bHeldAim = false;
   m_fTension = 0.0f;
   if (Sights != nullptr) Sights->Object().SetActive(false);
   if (Rope != nullptr) Rope->SetTension(0.0f);

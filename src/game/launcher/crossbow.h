@@ -45,9 +45,21 @@ class CCrossbow : public engine::Component {
   /// Poses arms, guide, the bow's rotation and the loaded shooter for the tension and angle.
   void AimBow();
 
-  /// Ends a pull in progress without a shot: the bow goes to rest with the shooter still
-  /// loaded, and the press's drags and release are ignored from then on.
+  /// Ends a pull in progress (the pointer's, or an aim the keys hold) without a shot: the bow
+  /// goes to rest with the shooter still loaded, and the press's drags and release are
+  /// ignored from then on.
   void CancelPull();
+
+  /// Aims as a pointer held at a pull of fTension at fAngle degrees would: the keys' and the
+  /// gamepad's aim, with the same pose, rope and sights. False (and nothing changes) when no
+  /// shooter is loaded or the pointer is pulling.
+  bool HoldAim(float fAngle, float fTension);
+  /// Lets go of that aim with the very release a pointer makes at that pull. False without one.
+  bool ReleaseAim();
+  /// Whether the keys or the gamepad hold an aim.
+  bool IsHoldingAim() const { return m_bHeldAim; }
+  /// The world point a finger pulls to for fTension at fAngle degrees.
+  engine::Vec2 PullPoint(float fAngle, float fTension) const;
 
   /// Whether a press on the loaded crossbow is in progress.
   bool IsAiming() const { return m_bAiming; }
@@ -63,11 +75,15 @@ class CCrossbow : public engine::Component {
 
  private:
   void Fire(engine::Vec2 f);
+  void Release(engine::Vec2 sFinger);
+  void ShowSights();
   engine::Vec2 TouchWorld(const engine::PointerEvent& sEvent) const;
   engine::Vec2 Pivot() const;
 
   CShooter* m_rShooter = nullptr;
   bool m_bAiming = false;
+  bool m_bHeldAim = false;
+  engine::Vec2 m_sHeldFinger{};
   float m_fTension = 0.0f;
   float m_fAngle = 0.0f;
   engine::Vec2 m_sFinger{};

@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/launcher/crossbow.h"
+#include "game/launcher/launcher_keys.h"
 #include "game/launcher/rope.h"
 #include "game/launcher/shooter_number.h"
 #include "game/launcher/sights.h"
@@ -190,6 +191,9 @@ SLauncher BuildLauncher(engine::Scene& rScene, CGrid& rGrid) {
   rSquirrel->Crossbow = rCrossbow;
   rSquirrel->Grid = &rGrid;
   sLauncher.rSquirrel = rSquirrel;
+  auto* rKeys = rCrossbow->Object().AddComponent<CLauncherKeys>();
+  rKeys->Crossbow = rCrossbow;
+  rKeys->Squirrel = rSquirrel;
 
   CShooterNumber* rNumber = BuildShooterNumber(rScene, rBottom);
   rNumber->Crossbow = rCrossbow;

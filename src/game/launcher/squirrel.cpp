@@ -91,6 +91,10 @@ engine::Routine CSquirrel::CoShootRemainingShooters() {
 
 void CSquirrel::OnPointerUp(const engine::PointerEvent& sEvent) {
   (void)sEvent;
+  Swap();
+}
+
+void CSquirrel::Swap() {
   if (shooter == nullptr || Crossbow->Shooter() == nullptr) return;
   CShooter* rOld = Crossbow->Shooter();
   Crossbow->SetShooter(shooter);

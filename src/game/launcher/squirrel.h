@@ -50,6 +50,8 @@ class CSquirrel : public engine::Component {
 
   /// The held shooter, or null.
   CShooter* HeldShooter() const { return shooter; }
+  /// Swaps the held shooter with the crossbow's (nothing unless both hold one).
+  void Swap();
   /// Plays an animation state (nothing without a controller).
   void Play(const char* szState);
 

@@ -27,12 +27,17 @@ void CDialogBack::SetOpen(engine::SceneObject& rObject, bool bOpen) {
   if (CDialogBack* rBack = rObject.GetComponent<CDialogBack>()) rBack->SetOpen(bOpen);
 }
 
-bool CDialogBack::TakeBackKey() {
-  if (!engine::Engine::Exists()) return false;
+CDialogBack* CDialogBack::Newest() {
+  if (!engine::Engine::Exists()) return nullptr;
   CDialogBack* rNewest = nullptr;
   for (CDialogBack* rBack : engine::GetScenes().FindAllActive<CDialogBack>()) {
     if (rBack->IsOpen() && (rNewest == nullptr || rBack->m_nOpened > rNewest->m_nOpened)) rNewest = rBack;
   }
+  return rNewest;
+}
+
+bool CDialogBack::TakeBackKey() {
+  CDialogBack* rNewest = Newest();
   if (rNewest == nullptr) return false;
   if (rNewest->OnBack) rNewest->OnBack();
   return true;

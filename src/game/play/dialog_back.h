@@ -37,6 +37,10 @@ class CDialogBack : public engine::Component {
   /// Hands the back key to the newest open dialog; false when none is open, so that the
   /// screen does what it does with the key.
   static bool TakeBackKey();
+  /// The newest open dialog, or null.
+  static CDialogBack* Newest();
+  /// When it last opened, in opening order across the run (larger is newer).
+  std::uint64_t OpenedOrder() const { return m_nOpened; }
 
   void OnEnable() override { SetOpen(true); }
   void OnDisable() override { SetOpen(false); }

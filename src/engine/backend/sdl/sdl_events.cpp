@@ -4,6 +4,42 @@
 
 namespace engine::backend {
 
+SdlEvents::SdlEvents(WindowRenderer& window) : window_(window) {
+  // Without controllers the game is still played with the keys and the pointer.
+  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+SdlEvents::~SdlEvents() {
+  for (auto& [id, controller] : open_) SDL_GameControllerClose(controller);
+  open_.clear();
+  if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+PadButton SdlEvents::MapPadButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::Right;
+    default:
+      return PadButton::Count;
+  }
+}
+
 Key SdlEvents::MapKey(SDL_Keycode code) {
   switch (code) {
     case SDLK_ESCAPE:
@@ -24,6 +60,8 @@ Key SdlEvents::MapKey(SDL_Keycode code) {
       return Key::Up;
     case SDLK_DOWN:
       return Key::Down;
+    case SDLK_TAB:
+      return Key::Tab;
     default:
       return Key::Count;
   }
@@ -86,6 +124,49 @@ void SdlEvents::Poll(std::vector<InputEvent>& out) {
         owner_ = Owner::None;
         out.push_back({InputEvent::Type::PointerUp, fingerAt(e.tfinger.x, e.tfinger.y)});
         break;
+      case SDL_CONTROLLERDEVICEADDED: {
+        // which is the device index here; later events name the instance id.
+        SDL_GameController* controller = controllers_ ? SDL_GameControllerOpen(e.cdevice.which) : nullptr;
+        if (!controller) break;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (open_.count(id) != 0) {  // already open: SDL reported it twice
+          SDL_GameControllerClose(controller);
+          break;
+        }
+        open_[id] = controller;
+        out.push_back({InputEvent::Type::PadAdded});
+        break;
+      }
+      case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = open_.find(e.cdevice.which);
+        if (it == open_.end()) break;
+        SDL_GameControllerClose(it->second);
+        open_.erase(it);
+        out.push_back({InputEvent::Type::PadRemoved});
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        const PadButton button = MapPadButton(e.cbutton.button);
+        if (button == PadButton::Count) break;
+        InputEvent ev{e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::PadDown : InputEvent::Type::PadUp};
+        ev.button = button;
+        out.push_back(ev);
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION: {
+        PadAxis axis = PadAxis::Count;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) axis = PadAxis::LeftX;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) axis = PadAxis::LeftY;
+        if (axis == PadAxis::Count) break;
+        InputEvent ev{InputEvent::Type::PadMove};
+        ev.axis = axis;
+        // SDL's range is -32768..32767: both ends reach 1.
+        ev.value = e.caxis.value < 0 ? static_cast<float>(e.caxis.value) / 32768.0f
+                                     : static_cast<float>(e.caxis.value) / 32767.0f;
+        out.push_back(ev);
+        break;
+      }
       default:
         break;
     }

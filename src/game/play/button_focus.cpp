@@ -1,0 +1,168 @@
+#include "game/play/button_focus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/ui.h"
+#include "game/play/dialog_back.h"
+
+namespace Game {
+
+namespace {
+
+bool OnKeys(engine::InputDevice eDevice) {
+  return eDevice == engine::InputDevice::Keys || eDevice == engine::InputDevice::Pad;
+}
+
+engine::Vec2 Centre(const engine::UiButton& rButton) {
+  const auto* rGraphic = rButton.Object().GetComponent<engine::UiElement>();
+  return rGraphic != nullptr ? rGraphic->ScreenCentre() : engine::Vec2{};
+}
+
+void Collect(engine::SceneObject& rObject, bool bRoot, std::vector<engine::UiButton*>& rOut) {
+  if (!rObject.ActiveInHierarchy()) return;
+  if (!bRoot && rObject.GetComponent<CButtonFocus>() != nullptr) return;  // another focus's own
+  if (auto* rButton = rObject.GetComponent<engine::UiButton>();
+      rButton != nullptr && rButton->IsActiveAndEnabled() && rButton->Interactable()) {
+    rOut.push_back(rButton);
+  }
+  for (engine::Transform* rChild : rObject.GetTransform().Children()) Collect(rChild->Object(), false, rOut);
+}
+
+// Arrows and the d-pad as a screen direction (y down); zero for none.
+engine::Vec2 PressedDirection(const engine::Input& rInput) {
+  using engine::Key;
+  using engine::PadButton;
+  if (rInput.KeyPressed(Key::Left) || rInput.PadPressed(PadButton::Left)) return {-1.0f, 0.0f};
+  if (rInput.KeyPressed(Key::Right) || rInput.PadPressed(PadButton::Right)) return {1.0f, 0.0f};
+  if (rInput.KeyPressed(Key::Up) || rInput.PadPressed(PadButton::Up)) return {0.0f, -1.0f};
+  if (rInput.KeyPressed(Key::Down) || rInput.PadPressed(PadButton::Down)) return {0.0f, 1.0f};
+  return {};
+}
+
+}  // namespace
+
+CButtonFocus* CButtonFocus::Current() {
+  if (!engine::Engine::Exists()) return nullptr;
+  CDialogBack* rNewest = CDialogBack::Newest();
+  CButtonFocus* rScreen = nullptr;
+  for (CButtonFocus* rFocus : engine::GetScenes().FindAllActive<CButtonFocus>()) {
+    if (!rFocus->IsActiveAndEnabled()) continue;
+    const CDialogBack* rBack = rFocus->Object().GetComponent<CDialogBack>();
+    if (rBack == nullptr) {
+      rScreen = rFocus;
+    } else if (rBack == rNewest) {
+      return rFocus;
+    }
+  }
+  // An open dialog without a focus still keeps the keys from the screen under it.
+  return rNewest != nullptr ? nullptr : rScreen;
+}
+
+bool CButtonFocus::Shown() {
+  return engine::Engine::Exists() && engine::Engine::Current().input != nullptr &&
+         OnKeys(engine::GetInput().LastDevice());
+}
+
+std::vector<engine::UiButton*> CButtonFocus::Buttons() const {
+  std::vector<engine::UiButton*> rButtons;
+  Collect(Object(), true, rButtons);
+  std::vector<std::pair<engine::Vec2, engine::UiButton*>> rPlaced;
+  for (engine::UiButton* rButton : rButtons) rPlaced.emplace_back(Centre(*rButton), rButton);
+  // Buttons within a few pixels of the same height are one row.
+  std::stable_sort(rPlaced.begin(), rPlaced.end(), [](const auto& a, const auto& b) {
+    if (std::fabs(a.first.y - b.first.y) > 4.0f) return a.first.y < b.first.y;
+    return a.first.x < b.first.x;
+  });
+  for (std::size_t n = 0; n < rPlaced.size(); ++n) rButtons[n] = rPlaced[n].second;
+  return rButtons;
+}
+
+engine::UiButton* CButtonFocus::Focused() const {
+  const std::vector<engine::UiButton*> rButtons = Buttons();
+  const auto fnHas = [&](engine::UiButton* rButton) {
+    return rButton != nullptr && std::find(rButtons.begin(), rButtons.end(), rButton) != rButtons.end();
+  };
+  if (engine::UiButton* rFocused = m_rFocused.Get(); fnHas(rFocused)) return rFocused;
+  if (engine::UiButton* rDefault = Default ? Default() : nullptr; fnHas(rDefault)) return rDefault;
+  return rButtons.empty() ? nullptr : rButtons.front();
+}
+
+void CButtonFocus::Move(engine::Vec2 sDirection) {
+  const std::vector<engine::UiButton*> rButtons = Buttons();
+  engine::UiButton* rFrom = Focused();
+  if (rFrom == nullptr) return;
+  const engine::Vec2 sFrom = Centre(*rFrom);
+  engine::UiButton* rBest = nullptr;
+  float fBest = 0.0f;
+  for (engine::UiButton* rButton : rButtons) {
+    if (rButton == rFrom) continue;
+    const engine::Vec2 d = Centre(*rButton) - sFrom;
+    const float fAlong = d.x * sDirection.x + d.y * sDirection.y;
+    const float fAcross = std::fabs(d.x * sDirection.y - d.y * sDirection.x);
+    // Ahead, and more ahead than aside; a sideways step costs more than a straight one.
+    if (fAlong < 1.0f || fAcross > 2.0f * fAlong) continue;
+    const float fScore = fAlong + 2.0f * fAcross;
+    if (rBest == nullptr || fScore < fBest) {
+      rBest = rButton;
+      fBest = fScore;
+    }
+  }
+  if (rBest == nullptr) {
+    const auto n = rButtons.size();
+    const auto nAt = static_cast<std::size_t>(std::find(rButtons.begin(), rButtons.end(), rFrom) - rButtons.begin());
+    const bool bForward = sDirection.x > 0.0f || sDirection.y > 0.0f;
+    rBest = rButtons[(nAt + (bForward ? 1 : n - 1)) % n];
+  }
+  m_rFocused = rBest;
+}
+
+void CButtonFocus::Press() {
+  if (engine::UiButton* rButton = Focused()) rButton->Click();
+}
+
+void CButtonFocus::Update() {
+  engine::Input& rInput = engine::GetInput();
+  const bool bCurrent = Current() == this;
+  if (bCurrent && !rInput.ModalActive() && !rInput.KeysConsumed()) {
+    const engine::Vec2 sDirection = PressedDirection(rInput);
+    const bool bMoves = sDirection.x != 0.0f || sDirection.y != 0.0f;
+    const bool bPress = rInput.KeyPressed(engine::Key::Enter) || rInput.PadPressed(engine::PadButton::A);
+    if (bMoves || bPress) {
+      rInput.ConsumeKeys();
+      if (!OnKeys(rInput.DeviceBeforeThisFrame())) {
+        // The first key after the pointer only shows where the focus is.
+      } else if (bMoves) {
+        Move(sDirection);
+      } else {
+        Highlight(nullptr);  // the press may close the dialog or leave the scene
+        Press();
+        return;
+      }
+    }
+  }
+  Highlight(bCurrent && Shown() ? Focused() : nullptr);
+}
+
+void CButtonFocus::OnDisable() {
+  Highlight(nullptr);
+  m_rFocused = nullptr;  // a dialog shown again starts on its default
+}
+
+void CButtonFocus::Highlight(engine::UiButton* rButton) {
+  engine::UiButton* rOld = m_rHighlighted.Get();
+  if (rOld == rButton) return;
+  if (rOld != nullptr) {
+    if (auto* rGraphic = rOld->Object().GetComponent<engine::UiElement>()) rGraphic->SetHighlightLook(false);
+  }
+  m_rHighlighted = rButton;
+  if (rButton != nullptr) {
+    if (auto* rGraphic = rButton->Object().GetComponent<engine::UiElement>()) rGraphic->SetHighlightLook(true);
+  }
+}
+
+}  // namespace Game

@@ -6,6 +6,7 @@
 
 #include "app/scenes/dialog_builders.h"
 #include "app/scenes/shell_ui.h"
+#include "base/texts.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
@@ -135,15 +136,15 @@ void BuildHud(engine::Scene& rScene) {
     Game::CAnimateNumber** rField;
   };
   const SCounter rCounters[] = {
-      {"Level", "LEVEL", "icon_level", -265.0f, &rGrid->Level},
-      {"Score", "SCORE", "icon_score", 0.0f, &rGrid->Score},
-      {"HiScore", "BEST", "icon_best", 265.0f, &rGrid->HiScore},
+      {"Level", TrNoop("LEVEL"), "icon_level", -265.0f, &rGrid->Level},
+      {"Score", TrNoop("SCORE"), "icon_score", 0.0f, &rGrid->Score},
+      {"HiScore", TrNoop("BEST"), "icon_best", 265.0f, &rGrid->HiScore},
   };
   for (const SCounter& sCounter : rCounters) {
     SceneObject* rGroup = AddUiObject(rScene, sCounter.szName, rHud, {sCounter.fX, -62.0f});
     Picture(rScene, "Slot", rGroup, {0.0f, 0.0f}, "hud_slot", {200.0f, 62.0f});
     Picture(rScene, "Icon", rGroup, {-92.0f, 0.0f}, sCounter.szIcon, {58.0f, 58.0f});
-    AddText(rScene, "Caption", rGroup, sCounter.szCaption, 20.0f, {180.0f, 26.0f}, {8.0f, 44.0f}, kCream);
+    AddText(rScene, "Caption", rGroup, Tr(sCounter.szCaption), 20.0f, {180.0f, 26.0f}, {8.0f, 44.0f}, kCream);
     UiText* rNumber = AddText(rScene, "Number", rGroup, "0", 38.0f, {160.0f, 56.0f}, {14.0f, 0.0f}, kWhite);
     auto* rAnimate = rGroup->AddComponent<Game::CAnimateNumber>();
     rAnimate->text = rNumber;

@@ -200,7 +200,7 @@ Game::CMessagePlay* BuildMessagePlay(engine::Scene& rScene, engine::SceneObject*
 
 Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* rCanvas) {
   engine::SceneObject* rWon = MakeDialog(rScene, rCanvas, "MessageWon", "dialog_panel", DIALOG_HIDDEN_LEFT, false);
-  engine::UiText* rTitle = AddRibbon(rScene, rWon, 372.0f, Tr("Level"), 44.0f, {520.0f, 70.0f});
+  engine::UiText* rTitle = AddRibbon(rScene, rWon, 372.0f, "Level", 44.0f, {520.0f, 70.0f});
   auto* rMessageWon = rWon->AddComponent<Game::CMessageWon>();
   // The back key on a result dialog goes to the map, as its map button does.
   rWon->AddComponent<Game::CDialogBack>([rMessageWon] { rMessageWon->OnButtonPrevious(); });
@@ -241,7 +241,7 @@ Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* r
 
 Game::CMessageLost* BuildMessageLost(engine::Scene& rScene, engine::SceneObject* rCanvas) {
   engine::SceneObject* rLost = MakeDialog(rScene, rCanvas, "MessageLost", "dialog_panel", DIALOG_HIDDEN_LEFT, false);
-  engine::UiText* rTitle = AddRibbon(rScene, rLost, 372.0f, Tr("Level"), 44.0f, {520.0f, 70.0f});
+  engine::UiText* rTitle = AddRibbon(rScene, rLost, 372.0f, "Level", 44.0f, {520.0f, 70.0f});
   auto* rMessageLost = rLost->AddComponent<Game::CMessageLost>();
   rLost->AddComponent<Game::CDialogBack>([rMessageLost] { rMessageLost->OnQuitLevel(); });
   rMessageLost->Title = rTitle;

@@ -30,6 +30,8 @@ case "${1:-}" in
     for po in po/*.po; do
       [ -e "$po" ] || continue
       msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-wrap "$po" po/hexpop.pot
+      # Texts the code no longer has are dropped, not kept commented out.
+      msgattrib --no-obsolete --no-wrap -o "$po" "$po"
     done
     ;;
   *)

@@ -347,6 +347,14 @@ def burst(s, cx, cy, ro, ri, n, c1, c2):
               stroke=INK, stroke_width=3.5, stroke_linejoin="round")
 
 
+def goal_ribbon():
+    # The goal messages' ribbon without lettering: the game writes the goal on it in the
+    # player's language.
+    s = Svg(720, 200)
+    ribbon(s, 360, 96, 560, 120, "#2f9ee8")
+    s.save(SP + "message_goal_ribbon.svg")
+
+
 def messages():
     yellow = ("#fffbd0", "#ffc21a")
     for name, word, size, top_bot, w in (
@@ -379,6 +387,7 @@ def messages():
         lettering(s, word, 84, 380, 140, colours[0], colours[1], outline=INK)
         s.save(SP + name + ".svg")
     # goal messages
+    goal_ribbon()
     for name, word in (("message_pop_the_top", "Pop them all!"), ("message_pop_in_time", "Pop in time!")):
         s = Svg(720, 200)
         ribbon(s, 360, 96, 560, 120, "#2f9ee8")

@@ -202,13 +202,20 @@ void BuildMessages(engine::Scene& rScene) {
   rPlay.MessageCanvas = MakeCanvas(rScene, "Message Canvas", 1, rPlay.Camera);
   UiImage* rImage = nullptr;
 
-  // The goal messages slide in from the left and leave to the right.
+  // The goal messages slide in from the left and leave to the right; the goal is written on
+  // the ribbon in the player's language.
+  auto goalText = [&rScene](SceneObject* rMessage, const char* szGoal) {
+    UiText* rText = AddText(rScene, "Goal", rMessage, Tr(szGoal), 64.0f, {520.0f, 100.0f}, {0.0f, 10.0f}, TEXT_LIGHT);
+    rText->SetSortingLayer(kLayerMessages);
+  };
   SceneObject* rPopTheTop =
-      MessageObject(rScene, "MessagePopTheTop", {DIALOG_HIDDEN_LEFT, 120.0f}, "message_pop_the_top", rImage);
+      MessageObject(rScene, "MessagePopTheTop", {DIALOG_HIDDEN_LEFT, 120.0f}, "message_goal_ribbon", rImage);
+  goalText(rPopTheTop, TrNoop("Pop them all!"));
   rGrid->MessagePopTheTop = rPopTheTop->AddComponent<Game::CMessageGoal>();
   rPopTheTop->AddComponent<CMessagePopTheTop>();
   SceneObject* rPopInTime =
-      MessageObject(rScene, "MessagePopInTime", {DIALOG_HIDDEN_LEFT, 120.0f}, "message_pop_in_time", rImage);
+      MessageObject(rScene, "MessagePopInTime", {DIALOG_HIDDEN_LEFT, 120.0f}, "message_goal_ribbon", rImage);
+  goalText(rPopInTime, TrNoop("Pop in time!"));
   rGrid->MessagePopInTime = rPopInTime->AddComponent<Game::CMessageGoal>();
   rPopInTime->AddComponent<CMessagePopInTime>();
 

@@ -364,14 +364,14 @@ def messages():
         s = Svg(w, 220)
         lettering(s, word, size, w / 2, 110, top_bot[0], top_bot[1], outline=INK)
         s.save(SP + name + ".svg")
-    # last shots: 3, 2, 1
+    # last shots: 3, 2, 1 (the game writes "shots left" or "last shot!" under the number in
+    # the player's language)
     for n in (1, 2, 3):
         s = Svg(440, 300)
         burst(s, 220, 120, 116, 92, 14, "#fff4a0", "#ff9d1e")
         lettering(s, str(n), 150, 220, 118, "#ffffff", "#ff5a5a" if n == 1 else "#ffb0b0", outline=INK)
-        lettering(s, "last shot!" if n == 1 else "shots left", 56, 220, 258, "#ffffff", "#ffd36b", outline=INK)
         s.save(SP + "message_shots_%d.svg" % n)
-    # win and lose banners
+    # win and lose banners: the game writes "Level Clear!" or "Out of Shots" on the ribbon
     for name, word, base, colours in (("banner_win", "Level Clear!", "#3fbf3a", ("#ffffff", "#ffe04a")),
                                       ("banner_lose", "Out of Shots", "#8a6fb0", ("#ffffff", "#c9d6ff"))):
         s = Svg(760, 260)
@@ -384,7 +384,6 @@ def messages():
                                                              f(x + 14), f(y + 4), f(x), f(y - 22)), fill="#7fd3ff",
                        stroke="#2f7fb5", stroke_width=2.5)
         ribbon(s, 380, 150, 600, 130, base)
-        lettering(s, word, 84, 380, 140, colours[0], colours[1], outline=INK)
         s.save(SP + name + ".svg")
     # goal messages
     goal_ribbon()

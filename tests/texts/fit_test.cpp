@@ -129,6 +129,16 @@ class CBoxes : public shell_test::ShellTest {
     if (rGrid != nullptr) {
       add("Game", *rGrid->MessageWon->Title, "Level %d Won");
       add("Game", *rGrid->MessageLost->Title, "Level %d Lost");
+      // The words written on the banner and under the last-shots number, one per picture.
+      auto words = [&](engine::SceneObject& rMessage, std::initializer_list<const char*> rTexts) {
+        for (engine::Transform* rChild : rMessage.GetTransform().Children()) {
+          if (const auto* rText = rChild->Object().GetComponent<engine::UiText>()) {
+            for (const char* szText : rTexts) add("Game", *rText, szText);
+          }
+        }
+      };
+      words(rGrid->MessageWinLost->Object(), {"Level Clear!", "Out of Shots"});
+      words(rGrid->Message123->Object(), {"last shot!", "shots left"});
     }
     addAll("Game");
     return rBoxes;
@@ -219,3 +229,41 @@ TEST(TextFit, EveryTextOfTheTemplateHasABox) {
 }
 
 }  // namespace
+
+namespace shell_test {
+namespace {
+
+// The words on the banner and under the last-shots number follow the picture shown.
+class PictureWords : public ShellTest {
+ protected:
+  std::string Words(engine::Component& rMessage) {
+    for (engine::Transform* rChild : rMessage.Object().GetTransform().Children()) {
+      if (const auto* rText = rChild->Object().GetComponent<engine::UiText>()) return rText->Text();
+    }
+    return "(no words)";
+  }
+};
+
+TEST_F(PictureWords, FollowThePictureInThePlayersLanguage) {
+  CRun& rRun = Start("de", "Game");
+  rRun.Frames(2);
+  Game::CGrid* rGrid = rRun.Scenes().FindFirstActive<Game::CGrid>();
+  ASSERT_NE(rGrid, nullptr);
+  const struct {
+    int nShots;
+    const char* szWords;
+  } rShots[] = {{3, "Schüsse übrig"}, {1, "letzter Schuss!"}, {2, "Schüsse übrig"}};
+  for (const auto& sCase : rShots) {
+    rGrid->Message123->Show(sCase.nShots);
+    rRun.Frames(1);
+    EXPECT_EQ(Words(*rGrid->Message123), sCase.szWords) << sCase.nShots;
+  }
+  for (bool bWin : {true, false, true}) {
+    rGrid->MessageWinLost->Show(bWin);
+    rRun.Frames(1);
+    EXPECT_EQ(Words(*rGrid->MessageWinLost), bWin ? "Geschafft!" : "Schüsse alle!") << bWin;
+  }
+}
+
+}  // namespace
+}  // namespace shell_test

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/scenes/dialog_builders.h"
 #include "app/scenes/shell_ui.h"
@@ -65,6 +67,27 @@ class CCanvasTop : public engine::Component {
 
  private:
   float m_fBelowTop;
+};
+
+/// The words of a message that shows one of a few pictures: the caption of the picture
+/// shown, in the player's language, written before each frame is drawn.
+class CPictureCaption : public engine::Component {
+ public:
+  using Captions = std::vector<std::pair<engine::Sprite, std::string>>;
+  CPictureCaption(const UiImage* rImage, UiText* rText, Captions rCaptions)
+      : m_rImage(rImage), m_rText(rText), m_rCaptions(std::move(rCaptions)) {}
+  void Start() override { LateUpdate(); }
+  void LateUpdate() override {
+    for (const auto& [sSprite, szCaption] : m_rCaptions) {
+      if (m_rImage->GetSprite() == sSprite && m_rText->Text() != szCaption) m_rText->SetText(szCaption);
+    }
+  }
+  std::string TypeName() const override { return "CPictureCaption"; }
+
+ private:
+  const UiImage* m_rImage;
+  UiText* m_rText;
+  Captions m_rCaptions;
 };
 
 Game::CPlayScene& Play(engine::Scene& rScene) { return Game::CPlayScene::Of(rScene); }
@@ -234,6 +257,12 @@ void BuildMessages(engine::Scene& rScene) {
   rMessage123->image = rImage;
   rMessage123->Number = {Game::CTemplate::FindSprite("message_shots_1"), Game::CTemplate::FindSprite("message_shots_2"),
                          Game::CTemplate::FindSprite("message_shots_3")};
+  UiText* rShotsText = AddText(rScene, "Words", rLastShots, "", 52.0f, {440.0f, 70.0f}, {0.0f, -108.0f}, TEXT_DARK);
+  rShotsText->SetSortingLayer(kLayerMessages);
+  rLastShots->AddComponent<CPictureCaption>(rImage, rShotsText,
+                                            CPictureCaption::Captions{{rMessage123->Number[0], Tr("last shot!")},
+                                                                      {rMessage123->Number[1], Tr("shots left")},
+                                                                      {rMessage123->Number[2], Tr("shots left")}});
   rGrid->Message123 = rMessage123;
 
   SceneObject* rBanner = MessageObject(rScene, "MessageWinLost", {0.0f, 160.0f}, "banner_win", rImage);
@@ -242,6 +271,11 @@ void BuildMessages(engine::Scene& rScene) {
   rWinLost->image = rImage;
   rWinLost->Win = Game::CTemplate::FindSprite("banner_win");
   rWinLost->Lost = Game::CTemplate::FindSprite("banner_lose");
+  UiText* rBannerText = AddText(rScene, "Words", rBanner, "", 76.0f, {560.0f, 110.0f}, {0.0f, 10.0f}, TEXT_LIGHT);
+  rBannerText->SetSortingLayer(kLayerMessages);
+  rBanner->AddComponent<CPictureCaption>(
+      rImage, rBannerText,
+      CPictureCaption::Captions{{rWinLost->Win, Tr("Level Clear!")}, {rWinLost->Lost, Tr("Out of Shots")}});
   rGrid->MessageWinLost = rWinLost;
 
   rPlay.Promise("CGrid.MessagePopTheTop", &rGrid->MessagePopTheTop);

@@ -1,6 +1,5 @@
 #include "base/texts.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -107,7 +106,6 @@ std::string CatalogLanguage(const std::string& szLanguage) {
 }
 
 std::filesystem::path CatalogDir() {
-  if (const char* szDir = std::getenv("HEXPOP_LOCALE"); szDir != nullptr && *szDir != '\0') return szDir;
   if (const std::filesystem::path sData = engine::InstalledDataDir(); !sData.empty()) return sData / "locale";
   return HEXPOP_LOCALE_DIR;
 }

@@ -32,6 +32,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${HEXPOP_INSTALL_DAT
 foreach(folder ${HEXPOP_BUILT_DATA})
   install(DIRECTORY ${PROJECT_BINARY_DIR}/${folder} DESTINATION ${HEXPOP_INSTALL_DATADIR} OPTIONAL)
 endforeach()
+# The compiled texts, which the game reads from locale/ beside its data.
+install(DIRECTORY ${HEXPOP_LOCALE_DIR} DESTINATION ${HEXPOP_INSTALL_DATADIR})
 
 # Icons: the SVG as it is, and PNGs drawn from it by the game's own rasteriser.
 set(hexpop_icon_svg ${PROJECT_SOURCE_DIR}/assets/icon/hexpop.svg)
@@ -94,8 +96,8 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/hexpop.6.gz DESTINATION share/man/
 install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
   DESTINATION share/doc/hexpop)
 
-# The Debian package: dpkg-shlibdeps finds the libraries the program links; the font and
-# the sound font it opens by path are named here.
+# The Debian package: dpkg-shlibdeps finds the libraries the program links; the fonts it
+# opens by path are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME hexpop)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -114,7 +116,7 @@ keep each of the 100 levels on the map interesting.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand, fonts-dejavu-extra")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

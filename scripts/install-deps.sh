@@ -11,6 +11,9 @@ packages=(
   # The music is rendered at build time: FluidSynth with a General MIDI sound font, then
   # encoded to Ogg Vorbis.
   libfluidsynth-dev timgm6mb-soundfont vorbis-tools
+  # The texts' catalogs are compiled with gettext; Greek and Cyrillic letters, which the
+  # game's font lacks, are drawn with DejaVu.
+  gettext fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 for flag in "$@"; do

@@ -347,6 +347,14 @@ def burst(s, cx, cy, ro, ri, n, c1, c2):
               stroke=INK, stroke_width=3.5, stroke_linejoin="round")
 
 
+def goal_ribbon():
+    # The goal messages' ribbon without lettering: the game writes the goal on it in the
+    # player's language.
+    s = Svg(720, 200)
+    ribbon(s, 360, 96, 560, 120, "#2f9ee8")
+    s.save(SP + "message_goal_ribbon.svg")
+
+
 def messages():
     yellow = ("#fffbd0", "#ffc21a")
     for name, word, size, top_bot, w in (
@@ -356,14 +364,14 @@ def messages():
         s = Svg(w, 220)
         lettering(s, word, size, w / 2, 110, top_bot[0], top_bot[1], outline=INK)
         s.save(SP + name + ".svg")
-    # last shots: 3, 2, 1
+    # last shots: 3, 2, 1 (the game writes "shots left" or "last shot!" under the number in
+    # the player's language)
     for n in (1, 2, 3):
         s = Svg(440, 300)
         burst(s, 220, 120, 116, 92, 14, "#fff4a0", "#ff9d1e")
         lettering(s, str(n), 150, 220, 118, "#ffffff", "#ff5a5a" if n == 1 else "#ffb0b0", outline=INK)
-        lettering(s, "last shot!" if n == 1 else "shots left", 56, 220, 258, "#ffffff", "#ffd36b", outline=INK)
         s.save(SP + "message_shots_%d.svg" % n)
-    # win and lose banners
+    # win and lose banners: the game writes "Level Clear!" or "Out of Shots" on the ribbon
     for name, word, base, colours in (("banner_win", "Level Clear!", "#3fbf3a", ("#ffffff", "#ffe04a")),
                                       ("banner_lose", "Out of Shots", "#8a6fb0", ("#ffffff", "#c9d6ff"))):
         s = Svg(760, 260)
@@ -376,9 +384,9 @@ def messages():
                                                              f(x + 14), f(y + 4), f(x), f(y - 22)), fill="#7fd3ff",
                        stroke="#2f7fb5", stroke_width=2.5)
         ribbon(s, 380, 150, 600, 130, base)
-        lettering(s, word, 84, 380, 140, colours[0], colours[1], outline=INK)
         s.save(SP + name + ".svg")
     # goal messages
+    goal_ribbon()
     for name, word in (("message_pop_the_top", "Pop them all!"), ("message_pop_in_time", "Pop in time!")):
         s = Svg(720, 200)
         ribbon(s, 360, 96, 560, 120, "#2f9ee8")

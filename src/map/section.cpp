@@ -1,5 +1,6 @@
 #include "map/section.h"
 
+#include "base/texts.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -34,7 +35,8 @@ void ShowSection(std::int32_t nSection) {
 }  // namespace
 
 const std::array<const char*, CSection::TOTAL_SECTIONS> CSection::SectionNames = {
-    "Bubbles", "Stone", "Glass", "Mystery", "Spikes", "Electric", "Evil", "Swap", "Poison", "Drip"};
+    TrNoop("Bubbles"), TrNoop("Stone"), TrNoop("Glass"),    TrNoop("Mystery"), TrNoop("Spikes"),
+    TrNoop("Electric"), TrNoop("Evil"),  TrNoop("Swap"), TrNoop("Poison"),  TrNoop("Drip")};
 
 void CSection::OnClickLeft() { ShowSection(Game::CLevels::CurrentSection() - 1); }
 
@@ -53,7 +55,7 @@ void CSection::Start() {
   const std::int32_t nSection = Game::CLevels::CurrentSection();
   if (BackgroundObject != nullptr) BackgroundObject->SetNumber(nSection);
   if (PipsObject != nullptr) PipsObject->SetNumber(nSection);
-  if (TextComponent != nullptr) TextComponent->SetText(SectionNames[static_cast<std::size_t>(nSection)]);
+  if (TextComponent != nullptr) TextComponent->SetText(Tr(SectionNames[static_cast<std::size_t>(nSection)]));
   if (nSection == 0 && ButtonLeft != nullptr) ButtonLeft->SetActive(false);
   if (nSection == TOTAL_SECTIONS - 1 && ButtonRight != nullptr) ButtonRight->SetActive(false);
 

@@ -16,7 +16,7 @@ deb=$(find "$work" -maxdepth 1 -name 'hexpop_*.deb' | head -n1)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > "$work/files"
 for file in /usr/games/hexpop \
     /usr/share/games/hexpop/assets/Sprites/sprites/bubble_red.svg \
-    /usr/share/games/hexpop/assets/music/be_happy.notes /usr/share/games/hexpop/music/be_happy.ogg \
+    /usr/share/games/hexpop/assets/music/be_happy.notes /usr/share/games/hexpop/music/be_happy.ogg /usr/share/games/hexpop/locale/de.mo \
     "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
     "/usr/share/icons/hicolor/scalable/apps/$id.svg" \
     "/usr/share/icons/hicolor/48x48/apps/$id.png" "/usr/share/icons/hicolor/512x512/apps/$id.png" \
@@ -29,7 +29,7 @@ outside=$(grep -v '^/usr/' "$work/files" | grep -vx '/' || true)
 
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 libbox2d2 fonts-quicksand libc6; do
+for needed in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 libbox2d2 fonts-quicksand fonts-dejavu-extra libc6; do
   grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 # The music is rendered when the game is built: the synthesiser is no dependency of the game.

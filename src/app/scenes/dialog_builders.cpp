@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/scenes/shell_ui.h"
+#include "base/texts.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/sprite.h"
@@ -110,11 +111,11 @@ Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObj
   engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessagePaused", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, true);
   auto* rPaused = rDialog->AddComponent<Game::CMessagePaused>();
   rDialog->AddComponent<Game::CDialogBack>([rPaused] { rPaused->OnButtonResumeClicked(); });
-  AddRibbon(rScene, rDialog, 230.0f, "Paused");
+  AddRibbon(rScene, rDialog, 230.0f, Tr("Paused"));
   AddButton(rScene, "Resume", rDialog, "button_play", {-120.0f, 10.0f}, [rPaused] { rPaused->OnButtonResumeClicked(); });
-  AddCaption(rScene, rDialog, "Resume", {-120.0f, -120.0f});
+  AddCaption(rScene, rDialog, Tr("Resume"), {-120.0f, -120.0f});
   AddButton(rScene, "Quit", rDialog, "button_map", {120.0f, 10.0f}, [rPaused] { rPaused->OnButtonQuitClicked(); });
-  AddCaption(rScene, rDialog, "Map", {120.0f, -120.0f});
+  AddCaption(rScene, rDialog, Tr("Map"), {120.0f, -120.0f});
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
   return rPaused;
 }
@@ -123,12 +124,12 @@ Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObj
   engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", DIALOG_HIDDEN_RIGHT, false);
   auto* rVolume = rDialog->AddComponent<Game::CMessageVolume>();
   rDialog->AddComponent<Game::CDialogBack>([rVolume] { rVolume->OnButtonCrossClicked(); });
-  AddRibbon(rScene, rDialog, 400.0f, "Volume");
+  AddRibbon(rScene, rDialog, 400.0f, Tr("Volume"));
   AddImage(rScene, "SoundIcon", rDialog, "icon_sound", {-150.0f, 240.0f});
-  AddText(rScene, "SoundLabel", rDialog, "Sounds", 40.0f, {240.0f, 60.0f}, {30.0f, 240.0f});
+  AddText(rScene, "SoundLabel", rDialog, Tr("Sounds"), 40.0f, {240.0f, 60.0f}, {30.0f, 240.0f});
   rVolume->sliderSound = AddSlider(rScene, rDialog, "Sound", 140.0f, rVolume, true);
   AddImage(rScene, "MusicIcon", rDialog, "icon_music", {-150.0f, 0.0f});
-  AddText(rScene, "MusicLabel", rDialog, "Music", 40.0f, {240.0f, 60.0f}, {30.0f, 0.0f});
+  AddText(rScene, "MusicLabel", rDialog, Tr("Music"), 40.0f, {240.0f, 60.0f}, {30.0f, 0.0f});
   rVolume->sliderMusic = AddSlider(rScene, rDialog, "Music", -100.0f, rVolume, false);
   FocusFirst(*rDialog, AddButton(rScene, "Tick", rDialog, "button_tick", {-110.0f, -270.0f},
                                  [rVolume] { rVolume->OnButtonTickClicked(); }));
@@ -154,13 +155,13 @@ CMessageExit* BuildMessageExit(engine::Scene& rScene, engine::SceneObject* rCanv
   engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageExit", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, true);
   auto* rExit = rDialog->AddComponent<CMessageExit>();
   rDialog->AddComponent<Game::CDialogBack>([rExit] { rExit->OnButtonNoClicked(); });
-  AddRibbon(rScene, rDialog, 230.0f, "Leaving?");
-  AddText(rScene, "Question", rDialog, "Do you want to stop\nplaying Hexpop?", 40.0f, {560.0f, 140.0f}, {0.0f, 85.0f});
+  AddRibbon(rScene, rDialog, 230.0f, Tr("Leaving?"));
+  AddText(rScene, "Question", rDialog, Tr("Do you want to stop\nplaying Hexpop?"), 40.0f, {560.0f, 140.0f}, {0.0f, 85.0f});
   AddButton(rScene, "Yes", rDialog, "button_tick", {-120.0f, -75.0f}, [rExit] { rExit->OnButtonYesClicked(); });
-  AddCaption(rScene, rDialog, "Yes", {-120.0f, -160.0f});
+  AddCaption(rScene, rDialog, Tr("Yes"), {-120.0f, -160.0f});
   FocusFirst(*rDialog,
              AddButton(rScene, "No", rDialog, "button_cross", {120.0f, -75.0f}, [rExit] { rExit->OnButtonNoClicked(); }));
-  AddCaption(rScene, rDialog, "No", {120.0f, -160.0f});
+  AddCaption(rScene, rDialog, Tr("No"), {120.0f, -160.0f});
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
   return rExit;
 }
@@ -169,7 +170,7 @@ Game::CMessagePlay* BuildMessagePlay(engine::Scene& rScene, engine::SceneObject*
   engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessagePlay", "dialog_panel", DIALOG_HIDDEN_RIGHT, true);
   auto* rPlay = rDialog->AddComponent<Game::CMessagePlay>();
   rDialog->AddComponent<Game::CDialogBack>([rPlay] { rPlay->OnBackKey(); });
-  rPlay->Level = AddRibbon(rScene, rDialog, 400.0f, "Level 1");
+  rPlay->Level = AddRibbon(rScene, rDialog, 400.0f, Tr("Level %d", 1));
 
   const std::array<engine::Vec2, 3> sStarAt = {{{-185.0f, 190.0f}, {0.0f, 225.0f}, {185.0f, 190.0f}}};
   const engine::Sprite sOn = UiSprite("star_big_full");
@@ -185,7 +186,7 @@ Game::CMessagePlay* BuildMessagePlay(engine::Scene& rScene, engine::SceneObject*
 
   AddImage(rScene, "BestInset", rDialog, "dialog_inset", {0.0f, 10.0f});
   AddImage(rScene, "BestIcon", rDialog, "icon_best", {-200.0f, 10.0f});
-  AddText(rScene, "BestCaption", rDialog, "Best", 38.0f, {160.0f, 60.0f}, {-95.0f, 10.0f});
+  AddText(rScene, "BestCaption", rDialog, Tr("Best"), 38.0f, {160.0f, 60.0f}, {-95.0f, 10.0f});
   rPlay->Hiscore = AddText(rScene, "Hiscore", rDialog, "0", 44.0f, {260.0f, 70.0f}, {110.0f, 10.0f});
 
   FocusFirst(*rDialog,
@@ -233,7 +234,7 @@ Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* r
     rMessageWon->BigStars[n] = rStar;
   }
   AddImage(rScene, "Inset", rWon, "dialog_inset", {0.0f, -10.0f})->SetSize({520.0f, 120.0f});
-  engine::UiText* rCaption = AddText(rScene, "TextScore", rWon, "SCORE", 26.0f, {400.0f, 34.0f}, {0.0f, 30.0f}, PLUM);
+  engine::UiText* rCaption = AddText(rScene, "TextScore", rWon, Tr("SCORE"), 26.0f, {400.0f, 34.0f}, {0.0f, 30.0f}, PLUM);
   rMessageWon->TextScore = &rCaption->Object();
   rMessageWon->Score = AddText(rScene, "Score", rWon, "0", 60.0f, {480.0f, 70.0f}, {0.0f, -22.0f}, DEEP_PLUM);
   engine::UiImage* rNewBest = AddImage(rScene, "TextHiScore", rWon, "label_new_best", {0.0f, -150.0f});
@@ -258,7 +259,7 @@ Game::CMessageLost* BuildMessageLost(engine::Scene& rScene, engine::SceneObject*
   engine::UiImage* rSquirrel = AddImage(rScene, "Squirrel", rLost, "squirrel_sad_0", {0.0f, 120.0f});
   // The squirrel hangs its head a little once the dialog is up.
   rSquirrel->Object().AddComponent<Game::CFxShakeRotation>(0.6f, 0.4f, engine::Vec3{0.0f, 0.0f, 8.0f});
-  AddText(rScene, "Text", rLost, "Out of shots!\nGive it another go?", 34.0f, {520.0f, 110.0f}, {0.0f, -90.0f}, PLUM);
+  AddText(rScene, "Text", rLost, Tr("Out of shots!\nGive it another go?"), 34.0f, {520.0f, 110.0f}, {0.0f, -90.0f}, PLUM);
   AddButton(rScene, "QuitLevel", rLost, "button_map", {-120.0f, -300.0f}, [rMessageLost] { rMessageLost->OnQuitLevel(); });
   FocusFirst(*rLost, AddButton(rScene, "TryAgain", rLost, "button_replay", {120.0f, -300.0f},
                                [rMessageLost] { rMessageLost->OnTryAgain(); }));
@@ -272,7 +273,7 @@ void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, Game:
   for (const Game::CHelpTexts::SEntry& sEntry : Game::CHelpTexts::All()) {
     if (sEntry.nLevel < 0 || static_cast<std::size_t>(sEntry.nLevel) >= rGrid.MessageHelp.size()) continue;
     rGrid.MessageHelp[static_cast<std::size_t>(sEntry.nLevel)] =
-        BuildMessageHelp(rScene, rCanvas, sEntry.szTitle, sEntry.szText);
+        BuildMessageHelp(rScene, rCanvas, Tr(sEntry.szTitle), Tr(sEntry.szText));
   }
   rGrid.MessageVolume = BuildMessageVolume(rScene, rCanvas);
   rGrid.MessagePaused = BuildMessagePaused(rScene, rCanvas);

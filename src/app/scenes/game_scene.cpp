@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/scenes/dialog_builders.h"
 #include "app/scenes/shell_ui.h"
+#include "base/texts.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/canvas.h"
 #include "engine/render/renderer.h"
@@ -64,6 +67,27 @@ class CCanvasTop : public engine::Component {
 
  private:
   float m_fBelowTop;
+};
+
+/// The words of a message that shows one of a few pictures: the caption of the picture
+/// shown, in the player's language, written before each frame is drawn.
+class CPictureCaption : public engine::Component {
+ public:
+  using Captions = std::vector<std::pair<engine::Sprite, std::string>>;
+  CPictureCaption(const UiImage* rImage, UiText* rText, Captions rCaptions)
+      : m_rImage(rImage), m_rText(rText), m_rCaptions(std::move(rCaptions)) {}
+  void Start() override { LateUpdate(); }
+  void LateUpdate() override {
+    for (const auto& [sSprite, szCaption] : m_rCaptions) {
+      if (m_rImage->GetSprite() == sSprite && m_rText->Text() != szCaption) m_rText->SetText(szCaption);
+    }
+  }
+  std::string TypeName() const override { return "CPictureCaption"; }
+
+ private:
+  const UiImage* m_rImage;
+  UiText* m_rText;
+  Captions m_rCaptions;
 };
 
 Game::CPlayScene& Play(engine::Scene& rScene) { return Game::CPlayScene::Of(rScene); }
@@ -135,15 +159,15 @@ void BuildHud(engine::Scene& rScene) {
     Game::CAnimateNumber** rField;
   };
   const SCounter rCounters[] = {
-      {"Level", "LEVEL", "icon_level", -265.0f, &rGrid->Level},
-      {"Score", "SCORE", "icon_score", 0.0f, &rGrid->Score},
-      {"HiScore", "BEST", "icon_best", 265.0f, &rGrid->HiScore},
+      {"Level", TrNoop("LEVEL"), "icon_level", -265.0f, &rGrid->Level},
+      {"Score", TrNoop("SCORE"), "icon_score", 0.0f, &rGrid->Score},
+      {"HiScore", TrNoop("BEST"), "icon_best", 265.0f, &rGrid->HiScore},
   };
   for (const SCounter& sCounter : rCounters) {
     SceneObject* rGroup = AddUiObject(rScene, sCounter.szName, rHud, {sCounter.fX, -62.0f});
     Picture(rScene, "Slot", rGroup, {0.0f, 0.0f}, "hud_slot", {200.0f, 62.0f});
     Picture(rScene, "Icon", rGroup, {-92.0f, 0.0f}, sCounter.szIcon, {58.0f, 58.0f});
-    AddText(rScene, "Caption", rGroup, sCounter.szCaption, 20.0f, {180.0f, 26.0f}, {8.0f, 44.0f}, kCream);
+    AddText(rScene, "Caption", rGroup, Tr(sCounter.szCaption), 20.0f, {180.0f, 26.0f}, {8.0f, 44.0f}, kCream);
     UiText* rNumber = AddText(rScene, "Number", rGroup, "0", 38.0f, {160.0f, 56.0f}, {14.0f, 0.0f}, kWhite);
     auto* rAnimate = rGroup->AddComponent<Game::CAnimateNumber>();
     rAnimate->text = rNumber;
@@ -201,13 +225,20 @@ void BuildMessages(engine::Scene& rScene) {
   rPlay.MessageCanvas = MakeCanvas(rScene, "Message Canvas", 1, rPlay.Camera);
   UiImage* rImage = nullptr;
 
-  // The goal messages slide in from the left and leave to the right.
+  // The goal messages slide in from the left and leave to the right; the goal is written on
+  // the ribbon in the player's language.
+  auto goalText = [&rScene](SceneObject* rMessage, const char* szGoal) {
+    UiText* rText = AddText(rScene, "Goal", rMessage, Tr(szGoal), 64.0f, {520.0f, 100.0f}, {0.0f, 10.0f}, TEXT_LIGHT);
+    rText->SetSortingLayer(kLayerMessages);
+  };
   SceneObject* rPopTheTop =
-      MessageObject(rScene, "MessagePopTheTop", {DIALOG_HIDDEN_LEFT, 120.0f}, "message_pop_the_top", rImage);
+      MessageObject(rScene, "MessagePopTheTop", {DIALOG_HIDDEN_LEFT, 120.0f}, "message_goal_ribbon", rImage);
+  goalText(rPopTheTop, TrNoop("Pop them all!"));
   rGrid->MessagePopTheTop = rPopTheTop->AddComponent<Game::CMessageGoal>();
   rPopTheTop->AddComponent<CMessagePopTheTop>();
   SceneObject* rPopInTime =
-      MessageObject(rScene, "MessagePopInTime", {DIALOG_HIDDEN_LEFT, 120.0f}, "message_pop_in_time", rImage);
+      MessageObject(rScene, "MessagePopInTime", {DIALOG_HIDDEN_LEFT, 120.0f}, "message_goal_ribbon", rImage);
+  goalText(rPopInTime, TrNoop("Pop in time!"));
   rGrid->MessagePopInTime = rPopInTime->AddComponent<Game::CMessageGoal>();
   rPopInTime->AddComponent<CMessagePopInTime>();
 
@@ -226,6 +257,12 @@ void BuildMessages(engine::Scene& rScene) {
   rMessage123->image = rImage;
   rMessage123->Number = {Game::CTemplate::FindSprite("message_shots_1"), Game::CTemplate::FindSprite("message_shots_2"),
                          Game::CTemplate::FindSprite("message_shots_3")};
+  UiText* rShotsText = AddText(rScene, "Words", rLastShots, "", 52.0f, {440.0f, 70.0f}, {0.0f, -108.0f}, TEXT_DARK);
+  rShotsText->SetSortingLayer(kLayerMessages);
+  rLastShots->AddComponent<CPictureCaption>(rImage, rShotsText,
+                                            CPictureCaption::Captions{{rMessage123->Number[0], Tr("last shot!")},
+                                                                      {rMessage123->Number[1], Tr("shots left")},
+                                                                      {rMessage123->Number[2], Tr("shots left")}});
   rGrid->Message123 = rMessage123;
 
   SceneObject* rBanner = MessageObject(rScene, "MessageWinLost", {0.0f, 160.0f}, "banner_win", rImage);
@@ -234,6 +271,11 @@ void BuildMessages(engine::Scene& rScene) {
   rWinLost->image = rImage;
   rWinLost->Win = Game::CTemplate::FindSprite("banner_win");
   rWinLost->Lost = Game::CTemplate::FindSprite("banner_lose");
+  UiText* rBannerText = AddText(rScene, "Words", rBanner, "", 76.0f, {560.0f, 110.0f}, {0.0f, 10.0f}, TEXT_LIGHT);
+  rBannerText->SetSortingLayer(kLayerMessages);
+  rBanner->AddComponent<CPictureCaption>(
+      rImage, rBannerText,
+      CPictureCaption::Captions{{rWinLost->Win, Tr("Level Clear!")}, {rWinLost->Lost, Tr("Out of Shots")}});
   rGrid->MessageWinLost = rWinLost;
 
   rPlay.Promise("CGrid.MessagePopTheTop", &rGrid->MessagePopTheTop);

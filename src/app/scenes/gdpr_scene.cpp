@@ -3,6 +3,7 @@
 #include "app/flow/gdpr.h"
 #include "app/scenes/shell_scenes.h"
 #include "app/scenes/shell_ui.h"
+#include "base/texts.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/ui.h"
@@ -12,7 +13,7 @@ namespace App {
 
 namespace {
 
-constexpr const char* CONSENT_WORDING =
+constexpr const char* CONSENT_WORDING = TrNoop(
     "Hexpop is free to play because\n"
     "it shows adverts.\n"
     "\n"
@@ -21,12 +22,12 @@ constexpr const char* CONSENT_WORDING =
     "adverts that suit you?\n"
     "\n"
     "You will see adverts either way.\n"
-    "Your answer is kept on this device.";
+    "Your answer is kept on this device.");
 
 engine::UiButton* AddAnswer(engine::Scene& rScene, engine::SceneObject* rParent, const char* szAnswer,
                             const char* szSprite, engine::Vec2 sAt) {
   engine::UiButton* rButton = AddButton(rScene, szAnswer, rParent, szSprite, sAt, {});
-  AddText(rScene, "Label", &rButton->Object(), szAnswer, 52.0f, {260.0f, 80.0f}, {0.0f, 6.0f}, TEXT_LIGHT);
+  AddText(rScene, "Label", &rButton->Object(), Tr(szAnswer), 52.0f, {260.0f, 80.0f}, {0.0f, 6.0f}, TEXT_LIGHT);
   return rButton;
 }
 
@@ -39,9 +40,9 @@ void BuildGdprScene(engine::Scene& rScene) {
   engine::SceneObject* rScreen = AddUiObject(rScene, "Consent", sView.rCanvasObject, {0.0f, 0.0f});
   engine::UiText* rAppName =
       AddText(rScene, "AppName", rScreen, "", 72.0f, {640.0f, 100.0f}, {0.0f, 225.0f}, TEXT_DARK);
-  AddText(rScene, "Wording", rScreen, CONSENT_WORDING, 33.0f, {680.0f, 420.0f}, {0.0f, -45.0f}, TEXT_DARK);
-  engine::UiButton* rYes = AddAnswer(rScene, rScreen, "Yes", "button_wide_green", {-170.0f, -375.0f});
-  engine::UiButton* rNo = AddAnswer(rScene, rScreen, "No", "button_wide_red", {170.0f, -375.0f});
+  AddText(rScene, "Wording", rScreen, Tr(CONSENT_WORDING), 33.0f, {680.0f, 420.0f}, {0.0f, -45.0f}, TEXT_DARK);
+  engine::UiButton* rYes = AddAnswer(rScene, rScreen, TrNoop("Yes"), "button_wide_green", {-170.0f, -375.0f});
+  engine::UiButton* rNo = AddAnswer(rScene, rScreen, TrNoop("No"), "button_wide_red", {170.0f, -375.0f});
   rScreen->AddComponent<Game::CButtonFocus>();
 
   engine::SceneObject* rController = rScene.CreateObject("GDPR");

@@ -6,6 +6,7 @@
 #include "app/scenes/dialog_builders.h"
 #include "app/scenes/shell_scenes.h"
 #include "app/scenes/shell_ui.h"
+#include "base/texts.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/sprite.h"
@@ -127,7 +128,7 @@ void BuildMapScene(engine::Scene& rScene) {
     engine::UiImage* rWeb = AddImage(rScene, "Web", rCanvas, "button_wide_blue", {0.0f, -450.0f}, true);
     rWeb->Object().GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     rWeb->Object().AddComponent<CClickToWeb>();
-    AddText(rScene, "Label", &rWeb->Object(), "More games", 44.0f, {280.0f, 80.0f}, {0.0f, 6.0f}, TEXT_LIGHT);
+    AddText(rScene, "Label", &rWeb->Object(), Tr("More games"), 44.0f, {280.0f, 80.0f}, {0.0f, 6.0f}, TEXT_LIGHT);
   }
 
   rSection->MessagePlay = BuildMessagePlay(rScene, rCanvas);

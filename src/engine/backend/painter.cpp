@@ -9,6 +9,7 @@
 
 #include "engine/backend/whole_file.h"
 #include "engine/core/log.h"
+#include "engine/render/assets.h"
 #include "engine/render/sprite.h"
 
 namespace engine::backend {
@@ -197,7 +198,7 @@ int Painter::SteppedSize(int px) {
 int Painter::FontRasterSize(float px) { return StepUp(px, 48, 3); }
 
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path fontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)) {}
+    : renderer_(renderer), fontFile_(std::move(fontFile)), fallbackFonts_(FallbackFontFile()) {}
 
 Painter::~Painter() {
   ClearCaches();
@@ -293,7 +294,12 @@ Painter::Cached* Painter::MakeSprite(const std::string& key, const SpriteData& s
 
 Painter::Cached* Painter::MakeText(const std::string& key, const std::string& text, int px, TextAlign align) {
   SDL_Surface* surface = nullptr;
-  if (TTF_Font* font = Font(px)) {
+  TTF_Font* font = Font(px);
+  // A whole text in the fallback font where the main one lacks a letter: no empty boxes.
+  if (font && !FontDrawsAll(font, text)) {
+    if (TTF_Font* fallback = fallbackFonts_.At(px)) font = fallback;
+  }
+  if (font) {
     const SDL_Color white{255, 255, 255, 255};
     if (text.find('\n') != std::string::npos) {
       TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT

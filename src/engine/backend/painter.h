@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backend/text_fonts.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -141,6 +142,7 @@ class Painter {
   std::size_t cacheLimit_ = kDefaultCacheBytes;
   std::int64_t rasterisations_ = 0;
   std::map<int, TTF_Font*> fonts_;
+  FontSizes fallbackFonts_;
   std::unordered_map<std::uint32_t, bool> reported_;  // pictures whose failure was logged
   bool fontReported_ = false;
 

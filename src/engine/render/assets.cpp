@@ -58,4 +58,6 @@ std::filesystem::path FontFile() {
 
 void SetFontFile(const std::filesystem::path& file) { FontOverride() = file; }
 
+std::filesystem::path FallbackFontFile() { return FromEnv("HEXPOP_FALLBACK_FONT", HEXPOP_FALLBACK_FONT); }
+
 }  // namespace engine

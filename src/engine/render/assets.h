@@ -23,5 +23,8 @@ std::filesystem::path AssetPath(const std::string& relative);
 std::filesystem::path FontFile();
 /// Replaces the font file; an empty path restores the default.
 void SetFontFile(const std::filesystem::path& file);
+/// The font for texts with characters the main font lacks (Greek, Cyrillic): $HEXPOP_FALLBACK_FONT,
+/// else the one the build found.
+std::filesystem::path FallbackFontFile();
 
 }  // namespace engine

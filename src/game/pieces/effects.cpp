@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/texts.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
@@ -158,7 +159,7 @@ void CFxBubbleScore::Create(engine::SceneObject* rParent, engine::Vec3 sPosition
 }
 
 void CFxBubbleLevel::Create(engine::SceneObject* rParent, engine::Vec3 sPosition, std::int32_t nLevel) {
-  ShowLabel(CGameManager::FxBubbleLevel(), rParent, sPosition, "BONUS\nx" + std::to_string(nLevel), -0.5f, LIFETIME);
+  ShowLabel(CGameManager::FxBubbleLevel(), rParent, sPosition, Tr("BONUS\nx%d", nLevel), -0.5f, LIFETIME);
 }
 
 }  // namespace Game

@@ -1,5 +1,6 @@
 #include "game/play/message_play.h"
 
+#include "base/texts.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
@@ -57,7 +58,7 @@ engine::Routine CMessagePlay::CoShow(std::int32_t nLevel, std::int32_t nHiscore,
     if (Stars[n] != nullptr) Stars[n]->SetState(nStars > n ? CBigStar::ON : CBigStar::OFF);
   }
   engine::GetTweens().MoveX(Object(), DIALOG_SHOWN_X, 0.3f).SetEase(engine::Ease::OutBack);
-  if (Level != nullptr) Level->SetText("Level " + std::to_string(nLevel + 1));
+  if (Level != nullptr) Level->SetText(Tr("Level %d", nLevel + 1));
   if (Hiscore != nullptr) Hiscore->SetText(std::to_string(nHiscore));
   co_await engine::Seconds(0.5f);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/texts.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
@@ -30,9 +31,7 @@ void SetScale(engine::SceneObject& rObject, float fScale) {
   rObject.GetTransform().SetLocalScale({fScale, fScale, fScale});
 }
 
-std::string LevelTitle(std::int32_t nLevel, const char* szOutcome) {
-  return "Level " + std::to_string(nLevel + 1) + szOutcome;
-}
+std::string LevelTitle(std::int32_t nLevel, const char* szTitle) { return Tr(szTitle, nLevel + 1); }
 
 }  // namespace
 
@@ -164,7 +163,7 @@ void CMessageWon::RecordPositions() {
 void CMessageWon::Show(std::int32_t nLevel, std::int32_t nScore, std::int32_t nStars) {
   RecordPositions();
   Object().SetActive(true);
-  Title->SetText(LevelTitle(nLevel, " Won"));
+  Title->SetText(LevelTitle(nLevel, TrNoop("Level %d Won")));
 
   m_nPreviousBest = CLevels::HiScore();
   CLevels::StoreBestResult(nScore, nStars);
@@ -247,7 +246,7 @@ void CMessageWon::OnButtonPrevious() {
 
 void CMessageLost::Show(std::int32_t nLevel) {
   Object().SetActive(true);
-  Title->SetText(LevelTitle(nLevel, " Lost"));
+  Title->SetText(LevelTitle(nLevel, TrNoop("Level %d Lost")));
   StartRoutine(CoShow());
 }
 

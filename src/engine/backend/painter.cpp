@@ -384,12 +384,23 @@ void Painter::ResolveSprite(const DrawCommand& c, Item& item) {
   // size at once.
   const bool settled =
       streak >= kSettleFrames || !std::binary_search(lastPictures_.begin(), lastPictures_.end(), sprite.id);
-  item.sprite = SpriteRaster(sprite, w, h, settled, item.rw, item.rh);
-  if (!FindSprite(item.sprite)) MakeSprite(item.sprite, sprite, item.rw, item.rh);
+  const bool upright = Upright(c.angle) && !c.flipX && !c.flipY;
   item.picture = &sprite;
   item.dst = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)};
   item.centre = {c.x + c.pivotX - static_cast<float>(x0), c.y + c.pivotY - static_cast<float>(y0)};
-  const bool upright = Upright(c.angle) && !c.flipX && !c.flipY;
+  if (upright && sprite.builtin == SpriteData::Builtin::WhiteSquare) {
+    // Blending a filled rectangle in the tint gives the very pixels a white texture would,
+    // without a texture as big as the square (a shade across the screen is megabytes).
+    item.sprite = size;
+    item.fill = true;
+    item.rw = w;
+    item.rh = h;
+    item.exact = true;
+    item.bounds = {x0, y0, w, h};
+    return;
+  }
+  item.sprite = SpriteRaster(sprite, w, h, settled, item.rw, item.rh);
+  if (!FindSprite(item.sprite)) MakeSprite(item.sprite, sprite, item.rw, item.rh);
   item.exact = upright && item.rw == w && item.rh == h;
   item.bounds = upright ? Grow({x0, y0, w, h}, item.exact ? 0 : 1) : RotatedBounds(item.dst, item.centre, c.angle);
 }
@@ -423,6 +434,7 @@ void Painter::ResolveText(const DrawCommand& c, Item& item) {
 
 void Painter::Resolve(const DrawCommand& c, Item& item) {
   item.sprite = 0;
+  item.fill = false;
   item.key.clear();
   item.picture = nullptr;
   item.bounds = {};
@@ -446,7 +458,7 @@ void Painter::Resolve(const DrawCommand& c, Item& item) {
 }
 
 bool Painter::Same(const Item& a, const Item& b) {
-  return a.sprite == b.sprite && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w && a.dst.h == b.dst.h &&
+  return a.sprite == b.sprite && a.fill == b.fill && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w && a.dst.h == b.dst.h &&
          a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.angle == b.angle && a.flipX == b.flipX &&
          a.flipY == b.flipY && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a &&
          (a.sprite != 0 || a.key == b.key);
@@ -454,6 +466,12 @@ bool Painter::Same(const Item& a, const Item& b) {
 
 void Painter::Draw(const Item& item) {
   if (!item.Draws()) return;
+  if (item.fill) {
+    SDL_SetRenderDrawBlendMode(renderer_, item.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, item.r, item.g, item.b, item.a);
+    SDL_RenderFillRectF(renderer_, &item.dst);
+    return;
+  }
   const Cached* t = item.sprite ? FindSprite(item.sprite) : FindText(item.key);
   if (!t) {
     // Dropped since (the caches were cleared): made again at the size chosen.

@@ -110,6 +110,7 @@ class Painter {
     SDL_FPoint centre{};
     SDL_Rect bounds{};  // every pixel it can touch
     bool exact = false;  // a 1:1 unrotated copy: clipping it leaves pixels as drawn whole
+    bool fill = false;   // an upright white square: a filled rectangle in its tint, no texture
     float angle = 0.0f;
     bool flipX = false;
     bool flipY = false;

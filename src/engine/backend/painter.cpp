@@ -3,9 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 #include "engine/backend/whole_file.h"
 #include "engine/core/log.h"
@@ -275,26 +278,77 @@ Painter::Cached* Painter::FindText(const std::string& key) {
   return &it->second;
 }
 
-Painter::Cached* Painter::Store(LruKey key, SDL_Surface* surface) {
-  Cached cached;
-  if (surface) {
-    cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    cached.w = surface->w;
-    cached.h = surface->h;
-    cached.opaque = Opaque(surface);
-    SDL_FreeSurface(surface);
-    if (cached.texture) {
-      SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
-      cached.bytes = static_cast<std::size_t>(cached.w) * static_cast<std::size_t>(cached.h) * 4u;
-    }
+void Painter::SetTexture(Cached& cached, SDL_Surface* surface) {
+  if (!surface) return;
+  cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  cached.w = surface->w;
+  cached.h = surface->h;
+  cached.opaque = Opaque(surface);
+  SDL_FreeSurface(surface);
+  if (cached.texture) {
+    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+    cached.bytes = static_cast<std::size_t>(cached.w) * static_cast<std::size_t>(cached.h) * 4u;
+    cacheBytes_ += cached.bytes;
   }
-  cacheBytes_ += cached.bytes;
+}
+
+Painter::Cached* Painter::Store(LruKey key, SDL_Surface* surface) {
   const bool text = !key.text.empty();
   lru_.push_front(std::move(key));
-  cached.lru = lru_.begin();
-  if (text) return &(texts_[lru_.front().text] = cached);
-  return &(sprites_[lru_.front().sprite] = cached);
+  Cached fresh;
+  fresh.lru = lru_.begin();
+  Cached& cached = text ? (texts_[lru_.front().text] = fresh) : (sprites_[lru_.front().sprite] = fresh);
+  SetTexture(cached, surface);
+  return &cached;
+}
+
+void Painter::RasteriseWaiting() {
+  if (jobs_.empty()) return;
+  // Largest first, so that one big picture does not start last and hold up the frame.
+  std::vector<std::size_t> order(jobs_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    return static_cast<long>(jobs_[a].w) * jobs_[a].h > static_cast<long>(jobs_[b].w) * jobs_[b].h;
+  });
+  std::atomic<std::size_t> next{0};
+  // Decoding and rasterising touch no renderer state: plain surfaces, safe on any thread.
+  auto work = [this, &order, &next] {
+    for (std::size_t i = next++; i < order.size(); i = next++) {
+      RasterJob& job = jobs_[order[i]];
+      if (SDL_RWops* rw = SDL_RWFromFile(job.sprite->file.string().c_str(), "rb")) {
+        job.surface = ExactSize(IMG_LoadSizedSVG_RW(rw, job.w, job.h), job.w, job.h);
+        SDL_RWclose(rw);
+      }
+      if (!job.surface) job.error = SDL_GetError();  // SDL keeps errors per thread
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t n = 1; n < kRasterThreads && n < jobs_.size(); ++n) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: this one does the rest
+    }
+  }
+  work();
+  for (std::thread& t : helpers) t.join();
+  // Textures are made here, in the order the frame asked for them.
+  for (RasterJob& job : jobs_) {
+    auto it = sprites_.find(job.key);
+    if (it == sprites_.end()) {
+      if (job.surface) SDL_FreeSurface(job.surface);
+      continue;
+    }
+    SetTexture(it->second, job.surface);
+    if (!it->second.texture && !reported_[job.sprite->id]) {
+      // Logged once; the failure is cached too, so a broken file costs nothing per frame.
+      reported_[job.sprite->id] = true;
+      Log(LogLevel::Error, "cannot draw picture " + job.sprite->file.string() + ": " +
+                               (job.error.empty() ? std::string(SDL_GetError()) : job.error));
+    }
+  }
+  jobs_.clear();
 }
 
 Painter::Cached* Painter::MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h) {
@@ -308,6 +362,12 @@ Painter::Cached* Painter::MakeSprite(std::uint64_t key, const SpriteData& sprite
       break;
     case SpriteData::Builtin::None:
       ++rasterisations_;
+      if (batching_) {
+        // Made with the frame's other missing pictures, once the frame is resolved.
+        jobs_.push_back({key, &sprite, w, h, nullptr, {}});
+        sizes_[sprite.id].emplace_back(w, h);
+        return Store({key, {}}, nullptr);
+      }
       if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
         surface = ExactSize(IMG_LoadSizedSVG_RW(rw, w, h), w, h);
         SDL_RWclose(rw);
@@ -597,10 +657,13 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
   loose_.clear();
   nextCount_ = list.Size();
   if (next_.size() < nextCount_) next_.resize(nextCount_);
+  batching_ = true;
   for (std::size_t i = 0; i < nextCount_; ++i) {
     Resolve(list[i], next_[i]);
     if (!next_[i].exact && next_[i].Draws()) loose_.push_back(i);
   }
+  batching_ = false;
+  RasteriseWaiting();
 
   PaintResult result;
   const bool sameClear = ToByte(list.clearColor.r) == ToByte(lastClear_.r) &&

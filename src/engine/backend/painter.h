@@ -44,6 +44,8 @@ struct PaintResult {
 /// whose pixels depend on clipping (scaled, rotated, texts) are always painted whole.
 class Painter {
  public:
+  /// Threads, this one included, that rasterise the pictures a frame is missing.
+  static constexpr std::size_t kRasterThreads = 4;
   /// Bytes of textures kept by default.
   static constexpr std::size_t kDefaultCacheBytes = 24u << 20;
 
@@ -135,6 +137,8 @@ class Painter {
   Cached* MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h);
   Cached* MakeText(const std::string& key, const std::string& text, int px, TextAlign align);
   Cached* Store(LruKey key, SDL_Surface* surface);
+  void SetTexture(Cached& cached, SDL_Surface* surface);
+  void RasteriseWaiting();
   TTF_Font* Font(int px);
   void Draw(const Item& item);
   void Fill(const SDL_Rect* rect);
@@ -171,6 +175,19 @@ class Painter {
   std::vector<std::pair<std::uint64_t, int>> nextSizes_;
   std::vector<std::uint32_t> lastPictures_;
   std::vector<std::uint32_t> nextPictures_;
+  // Pictures a frame needs and has not rasterised yet: their cache entries wait, empty, while
+  // the frame is resolved, and are then rasterised side by side (a level's first frame needs
+  // dozens).
+  struct RasterJob {
+    std::uint64_t key = 0;
+    const SpriteData* sprite = nullptr;
+    int w = 0;
+    int h = 0;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
+  std::vector<RasterJob> jobs_;
+  bool batching_ = false;
   std::vector<std::size_t> loose_;       // this frame's commands whose pixels change when cut
   std::vector<std::size_t> candidates_;  // this frame's commands under the damaged area
   std::string keyScratch_;

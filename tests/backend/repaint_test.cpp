@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 #include "engine/backend/painter.h"
@@ -158,6 +159,36 @@ TEST_F(RepaintTest, APictureChangingSizeIsRasterisedAtFewSizesAndSettlesAtItsOwn
   const backend::PaintResult& settle = Null().LastPaint();
   EXPECT_TRUE(settle.Nothing());
   EXPECT_EQ(Mismatches(), 0);
+}
+
+// An upright white square is painted as a filled rectangle: the same pixels as the white
+// texture a flipped one is drawn from, and no texture memory however big it is.
+TEST_F(RepaintTest, AWhiteSquareIsTheSamePixelsWithoutATexture) {
+  camera->SetBackgroundColor({0.1f, 0.0f, 0.0f, 1.0f});
+  const Color tint{0.2f, 0.8f, 0.4f, 0.6f};
+  SceneObject* wide = Scene().CreateObject("Wide shade");
+  auto* fill = wide->AddComponent<SpriteRenderer>(Sprite::WhiteSquare());
+  fill->SetDrawSize({30.0f, 2.0f});
+  fill->SetColor(tint);
+  wide->GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+  SceneObject* flipped = Scene().CreateObject("Flipped");
+  auto* textured = flipped->AddComponent<SpriteRenderer>(Sprite::WhiteSquare());
+  textured->SetDrawSize({1.0f, 1.0f});
+  textured->SetColor(tint);
+  textured->SetFlipX(true);
+  flipped->GetTransform().SetPosition({0.0f, -2.0f, 0.0f});
+  backend::Painter& painter = Null().GetPainter();
+  Frames();
+  const SDL_Color a = Pixel(270, 480 - 200);
+  const SDL_Color b = Pixel(270, 480 + 200);
+  EXPECT_EQ(std::make_tuple(a.r, a.g, a.b), std::make_tuple(b.r, b.g, b.b));
+  EXPECT_LT(painter.CacheBytes(), 200u * 200u * 4u) << "only the small flipped square has a texture";
+  // Moving over it and away again repaints it in pieces, exactly.
+  for (int f = 0; f < 6; ++f) {
+    flipped->GetTransform().SetPosition({0.3f * static_cast<float>(f), 1.5f, 0.0f});
+    Frames();
+    EXPECT_EQ(Mismatches(), 0) << "frame " << f;
+  }
 }
 
 TEST_F(RepaintTest, TheTextureCacheStaysWithinItsBytes) {

@@ -3,9 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 #include "engine/backend/whole_file.h"
 #include "engine/core/log.h"
@@ -116,6 +119,20 @@ SDL_Surface* ExactSize(SDL_Surface* s, int w, int h) {
   return exact;
 }
 
+// Whether every pixel of a surface has full alpha (a format without alpha counts as opaque).
+bool Opaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  const std::uint32_t mask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] & mask) != mask) return false;
+    }
+  }
+  return true;
+}
+
 void AppendNumber(std::string& s, std::int64_t n) {
   char buffer[24];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
@@ -218,10 +235,14 @@ bool Painter::CheckFont(std::string& error) {
 }
 
 void Painter::ClearCaches() {
-  for (auto& [key, cached] : cache_) {
+  for (auto& [key, cached] : sprites_) {
     if (cached.texture) SDL_DestroyTexture(cached.texture);
   }
-  cache_.clear();
+  for (auto& [key, cached] : texts_) {
+    if (cached.texture) SDL_DestroyTexture(cached.texture);
+  }
+  sprites_.clear();
+  texts_.clear();
   lru_.clear();
   sizes_.clear();
   cacheBytes_ = 0;
@@ -239,33 +260,99 @@ TTF_Font* Painter::Font(int px) {
   return font;
 }
 
-Painter::Cached* Painter::Find(const std::string& key) {
-  auto it = cache_.find(key);
-  if (it == cache_.end()) return nullptr;
+std::uint64_t Painter::RasterKey(std::uint32_t id, int w, int h) {
+  // Never 0: sizes are at least 1.
+  return (static_cast<std::uint64_t>(id) << 32) | (static_cast<std::uint64_t>(w) << 16) | static_cast<std::uint64_t>(h);
+}
+
+Painter::Cached* Painter::FindSprite(std::uint64_t key) {
+  auto it = sprites_.find(key);
+  if (it == sprites_.end()) return nullptr;
   lru_.splice(lru_.begin(), lru_, it->second.lru);
   return &it->second;
 }
 
-Painter::Cached* Painter::Store(const std::string& key, SDL_Surface* surface) {
-  Cached cached;
-  if (surface) {
-    cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    cached.w = surface->w;
-    cached.h = surface->h;
-    SDL_FreeSurface(surface);
-    if (cached.texture) {
-      SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
-      cached.bytes = static_cast<std::size_t>(cached.w) * static_cast<std::size_t>(cached.h) * 4u;
-    }
-  }
-  lru_.push_front(key);
-  cached.lru = lru_.begin();
-  cacheBytes_ += cached.bytes;
-  return &(cache_[key] = cached);
+Painter::Cached* Painter::FindText(const std::string& key) {
+  auto it = texts_.find(key);
+  if (it == texts_.end()) return nullptr;
+  lru_.splice(lru_.begin(), lru_, it->second.lru);
+  return &it->second;
 }
 
-Painter::Cached* Painter::MakeSprite(const std::string& key, const SpriteData& sprite, int w, int h) {
+void Painter::SetTexture(Cached& cached, SDL_Surface* surface) {
+  if (!surface) return;
+  cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  cached.w = surface->w;
+  cached.h = surface->h;
+  cached.opaque = Opaque(surface);
+  SDL_FreeSurface(surface);
+  if (cached.texture) {
+    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+    cached.bytes = static_cast<std::size_t>(cached.w) * static_cast<std::size_t>(cached.h) * 4u;
+    cacheBytes_ += cached.bytes;
+  }
+}
+
+Painter::Cached* Painter::Store(LruKey key, SDL_Surface* surface) {
+  const bool text = !key.text.empty();
+  lru_.push_front(std::move(key));
+  Cached fresh;
+  fresh.lru = lru_.begin();
+  Cached& cached = text ? (texts_[lru_.front().text] = fresh) : (sprites_[lru_.front().sprite] = fresh);
+  SetTexture(cached, surface);
+  return &cached;
+}
+
+void Painter::RasteriseWaiting() {
+  if (jobs_.empty()) return;
+  // Largest first, so that one big picture does not start last and hold up the frame.
+  std::vector<std::size_t> order(jobs_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    return static_cast<long>(jobs_[a].w) * jobs_[a].h > static_cast<long>(jobs_[b].w) * jobs_[b].h;
+  });
+  std::atomic<std::size_t> next{0};
+  // Decoding and rasterising touch no renderer state: plain surfaces, safe on any thread.
+  auto work = [this, &order, &next] {
+    for (std::size_t i = next++; i < order.size(); i = next++) {
+      RasterJob& job = jobs_[order[i]];
+      if (SDL_RWops* rw = SDL_RWFromFile(job.sprite->file.string().c_str(), "rb")) {
+        job.surface = ExactSize(IMG_LoadSizedSVG_RW(rw, job.w, job.h), job.w, job.h);
+        SDL_RWclose(rw);
+      }
+      if (!job.surface) job.error = SDL_GetError();  // SDL keeps errors per thread
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t n = 1; n < kRasterThreads && n < jobs_.size(); ++n) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: this one does the rest
+    }
+  }
+  work();
+  for (std::thread& t : helpers) t.join();
+  // Textures are made here, in the order the frame asked for them.
+  for (RasterJob& job : jobs_) {
+    auto it = sprites_.find(job.key);
+    if (it == sprites_.end()) {
+      if (job.surface) SDL_FreeSurface(job.surface);
+      continue;
+    }
+    SetTexture(it->second, job.surface);
+    if (!it->second.texture && !reported_[job.sprite->id]) {
+      // Logged once; the failure is cached too, so a broken file costs nothing per frame.
+      reported_[job.sprite->id] = true;
+      Log(LogLevel::Error, "cannot draw picture " + job.sprite->file.string() + ": " +
+                               (job.error.empty() ? std::string(SDL_GetError()) : job.error));
+    }
+  }
+  jobs_.clear();
+}
+
+Painter::Cached* Painter::MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h) {
   SDL_Surface* surface = nullptr;
   switch (sprite.builtin) {
     case SpriteData::Builtin::SoftDot:
@@ -276,13 +363,19 @@ Painter::Cached* Painter::MakeSprite(const std::string& key, const SpriteData& s
       break;
     case SpriteData::Builtin::None:
       ++rasterisations_;
+      if (batching_) {
+        // Made with the frame's other missing pictures, once the frame is resolved.
+        jobs_.push_back({key, &sprite, w, h, nullptr, {}});
+        sizes_[sprite.id].emplace_back(w, h);
+        return Store({key, {}}, nullptr);
+      }
       if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
         surface = ExactSize(IMG_LoadSizedSVG_RW(rw, w, h), w, h);
         SDL_RWclose(rw);
       }
       break;
   }
-  Cached* cached = Store(key, surface);
+  Cached* cached = Store({key, {}}, surface);
   if (!cached->texture && !reported_[sprite.id]) {
     // Logged once; the failure is cached too, so a broken file costs nothing per frame.
     reported_[sprite.id] = true;
@@ -310,24 +403,14 @@ Painter::Cached* Painter::MakeText(const std::string& key, const std::string& te
       surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     }
   }
-  return Store(key, surface);
+  return Store({0, key}, surface);
 }
 
-std::string Painter::SpriteRaster(const SpriteData& sprite, int w, int h, bool settled, int& rw, int& rh) {
-  auto keyOf = [&](int kw, int kh) {
-    keyScratch_.clear();
-    keyScratch_ += 's';
-    AppendNumber(keyScratch_, sprite.id);
-    keyScratch_ += 'x';
-    AppendNumber(keyScratch_, kw);
-    keyScratch_ += 'x';
-    AppendNumber(keyScratch_, kh);
-    return keyScratch_;
-  };
+std::uint64_t Painter::SpriteRaster(const SpriteData& sprite, int w, int h, bool settled, int& rw, int& rh) {
   rw = w;
   rh = h;
-  std::string key = keyOf(w, h);
-  if (settled || Find(key)) return key;
+  const std::uint64_t key = RasterKey(sprite.id, w, h);
+  if (settled || FindSprite(key)) return key;
   // Still changing size: the nearest larger raster made already, else one a step larger.
   int bestW = 0;
   int bestH = 0;
@@ -349,7 +432,7 @@ std::string Painter::SpriteRaster(const SpriteData& sprite, int w, int h, bool s
   }
   rw = bestW;
   rh = bestH;
-  return keyOf(bestW, bestH);
+  return RasterKey(sprite.id, bestW, bestH);
 }
 
 void Painter::ResolveSprite(const DrawCommand& c, Item& item) {
@@ -359,23 +442,31 @@ void Painter::ResolveSprite(const DrawCommand& c, Item& item) {
   const int h = std::min(kMaxRaster, PixelSpan(c.y, c.h));
   if (w <= 0 || h <= 0) return;
   const SpriteData& sprite = *c.sprite;
-  const std::uint64_t size = (static_cast<std::uint64_t>(sprite.id) << 32) | (static_cast<std::uint64_t>(w) << 16) |
-                             static_cast<std::uint64_t>(h);
-  int& streak = nextSizes_[size];
-  if (streak == 0) {
-    const auto last = lastSizes_.find(size);
-    streak = last == lastSizes_.end() ? 1 : last->second + 1;
-  }
-  nextPictures_.insert(sprite.id);
+  const std::uint64_t size = RasterKey(sprite.id, w, h);
+  const int streak = LastStreak(size) + 1;
+  nextSizes_.emplace_back(size, streak);
+  nextPictures_.push_back(sprite.id);
   // A size held for a few frames is rasterised; a picture new to the screen is drawn at its
   // size at once.
-  const bool settled = streak >= kSettleFrames || lastPictures_.count(sprite.id) == 0;
-  item.key = SpriteRaster(sprite, w, h, settled, item.rw, item.rh);
-  if (!Find(item.key)) MakeSprite(item.key, sprite, item.rw, item.rh);
+  const bool settled =
+      streak >= kSettleFrames || !std::binary_search(lastPictures_.begin(), lastPictures_.end(), sprite.id);
+  const bool upright = Upright(c.angle) && !c.flipX && !c.flipY;
   item.picture = &sprite;
   item.dst = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)};
   item.centre = {c.x + c.pivotX - static_cast<float>(x0), c.y + c.pivotY - static_cast<float>(y0)};
-  const bool upright = Upright(c.angle) && !c.flipX && !c.flipY;
+  if (upright && sprite.builtin == SpriteData::Builtin::WhiteSquare) {
+    // Blending a filled rectangle in the tint gives the very pixels a white texture would,
+    // without a texture as big as the square (a shade across the screen is megabytes).
+    item.sprite = size;
+    item.fill = true;
+    item.rw = w;
+    item.rh = h;
+    item.exact = true;
+    item.bounds = {x0, y0, w, h};
+    return;
+  }
+  item.sprite = SpriteRaster(sprite, w, h, settled, item.rw, item.rh);
+  if (!FindSprite(item.sprite)) MakeSprite(item.sprite, sprite, item.rw, item.rh);
   item.exact = upright && item.rw == w && item.rh == h;
   item.bounds = upright ? Grow({x0, y0, w, h}, item.exact ? 0 : 1) : RotatedBounds(item.dst, item.centre, c.angle);
 }
@@ -390,7 +481,7 @@ void Painter::ResolveText(const DrawCommand& c, Item& item) {
   keyScratch_ += c.text;
   item.key = keyScratch_;
   item.rw = px;
-  const Cached* t = Find(item.key);
+  const Cached* t = FindText(item.key);
   if (!t) t = MakeText(item.key, c.text, px, c.align);
   if (!t->texture) {
     item.key.clear();
@@ -408,6 +499,8 @@ void Painter::ResolveText(const DrawCommand& c, Item& item) {
 }
 
 void Painter::Resolve(const DrawCommand& c, Item& item) {
+  item.sprite = 0;
+  item.fill = false;
   item.key.clear();
   item.picture = nullptr;
   item.bounds = {};
@@ -431,18 +524,25 @@ void Painter::Resolve(const DrawCommand& c, Item& item) {
 }
 
 bool Painter::Same(const Item& a, const Item& b) {
-  return a.key == b.key && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w && a.dst.h == b.dst.h &&
+  return a.sprite == b.sprite && a.fill == b.fill && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w && a.dst.h == b.dst.h &&
          a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.angle == b.angle && a.flipX == b.flipX &&
-         a.flipY == b.flipY && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+         a.flipY == b.flipY && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a &&
+         (a.sprite != 0 || a.key == b.key);
 }
 
 void Painter::Draw(const Item& item) {
-  if (item.key.empty()) return;
-  const Cached* t = Find(item.key);
+  if (!item.Draws()) return;
+  if (item.fill) {
+    SDL_SetRenderDrawBlendMode(renderer_, item.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, item.r, item.g, item.b, item.a);
+    SDL_RenderFillRectF(renderer_, &item.dst);
+    return;
+  }
+  const Cached* t = item.sprite ? FindSprite(item.sprite) : FindText(item.key);
   if (!t) {
     // Dropped since (the caches were cleared): made again at the size chosen.
     if (item.picture) {
-      t = MakeSprite(item.key, *item.picture, item.rw, item.rh);
+      t = MakeSprite(item.sprite, *item.picture, item.rw, item.rh);
     } else {
       t = MakeText(item.key, item.text, item.rw, item.align);
     }
@@ -450,6 +550,9 @@ void Painter::Draw(const Item& item) {
   if (!t->texture) return;
   SDL_SetTextureColorMod(t->texture, item.r, item.g, item.b);
   SDL_SetTextureAlphaMod(t->texture, item.a);
+  // An opaque picture at full opacity covers what is under it: copied without blending,
+  // which gives the same pixels for less work.
+  SDL_SetTextureBlendMode(t->texture, t->opaque && item.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (Upright(item.angle) && !item.flipX && !item.flipY) {
     // Not through the rotating path: in software it would copy the whole picture to a
     // scratch surface first, however little of it the clip lets through.
@@ -474,7 +577,7 @@ void Painter::Fill(const SDL_Rect* rect) {
 std::vector<SDL_Rect> Painter::Damage() {
   std::vector<SDL_Rect> rects;
   auto add = [&](const Item& item) {
-    if (!item.key.empty() && item.bounds.w > 0 && item.bounds.h > 0) rects.push_back(item.bounds);
+    if (item.Draws() && item.bounds.w > 0 && item.bounds.h > 0) rects.push_back(item.bounds);
   };
   // Walk both frames in order; a command that is only in one of them (or differs) damages
   // its bounds. A short look-ahead keeps one insertion or removal from shifting the rest.
@@ -533,9 +636,9 @@ std::vector<SDL_Rect> Painter::Damage() {
     for (SDL_Rect& r : rects) {
       SDL_Rect clipped{};
       if (!SDL_IntersectRect(&r, &screen, &clipped)) continue;
-      for (std::size_t k = 0; k < nextCount_; ++k) {
+      for (const std::size_t k : loose_) {
         const Item& item = next_[k];
-        if (item.exact || item.key.empty() || !Intersect(item.bounds, clipped) || Contains(r, item.bounds)) continue;
+        if (!Intersect(item.bounds, clipped) || Contains(r, item.bounds)) continue;
         r = Union(r, item.bounds);
         changed = true;
       }
@@ -549,12 +652,24 @@ std::vector<SDL_Rect> Painter::Damage() {
   return out;
 }
 
+int Painter::LastStreak(std::uint64_t size) const {
+  const auto it = std::lower_bound(lastSizes_.begin(), lastSizes_.end(), std::make_pair(size, 0));
+  return it != lastSizes_.end() && it->first == size ? it->second : 0;
+}
+
 PaintResult Painter::Paint(const DrawList& list, Mode mode) {
   nextSizes_.clear();
   nextPictures_.clear();
+  loose_.clear();
   nextCount_ = list.Size();
   if (next_.size() < nextCount_) next_.resize(nextCount_);
-  for (std::size_t i = 0; i < nextCount_; ++i) Resolve(list[i], next_[i]);
+  batching_ = true;
+  for (std::size_t i = 0; i < nextCount_; ++i) {
+    Resolve(list[i], next_[i]);
+    if (!next_[i].exact && next_[i].Draws()) loose_.push_back(i);
+  }
+  batching_ = false;
+  RasteriseWaiting();
 
   PaintResult result;
   const bool sameClear = ToByte(list.clearColor.r) == ToByte(lastClear_.r) &&
@@ -584,10 +699,16 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
     Fill(nullptr);
     for (std::size_t i = 0; i < nextCount_; ++i) Draw(next_[i]);
   } else if (!result.rects.empty()) {
+    SDL_Rect all = result.rects[0];
+    for (const SDL_Rect& r : result.rects) all = Union(all, r);
+    candidates_.clear();
+    for (std::size_t i = 0; i < nextCount_; ++i) {
+      if (next_[i].Draws() && Intersect(next_[i].bounds, all)) candidates_.push_back(i);
+    }
     for (const SDL_Rect& r : result.rects) {
       SDL_RenderSetClipRect(renderer_, &r);
       Fill(&r);
-      for (std::size_t i = 0; i < nextCount_; ++i) {
+      for (const std::size_t i : candidates_) {
         if (Intersect(next_[i].bounds, r)) Draw(next_[i]);
       }
     }
@@ -596,6 +717,13 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
 
   std::swap(last_, next_);
   lastCount_ = nextCount_;
+  // Sorted, so the next frame looks sizes and pictures up by halving.
+  std::sort(nextSizes_.begin(), nextSizes_.end());
+  nextSizes_.erase(std::unique(nextSizes_.begin(), nextSizes_.end(),
+                               [](const auto& a, const auto& b) { return a.first == b.first; }),
+                   nextSizes_.end());
+  std::sort(nextPictures_.begin(), nextPictures_.end());
+  nextPictures_.erase(std::unique(nextPictures_.begin(), nextPictures_.end()), nextPictures_.end());
   std::swap(lastSizes_, nextSizes_);
   std::swap(lastPictures_, nextPictures_);
   haveLast_ = true;
@@ -612,30 +740,29 @@ void Painter::RepaintLast() {
 void Painter::Evict() {
   // The least recently used go first; what this frame drew stays (it was touched last).
   while (cacheBytes_ > cacheLimit_ && !lru_.empty()) {
-    const std::string key = lru_.back();
+    const LruKey& key = lru_.back();
     bool used = false;
-    for (std::size_t i = 0; i < lastCount_ && !used; ++i) used = last_[i].key == key;
+    for (std::size_t i = 0; i < lastCount_ && !used; ++i) {
+      used = key.text.empty() ? last_[i].sprite == key.sprite : last_[i].key == key.text;
+    }
     if (used) break;
-    auto it = cache_.find(key);
-    if (it != cache_.end()) {
+    if (key.text.empty()) {
+      if (auto it = sprites_.find(key.sprite); it != sprites_.end()) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        cacheBytes_ -= it->second.bytes;
+        sprites_.erase(it);
+      }
+      // Forget the size among the picture's rasters.
+      const auto id = static_cast<std::uint32_t>(key.sprite >> 32);
+      const auto size = std::make_pair(static_cast<int>((key.sprite >> 16) & 0xffff), static_cast<int>(key.sprite & 0xffff));
+      if (auto it = sizes_.find(id); it != sizes_.end()) {
+        std::erase(it->second, size);
+        if (it->second.empty()) sizes_.erase(it);
+      }
+    } else if (auto it = texts_.find(key.text); it != texts_.end()) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       cacheBytes_ -= it->second.bytes;
-      if (key[0] == 's') {
-        // "s<id>x<w>x<h>": forget the size among the picture's rasters.
-        std::uint32_t id = 0;
-        int w = 0;
-        int h = 0;
-        const char* p = key.data() + 1;
-        const char* end = key.data() + key.size();
-        p = std::from_chars(p, end, id).ptr + 1;
-        p = std::from_chars(p, end, w).ptr + 1;
-        std::from_chars(p, end, h);
-        if (auto s = sizes_.find(id); s != sizes_.end()) {
-          std::erase(s->second, std::make_pair(w, h));
-          if (s->second.empty()) sizes_.erase(s);
-        }
-      }
-      cache_.erase(it);
+      texts_.erase(it);
     }
     lru_.pop_back();
   }

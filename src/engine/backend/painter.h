@@ -11,7 +11,6 @@
 #include <map>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/backend/text_fonts.h"
@@ -46,6 +45,8 @@ struct PaintResult {
 /// whose pixels depend on clipping (scaled, rotated, texts) are always painted whole.
 class Painter {
  public:
+  /// Threads, this one included, that rasterise the pictures a frame is missing.
+  static constexpr std::size_t kRasterThreads = 4;
   /// Bytes of textures kept by default.
   static constexpr std::size_t kDefaultCacheBytes = 24u << 20;
 
@@ -82,7 +83,7 @@ class Painter {
   static int FontRasterSize(float px);
 
   /// Textures held now.
-  std::size_t TextureCount() const { return cache_.size(); }
+  std::size_t TextureCount() const { return sprites_.size() + texts_.size(); }
   /// Bytes of the textures held now.
   std::size_t CacheBytes() const { return cacheBytes_; }
   /// Bounds the texture cache.
@@ -91,20 +92,28 @@ class Painter {
   std::int64_t Rasterisations() const { return rasterisations_; }
 
  private:
+  // A texture's name in the cache: a picture raster (id and size packed) or a text.
+  struct LruKey {
+    std::uint64_t sprite = 0;
+    std::string text;
+  };
   struct Cached {
     SDL_Texture* texture = nullptr;
     int w = 0;
     int h = 0;
     std::size_t bytes = 0;
-    std::list<std::string>::iterator lru;
+    bool opaque = false;  // every pixel has full alpha: drawn at full opacity it needs no blending
+    std::list<LruKey>::iterator lru;
   };
   // One command of the frame with what the painter decided for it.
   struct Item {
-    std::string key;   // texture cache key (empty: draws nothing)
-    SDL_FRect dst{};   // destination (the texture stretched to it)
+    std::uint64_t sprite = 0;  // picture raster key (0: not a picture)
+    std::string key;           // text texture key (empty: not a text)
+    SDL_FRect dst{};           // destination (the texture stretched to it)
     SDL_FPoint centre{};
     SDL_Rect bounds{};  // every pixel it can touch
     bool exact = false;  // a 1:1 unrotated copy: clipping it leaves pixels as drawn whole
+    bool fill = false;   // an upright white square: a filled rectangle in its tint, no texture
     float angle = 0.0f;
     bool flipX = false;
     bool flipY = false;
@@ -115,27 +124,34 @@ class Painter {
     int rh = 0;
     TextAlign align = TextAlign::Center;
     std::string text;
+    bool Draws() const { return sprite != 0 || !key.empty(); }
   };
   static bool Same(const Item& a, const Item& b);
+  static std::uint64_t RasterKey(std::uint32_t id, int w, int h);
 
   void Resolve(const DrawCommand& c, Item& item);
   void ResolveSprite(const DrawCommand& c, Item& item);
   void ResolveText(const DrawCommand& c, Item& item);
-  std::string SpriteRaster(const SpriteData& sprite, int w, int h, bool settled, int& rw, int& rh);
-  Cached* Find(const std::string& key);
-  Cached* MakeSprite(const std::string& key, const SpriteData& sprite, int w, int h);
+  std::uint64_t SpriteRaster(const SpriteData& sprite, int w, int h, bool settled, int& rw, int& rh);
+  Cached* FindSprite(std::uint64_t key);
+  Cached* FindText(const std::string& key);
+  Cached* MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h);
   Cached* MakeText(const std::string& key, const std::string& text, int px, TextAlign align);
-  Cached* Store(const std::string& key, SDL_Surface* surface);
+  Cached* Store(LruKey key, SDL_Surface* surface);
+  void SetTexture(Cached& cached, SDL_Surface* surface);
+  void RasteriseWaiting();
   TTF_Font* Font(int px);
   void Draw(const Item& item);
   void Fill(const SDL_Rect* rect);
   std::vector<SDL_Rect> Damage();
   void Evict();
+  int LastStreak(std::uint64_t size) const;
 
   SDL_Renderer* renderer_;
   std::filesystem::path fontFile_;
-  std::unordered_map<std::string, Cached> cache_;
-  std::list<std::string> lru_;  // most recently used first
+  std::unordered_map<std::uint64_t, Cached> sprites_;
+  std::unordered_map<std::string, Cached> texts_;
+  std::list<LruKey> lru_;  // most recently used first
   // Raster sizes made per picture, for the nearest larger one.
   std::unordered_map<std::uint32_t, std::vector<std::pair<int, int>>> sizes_;
   std::size_t cacheBytes_ = 0;
@@ -155,11 +171,27 @@ class Painter {
   Color lastClear_{};
   PixelSize lastScreen_{};
   // Picture sizes drawn in the last frame and in this one, with the frames running they
-  // were drawn in: a size drawn a few frames running holds.
-  std::unordered_map<std::uint64_t, int> lastSizes_;
-  std::unordered_map<std::uint64_t, int> nextSizes_;
-  std::unordered_set<std::uint32_t> lastPictures_;
-  std::unordered_set<std::uint32_t> nextPictures_;
+  // were drawn in (a size drawn a few frames running holds), and the pictures drawn; sorted
+  // vectors, kept from frame to frame, so a steady frame allocates nothing.
+  std::vector<std::pair<std::uint64_t, int>> lastSizes_;
+  std::vector<std::pair<std::uint64_t, int>> nextSizes_;
+  std::vector<std::uint32_t> lastPictures_;
+  std::vector<std::uint32_t> nextPictures_;
+  // Pictures a frame needs and has not rasterised yet: their cache entries wait, empty, while
+  // the frame is resolved, and are then rasterised side by side (a level's first frame needs
+  // dozens).
+  struct RasterJob {
+    std::uint64_t key = 0;
+    const SpriteData* sprite = nullptr;
+    int w = 0;
+    int h = 0;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
+  std::vector<RasterJob> jobs_;
+  bool batching_ = false;
+  std::vector<std::size_t> loose_;       // this frame's commands whose pixels change when cut
+  std::vector<std::size_t> candidates_;  // this frame's commands under the damaged area
   std::string keyScratch_;
 };
 

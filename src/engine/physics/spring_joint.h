@@ -16,8 +16,9 @@ class WorldState;
 /// Pulls the dynamic Body on the same object towards a world anchor point, as a spring of
 /// rest length 0 with the given frequency and damping ratio (Box2D's soft point constraint;
 /// the stiffness follows the body's mass). Acts while the component is enabled, its object
-/// active and the body dynamic and in the simulation. All spring-held bodies share one
-/// Box2D island, so they fall asleep, and wake, together.
+/// active and the body dynamic and in the simulation. The springs hang from one static
+/// ground, so each spring-held body is a Box2D island of its own: it sleeps once it rests,
+/// whatever its neighbours do.
 class SpringJoint : public Component {
  public:
   SpringJoint() = default;

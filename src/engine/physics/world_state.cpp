@@ -46,11 +46,12 @@ WorldState::WorldState() : world(b2Vec2(0.0f, -9.81f)) {
   world.SetContactListener(this);
   world.SetContactFilter(this);
   world.SetDestructionListener(this);
-  // The ground is kinematic and never moves. A static ground would make every spring-held
-  // body an island of its own, and Box2D's per-island bookkeeping would then cost more than
-  // solving the springs; through a kinematic one they share an island (and sleep together).
+  // The ground is static, so every spring-held body is an island of its own (Box2D does not
+  // join islands through a static body): a shot that shakes a few of the grid's bubbles
+  // wakes only those, and the settled rest sleep and cost nothing. Through a kinematic
+  // ground they would all share one island, solved whole while any one of them moves.
   b2BodyDef def;
-  def.type = b2_kinematicBody;
+  def.type = b2_staticBody;
   ground = world.CreateBody(&def);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -29,7 +30,9 @@ std::filesystem::path FindInstalledDataDir() {
   const std::filesystem::path folder = program.parent_path();
   // A program of the build (the game, its tools and tests) reads the source tree's data; an
   // installed one only ever reads its own, wherever the prefix was copied to.
-  if (folder == std::filesystem::weakly_canonical(HEXPOP_BUILD_DIR, ec)) return {};
+  const std::filesystem::path build = std::filesystem::weakly_canonical(HEXPOP_BUILD_DIR, ec);
+  const bool bInBuild = std::mismatch(build.begin(), build.end(), folder.begin(), folder.end()).first == build.end();
+  if (!build.empty() && bInBuild) return {};  // the build folder or one inside it (the fuzz targets')
   return (folder / HEXPOP_DATA_FROM_PROGRAM).lexically_normal();
 }
 

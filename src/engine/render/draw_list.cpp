@@ -16,11 +16,42 @@ std::uint64_t DrawSortKey(int layer, int order, std::uint64_t sequence) {
   return (l << 56) | (o << 32) | (sequence & 0xffffffffull);
 }
 
+void DrawListBuilder::Sorted::Sort() {
+  const std::size_t n = entries.size();
+  bool same = last.size() == n;
+  for (std::size_t i = 0; same && i < n; ++i) {
+    same = last[i].key == entries[i].key && last[i].group == entries[i].group && last[i].drawable == entries[i].drawable;
+  }
+  if (same) return;
+  last = entries;
+  order.resize(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const Entry& x = entries[a];
+    const Entry& y = entries[b];
+    return x.group != y.group ? x.group < y.group : x.key < y.key;
+  });
+}
+
+Canvas* DrawListBuilder::CanvasOf(const Drawable& d) {
+  const SceneObject& object = d.Object();
+  if (Canvas* own = object.GetComponent<Canvas>()) return own;
+  const SceneObject* parent = object.Parent();
+  if (!parent) return nullptr;
+  for (const auto& [seen, canvas] : canvasOf_) {
+    if (seen == parent) return canvas;
+  }
+  Canvas* canvas = Canvas::Of(*parent);
+  canvasOf_.emplace_back(parent, canvas);
+  return canvas;
+}
+
 void DrawListBuilder::Build(PixelSize screen, DrawList& out) {
   out.Clear();
   out.screen = screen;
-  world_.clear();
-  ui_.clear();
+  world_.entries.clear();
+  ui_.entries.clear();
+  canvasOf_.clear();
 
   Camera* camera = Camera::Main();
   out.clearColor = camera ? camera->BackgroundColor() : Color{0.0f, 0.0f, 0.0f, 1.0f};
@@ -34,27 +65,25 @@ void DrawListBuilder::Build(PixelSize screen, DrawList& out) {
     if (!d->Visible() || !d->IsActiveAndEnabled() || !render_detail::IsShown(d->Object())) continue;
     const std::uint64_t key = DrawSortKey(d->SortingLayerIndex(), d->SortingOrder(), d->Sequence());
     if (d->IsUi()) {
-      Canvas* canvas = Canvas::Of(d->Object());
+      Canvas* canvas = CanvasOf(*d);
       if (!canvas || !canvas->IsActiveAndEnabled()) continue;
       const std::uint64_t group = DrawSortKey(0, canvas->SortingOrder(), canvas->Sequence());
-      ui_.push_back({key, group, d, canvas->View(screen)});
+      ui_.entries.push_back({key, group, d, canvas->View(screen)});
     } else if (!camera) {
       continue;
     } else if (Canvas* canvas = d->DrawCanvas(); canvas && canvas->IsActiveAndEnabled()) {
       // A world drawable lent to a canvas: the canvas's place in the order, the world's view.
       const std::uint64_t group = DrawSortKey(0, canvas->SortingOrder(), canvas->Sequence());
-      ui_.push_back({key, group, d, worldView});
+      ui_.entries.push_back({key, group, d, worldView});
     } else {
-      world_.push_back({key, 0, d, worldView});
+      world_.entries.push_back({key, 0, d, worldView});
     }
   }
 
-  std::sort(world_.begin(), world_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-  std::sort(ui_.begin(), ui_.end(), [](const Entry& a, const Entry& b) {
-    return a.group != b.group ? a.group < b.group : a.key < b.key;
-  });
-  for (const Entry& e : world_) e.drawable->AppendTo(out, e.view);
-  for (const Entry& e : ui_) e.drawable->AppendTo(out, e.view);
+  world_.Sort();
+  ui_.Sort();
+  for (const std::uint32_t i : world_.order) world_.entries[i].drawable->AppendTo(out, world_.entries[i].view);
+  for (const std::uint32_t i : ui_.order) ui_.entries[i].drawable->AppendTo(out, ui_.entries[i].view);
 }
 
 }  // namespace engine

@@ -12,7 +12,9 @@
 namespace engine {
 
 struct SpriteData;
+class Canvas;
 class Drawable;
+class SceneObject;
 
 /// How the lines of a text sit on its anchor point (vertically they are always centred).
 enum class TextAlign : std::uint8_t { Left, Center, Right };
@@ -126,8 +128,19 @@ class DrawListBuilder {
     Drawable* drawable;
     DrawView view;
   };
-  std::vector<Entry> world_;
-  std::vector<Entry> ui_;
+  // Sorts a list, or keeps last frame's order when the list holds the same drawables with
+  // the same keys in the same places (most frames: things move, but seldom change order).
+  struct Sorted {
+    std::vector<Entry> entries;       // in the order gathered
+    std::vector<std::uint32_t> order;  // indices into entries, drawing order
+    std::vector<Entry> last;  // last frame's entries, as gathered
+    void Sort();
+  };
+  Canvas* CanvasOf(const Drawable& d);
+  Sorted world_;
+  Sorted ui_;
+  // The canvas above each parent seen this frame (interface elements are mostly siblings).
+  std::vector<std::pair<const SceneObject*, Canvas*>> canvasOf_;
 };
 
 }  // namespace engine

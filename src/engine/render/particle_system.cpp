@@ -11,13 +11,33 @@ namespace {
 
 constexpr float kDegToRad = 0.017453292f;
 
+std::vector<ParticleSystem*>& Registry() {
+  static std::vector<ParticleSystem*> all;
+  return all;
+}
+
 }  // namespace
 
 float LifeCurve::At(float t) const {
   return from + (to - from) * Evaluate(ease, std::clamp(t, 0.0f, 1.0f));
 }
 
-ParticleSystem::ParticleSystem() : sprite_(Sprite::SoftDot()) {}
+ParticleSystem::ParticleSystem() : sprite_(Sprite::SoftDot()) {
+  auto& all = Registry();
+  registryIndex_ = all.size();
+  all.push_back(this);
+}
+
+ParticleSystem::~ParticleSystem() {
+  auto& all = Registry();
+  if (registryIndex_ < all.size() && all[registryIndex_] == this) {
+    all[registryIndex_] = all.back();
+    all[registryIndex_]->registryIndex_ = registryIndex_;
+    all.pop_back();
+  }
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
 
 void ParticleSystem::Awake() {
   // Seeded from the object, so a scripted run draws the same particles every time.

@@ -56,6 +56,11 @@ class ParticleSystem : public Drawable {
 
   /// A system with a soft-dot particle, 10 per second, 1 s lives.
   ParticleSystem();
+  ~ParticleSystem() override;
+  ParticleSystem(const ParticleSystem&) = delete;
+  ParticleSystem& operator=(const ParticleSystem&) = delete;
+  /// Every particle system alive (the renderer asks them whether the next frame moves).
+  static const std::vector<ParticleSystem*>& All();
 
   // --- Look and motion -------------------------------------------------------
   /// Colour given to new particles.
@@ -177,6 +182,7 @@ class ParticleSystem : public Drawable {
   float cycleTime_ = 0.0f;
   float rateCarry_ = 0.0f;
   std::size_t nextBurst_ = 0;
+  std::size_t registryIndex_ = 0;
 };
 
 }  // namespace engine

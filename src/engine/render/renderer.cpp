@@ -16,9 +16,9 @@ void Renderer::Draw() {
 }
 
 double Renderer::SecondsToNextWork() const {
-  for (Drawable* d : Drawable::All()) {
-    auto* particles = dynamic_cast<ParticleSystem*>(d);
-    if (particles && particles->IsAlive() && particles->IsActiveAndEnabled()) return 0.0;
+  // Asked after every frame: the particle systems' own list, not a cast of every drawable.
+  for (const ParticleSystem* particles : ParticleSystem::All()) {
+    if (particles->IsAlive() && particles->IsActiveAndEnabled()) return 0.0;
   }
   double scaled = kNoWork;
   for (const Animator* a : Animator::All()) {

@@ -94,6 +94,10 @@ class Engine {
   /// Update hooks are not asked; the loop wakes at least a few times a second for them.
   double NextWakeTime() const;
 
+  /// Starts both random streams from one seed; the cosmetic one from a value derived from it,
+  /// so that the two never run the same sequence.
+  void SeedRandom(std::uint64_t seed);
+
   /// Asks the main loop to end after this frame.
   void Quit() { quitRequested_ = true; }
   /// Whether Quit was called.
@@ -102,7 +106,12 @@ class Engine {
   // Declared in order of need: the scenes go first at shutdown, while everything their
   // components call on is still there.
   Time time;
-  Random random;
+  /// The play stream: only what changes the game draws from it (the shooters' colours, the
+  /// marks a landing moves, generated layouts, the bonus shots' flights), so that the same
+  /// seed and the same shots give the same game whatever the effects draw.
+  Random playRandom;
+  /// The cosmetic stream: effects that change nothing in play (the pitch of a sound).
+  Random cosmeticRandom;
   Routines routines{time};
   TimedCalls timedCalls{time};
   Tweens tweens{&time};
@@ -126,8 +135,10 @@ class Engine {
 
 /// The current engine's clock.
 inline Time& GetTime() { return Engine::Current().time; }
-/// The current engine's random source.
-inline Random& GetRandom() { return Engine::Current().random; }
+/// The current engine's play stream: for what decides the grid, the shooters or the score.
+inline Random& GetPlayRandom() { return Engine::Current().playRandom; }
+/// The current engine's cosmetic stream: for effects only.
+inline Random& GetCosmeticRandom() { return Engine::Current().cosmeticRandom; }
 /// The current engine's scenes.
 inline Scenes& GetScenes() { return Engine::Current().scenes; }
 /// The current engine's tweens.

@@ -371,6 +371,7 @@ struct SResult {
   std::int32_t nShotsGiven = 0;
   std::int32_t nScore = 0;
   std::int32_t nStars = 0;
+  std::int32_t nBubblesLeft = 0;
   std::vector<std::string> rScript;
 };
 
@@ -450,6 +451,7 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
   if (const CGrid* rGrid = sRun.Grid()) {
     sResult.nScore = rGrid->Score != nullptr ? rGrid->Score->Number : 0;
     sResult.nStars = rGrid->Guage != nullptr ? rGrid->Guage->Stars() : 0;
+    sResult.nBubblesLeft = rGrid->m_bBubblesInGrid;
   }
   return {{"cmd", "solve"},
           {"level", nLevel},
@@ -460,6 +462,7 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
           {"shotsGiven", sResult.nShotsGiven},
           {"score", sResult.nScore},
           {"stars", sResult.nStars},
+          {"bubblesLeft", sResult.nBubblesLeft},
           {"seconds", std::round(SecondsSince(sStart) * 1000.0) / 1000.0},
           {"script", sResult.rScript}};
 }

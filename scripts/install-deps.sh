@@ -12,6 +12,8 @@ packages=(
   # encoded to Ogg Vorbis.
   libfluidsynth-dev timgm6mb-soundfont vorbis-tools
   libgtest-dev libgmock-dev libbenchmark-dev
+  # scripts/levels-table.py and bench/window_probe.py.
+  python3
 )
 for flag in "$@"; do
   case "$flag" in

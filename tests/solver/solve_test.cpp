@@ -110,6 +110,7 @@ TEST_F(SolverTest, TheSurveyWritesOneLinePerLevelWithBothPlayers) {
     EXPECT_GE(sPlayer["stars"].get<double>(), 0.0);
     EXPECT_LE(sPlayer["stars"].get<double>(), 3.0);
     EXPECT_GE(sPlayer["seconds"].get<double>(), 0.0);
+    EXPECT_EQ(sPlayer["errors"], 0);
   }
   EXPECT_EQ(rLines[1]["first"], 1);
   EXPECT_EQ(rLines[1]["last"], 1);

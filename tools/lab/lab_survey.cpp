@@ -50,7 +50,9 @@ nlohmann::ordered_json Summary(const std::vector<nlohmann::ordered_json>& rRuns)
   std::vector<double> rShots;
   std::vector<double> rStars;
   double fSeconds = 0.0;
+  std::int32_t nErrors = 0;
   for (const nlohmann::ordered_json& s : rRuns) {
+    nErrors += s.contains("error") ? 1 : 0;
     const bool bWon = s.value("won", false);
     nWins += bWon ? 1 : 0;
     if (bWon) rShots.push_back(s.value("shotsUsed", 0));
@@ -61,7 +63,8 @@ nlohmann::ordered_json Summary(const std::vector<nlohmann::ordered_json>& rRuns)
   return {{"winRate", fRate},
           {"medianShots", rShots.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(Median(rShots))},
           {"stars", Median(rStars)},
-          {"seconds", std::round(fSeconds * 10.0) / 10.0}};
+          {"seconds", std::round(fSeconds * 10.0) / 10.0},
+          {"errors", nErrors}};
 }
 
 // survey [FIRST LAST] [SEEDS] [SECONDS]
@@ -174,6 +177,14 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
   }
   std::cerr << "\n";
   fnWriteReady();
+  // A solve that broke is no lost level: the survey says so and fails.
+  const auto fnBroken = [](const nlohmann::ordered_json& s) { return s.contains("error"); };
+  const auto itBroken = std::find_if(rDone.begin(), rDone.end(), fnBroken);
+  if (itBroken != rDone.end()) {
+    const auto nBroken = std::count_if(rDone.begin(), rDone.end(), fnBroken);
+    throw CLab::Error(std::to_string(nBroken) + " of " + std::to_string(rDone.size()) +
+                      " solves failed, the first with: " + (*itBroken)["error"].get<std::string>());
+  }
   const double fElapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - sStart).count();
   return {{"cmd", "survey"}, {"first", nFirst}, {"last", nLast}, {"seeds", nSeeds}, {"seconds", std::round(fElapsed)}};
 }

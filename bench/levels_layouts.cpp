@@ -14,7 +14,7 @@ void BM_GenerateLevel(benchmark::State& rState) {
   const std::string szSaved = Game::CLevels::LevelData()[60];
   std::uint64_t nSeed = 1;
   for (auto _ : rState) {
-    engine::GetRandom().Seed(nSeed++);
+    engine::GetPlayRandom().Seed(nSeed++);
     Game::CGenerate::GenerateLevel(60);
     benchmark::DoNotOptimize(Game::CLevels::LevelData()[60].data());
   }

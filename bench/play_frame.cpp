@@ -44,7 +44,7 @@ class CLevel45 {
 
   void Restart() {
     m_rRunner.reset();
-    Engine().random.Seed(45);
+    Engine().SeedRandom(45);
     Game::CLevels::SetCurrentLevel(44);
     Engine().scenes.Load("Game");
     App::CScript sScript;

@@ -15,6 +15,8 @@ packages=(
   # game's font lacks, are drawn with DejaVu.
   gettext fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
+  # scripts/levels-table.py and bench/window_probe.py.
+  python3
 )
 for flag in "$@"; do
   case "$flag" in

@@ -23,6 +23,13 @@ Engine::Engine() : previous_(g_current), serial_(++g_engines) {
   // Every scene starts at normal speed: nothing that froze the last one (a pause left
   // mid-way, say) can carry over.
   scenes.SetActivateHandler([this](Scene&) { time.SetScale(1.0f); });
+  SeedRandom(0);
+}
+
+void Engine::SeedRandom(std::uint64_t seed) {
+  playRandom.Seed(seed);
+  // Any fixed odd constant will do: it only has to keep the two sequences apart.
+  cosmeticRandom.Seed(seed ^ 0xC0DE5EED2B7E1516ull);
 }
 
 Engine::~Engine() {

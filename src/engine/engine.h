@@ -122,6 +122,10 @@ class Engine {
     return out;
   }
 
+  /// Starts both random streams from one seed; the cosmetic one from a value derived from it,
+  /// so that the two never run the same sequence.
+  void SeedRandom(std::uint64_t seed);
+
   /// Asks the main loop to end after this frame.
   void Quit() { quitRequested_ = true; }
   /// Whether Quit was called.
@@ -136,7 +140,12 @@ class Engine {
   /// The live components, which weak references (Ref) name by slot and generation.
   ComponentSlots components;
   Time time;
-  Random random;
+  /// The play stream: only what changes the game draws from it (the shooters' colours, the
+  /// marks a landing moves, generated layouts, the bonus shots' flights), so that the same
+  /// seed and the same shots give the same game whatever the effects draw.
+  Random playRandom;
+  /// The cosmetic stream: effects that change nothing in play (the pitch of a sound).
+  Random cosmeticRandom;
   Routines routines{time};
   TimedCalls timedCalls{time};
   Tweens tweens{&time};
@@ -161,8 +170,10 @@ class Engine {
 
 /// The current engine's clock.
 inline Time& GetTime() { return Engine::Current().time; }
-/// The current engine's random source.
-inline Random& GetRandom() { return Engine::Current().random; }
+/// The current engine's play stream: for what decides the grid, the shooters or the score.
+inline Random& GetPlayRandom() { return Engine::Current().playRandom; }
+/// The current engine's cosmetic stream: for effects only.
+inline Random& GetCosmeticRandom() { return Engine::Current().cosmeticRandom; }
 /// The current engine's scenes.
 inline Scenes& GetScenes() { return Engine::Current().scenes; }
 /// The current engine's tweens.

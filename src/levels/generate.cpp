@@ -46,7 +46,7 @@ void CGenerate::CreateGrid(std::int32_t nTotalColumns, std::int32_t nTotalRows, 
 }
 
 void CGenerate::RemoveRandomBubbles(std::int32_t /*nTotalColumns*/, std::int32_t nTotalRows) {
-  engine::Random& rRandom = engine::GetRandom();
+  engine::Random& rRandom = engine::GetPlayRandom();
   const std::int32_t nFullRows = rRandom.Range(0, 3);
   for (std::int32_t nRow = nFullRows; nRow < nTotalRows; ++nRow) {
     const bool bEven = nRow % 2 == 0;
@@ -62,7 +62,7 @@ void CGenerate::RemoveRandomBubbles(std::int32_t /*nTotalColumns*/, std::int32_t
 
 void CGenerate::ColourBubbles(std::int32_t /*nTotalColumns*/, std::int32_t nTotalRows, std::int32_t nBubble,
                               std::int32_t nTotalBubbles) {
-  engine::Random& rRandom = engine::GetRandom();
+  engine::Random& rRandom = engine::GetPlayRandom();
   for (std::int32_t nRow = 0; nRow < nTotalRows; ++nRow) {
     const auto nR = static_cast<std::size_t>(nRow);
     const bool bEven = nRow % 2 == 0;

@@ -128,9 +128,9 @@ TEST_F(ColourChoice, RandomColourFollowsTheSeed) {
     for (auto& c : colours) c = grid->GetRandomBubbleColourFromBubblesLeftInGrid();
     return colours;
   };
-  engine::GetRandom().Seed(99);
+  engine::GetPlayRandom().Seed(99);
   const auto first = draw();
-  engine::GetRandom().Seed(99);
+  engine::GetPlayRandom().Seed(99);
   EXPECT_EQ(draw(), first);
 }
 

@@ -25,7 +25,7 @@ class Generator : public ::testing::Test {
   void TearDown() override { CLevels::LevelData()[m_nLevel] = m_szSaved; }
 
   const std::string& Generate(std::uint64_t nSeed) {
-    engine::GetRandom().Seed(nSeed);
+    engine::GetPlayRandom().Seed(nSeed);
     CGenerate::GenerateLevel(static_cast<std::int32_t>(m_nLevel));
     return CLevels::LevelData()[m_nLevel];
   }

@@ -65,7 +65,7 @@ class PlayTest : public ::testing::Test {
     platform = engine::backend::Platform::Create(options, szError);
     ASSERT_TRUE(platform) << szError;
     App::RegisterGameScenes(Engine().scenes);
-    Engine().random.Seed(7);
+    Engine().SeedRandom(7);
   }
 
   engine::Engine& Engine() { return platform->GetEngine(); }

@@ -96,7 +96,7 @@ class GrazeTest : public PlayTest, public ::testing::WithParamInterface<SGrazeCa
 
 TEST_P(GrazeTest, EveryShotSettlesWhereItHangsOn) {
   const SGrazeCase& s = GetParam();
-  Engine().random.Seed(s.nSeed);
+  Engine().SeedRandom(s.nSeed);
   StartLevel(s.nLevel);
   CFallRecorder sRecorder;
   Grid()->Observer = &sRecorder;

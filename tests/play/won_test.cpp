@@ -305,7 +305,7 @@ namespace {
 // A designed level played to its end: the first level, aimed shot by shot, is won and its
 // result stored.
 TEST_F(PlayTest, AimedShotsWinTheFirstLevel) {
-  Engine().random.Seed(2);
+  Engine().SeedRandom(2);
   StartLevel(0);
   int nShots = 0;
   while (Play("until ready 20\n") == "script") {

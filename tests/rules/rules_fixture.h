@@ -82,7 +82,7 @@ class RulesTest : public ::testing::Test {
   RulesTest() {
     engine.physics = &world;
     engine.AddSubsystem(&world);
-    engine.random.Seed(1);
+    engine.SeedRandom(1);
     Game::CPlayScene& rPlay = Game::CPlayScene::Of(Scene());
     rPlay.AddRegistry().AddPieceTemplates({.bEffects = true, .bGem = true});
     manager = rPlay.Manager;

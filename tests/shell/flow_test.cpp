@@ -104,7 +104,7 @@ TEST_F(ShellTest, StartupSeedsTheRandomSourceFromTheLocalTimeTicks) {
   EXPECT_EQ(CStartup::StartupSeed(), nTicks & 0xFFFFFFFFu);
   // The seed drew nothing before the managers started: compare with a source seeded alike.
   engine::Random sExpected(nTicks & 0xFFFFFFFFu);
-  engine::Random sCopy = rRun.Engine().random;
+  engine::Random sCopy = rRun.Engine().playRandom;
   EXPECT_EQ(sCopy.Next(), sExpected.Next());
 }
 
@@ -115,7 +115,7 @@ TEST_F(ShellTest, TheSeedOptionReplacesTheClock) {
   App::SetCurrentRunOptions(sOptions);
   ASSERT_TRUE(rRun.UntilScene("Startup", 1.0f));
   engine::Random sExpected(1234);
-  engine::Random sCopy = rRun.Engine().random;
+  engine::Random sCopy = rRun.Engine().playRandom;
   EXPECT_EQ(sCopy.Next(), sExpected.Next());
 }
 

@@ -54,7 +54,7 @@ nlohmann::ordered_json CmdGenerate(CLab& rLab, const std::string& szArgs) {
   std::string szSeed;
   const std::int32_t nLevel = LevelArgument(CLab::SplitWord(szArgs, szSeed));
   const std::int32_t nSeed = CLab::ParseInt(szSeed, "the seed");
-  engine::GetRandom().Seed(static_cast<std::uint64_t>(static_cast<std::int64_t>(nSeed)));
+  engine::Engine::Current().SeedRandom(static_cast<std::uint64_t>(static_cast<std::int64_t>(nSeed)));
   CGenerate::GenerateLevel(nLevel);
   rLab.LoadLevel(nLevel);
   return {{"cmd", "generate"}, {"level", nLevel}, {"seed", nSeed}, {"bubbles", rLab.Loaded().Grid->m_bBubblesInGrid}};

@@ -156,7 +156,7 @@ nlohmann::ordered_json CmdSeed(CLab& rLab, const std::string& szArgs) {
   if (szArgs.empty() || sResult.ec != std::errc() || sResult.ptr != szEnd) {
     throw CLab::Error("seed must be a whole number from 0 to 18446744073709551615, not \"" + szArgs + "\"");
   }
-  engine::GetRandom().Seed(nSeed);
+  engine::Engine::Current().SeedRandom(nSeed);
   return {{"cmd", "seed"}, {"seed", nSeed}};
 }
 

@@ -32,6 +32,13 @@ const char* const kUsage =
     "                     (columns 0..10 in even rows, 0..9 in odd ones)\n"
     "  wait T             run the simulated clock for T seconds (effects, gems, catches)\n"
     "  seed S             seed the random source with S\n"
+    "  solve N [SEED] [SECONDS] [ordinary]\n"
+    "                     play level N (1..100) with SEED (1) for at most SECONDS (60) of\n"
+    "                     search; the report holds the line played as a game script\n"
+    "                     (ordinary: a casual player's one-shot policy instead)\n"
+    "  survey [FIRST LAST] [SEEDS] [SECONDS]\n"
+    "                     both players over levels FIRST..LAST (1..100) and seeds 1..SEEDS\n"
+    "                     (5), in parallel; one line per level, progress on standard error\n"
     "Blank lines and lines starting with # are skipped.\n";
 
 int Run(std::istream& rInput) {

@@ -62,7 +62,7 @@ engine::AudioSource* CSoundManager::PlayOnFree(const std::shared_ptr<engine::Aud
 engine::AudioSource* CSoundManager::Play(engine::AudioSource* rSource, const std::shared_ptr<engine::AudioClip>& rClip,
                                          bool bLoop) {
   rSource->SetClip(rClip);
-  rSource->SetPitch(engine::GetRandom().Range(LowPitchRange, HighPitchRange));
+  rSource->SetPitch(engine::GetCosmeticRandom().Range(LowPitchRange, HighPitchRange));
   rSource->SetLoop(bLoop);
   rSource->Play();
   return rSource;

@@ -14,6 +14,6 @@ std::uint64_t CStartup::StartupSeed() {
                                     0xFFFFFFFFu);
 }
 
-void CStartup::Awake() { engine::GetRandom().Seed(StartupSeed()); }
+void CStartup::Awake() { engine::Engine::Current().SeedRandom(StartupSeed()); }
 
 void CStartup::Start() { App::LoadScene(App::SCENE_TITLE); }

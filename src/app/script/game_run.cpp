@@ -93,7 +93,7 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
   ClearApplicationFailure();
   engine::Engine& rEngine = rPlatform->GetEngine();
   Game::CLevels::KeepProgressOnSave(*rEngine.settings);
-  if (sOptions.nSeed) rEngine.random.Seed(*sOptions.nSeed);
+  if (sOptions.nSeed) rEngine.SeedRandom(*sOptions.nSeed);
 
   RegisterGameScenes(rEngine.scenes);
   if (fnRegisterMore) fnRegisterMore(rEngine.scenes);

@@ -95,7 +95,7 @@ CColour::COLOUR CGridRules::GetRandomBubbleColourFromBubblesLeftInGrid() const {
     if (IsBubbleColourStillInGrid(n)) sPresent[static_cast<std::size_t>(nPresent++)] = static_cast<CColour::COLOUR>(n);
   }
   if (nPresent == 0) return CColour::NO_COLOUR;
-  return sPresent[static_cast<std::size_t>(engine::GetRandom().Range(0, nPresent))];
+  return sPresent[static_cast<std::size_t>(engine::GetPlayRandom().Range(0, nPresent))];
 }
 
 CColour::COLOUR CGridRules::GetNextBubbleColourFromBubblesLeftInGrid(CColour::COLOUR rColour) const {

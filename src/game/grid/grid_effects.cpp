@@ -109,7 +109,7 @@ std::int32_t CGridRules::SwapBubble(POS sPos) {
     if (m_rBubblesList.size() > kSwapCandidates) break;
   }
   if (m_rBubblesList.empty()) return -1;
-  return engine::GetRandom().Range(0, static_cast<std::int32_t>(m_rBubblesList.size()));
+  return engine::GetPlayRandom().Range(0, static_cast<std::int32_t>(m_rBubblesList.size()));
 }
 
 void CGridRules::SwapBubbleAddRowToList(std::int32_t nRow, const SCells& sHanging) {

@@ -73,13 +73,13 @@ engine::Routine CSquirrel::CoShootRemainingShooters() {
   RemoveShooter();
   while (Grid->ShooterTotal() != 0) {
     animationController->Play(STATE_SHOOT, true);
-    const auto colour = static_cast<CColour::COLOUR>(engine::GetRandom().Range(0, CConst::TOTAL_BUBBLE_COLOURS));
+    const auto colour = static_cast<CColour::COLOUR>(engine::GetPlayRandom().Range(0, CConst::TOTAL_BUBBLE_COLOURS));
     if (CBubble* rBubble = CBubble::SpawnBubbleColoured(&Object(), Grasp->GetTransform().Position(), colour)) {
       // Pooled bubbles keep what they were given, so a reused one may carry its bounce already.
       if (rBubble->Object().GetComponent<CBounceOffWalls>() == nullptr) {
         rBubble->Object().AddComponent<CBounceOffWalls>();
       }
-      const float r = engine::GetRandom().Value();
+      const float r = engine::GetPlayRandom().Value();
       rBubble->StartRoutine(rBubble->CoBounceFireUp({r * 30.0f - 5.0f, 90.0f}));
       rBubble->Grid = Grid;
     }

@@ -208,7 +208,7 @@ engine::Routine CBubble::CoBounceFireUp(engine::Vec2 sForce) {
       rGem->body->SetGravityScale(body->GravityScale());
       rGem->body->SetVelocity(body->Velocity());
     }
-    if (rGem->body != nullptr) rGem->body->AddTorque(engine::GetRandom().Value() * 12.0f);
+    if (rGem->body != nullptr) rGem->body->AddTorque(engine::GetPlayRandom().Value() * 12.0f);
     rGem->Grid = Grid;
     rGem->Fall();
     if (Grid != nullptr) Grid->m_nActiveGemCounter += 1;

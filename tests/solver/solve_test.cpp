@@ -1,0 +1,127 @@
+// hexpop-lab's players, run as the built program: a line the solver finds is replayed by the
+// game itself, which must win it with the same score and stars; the survey's report lines.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace solvertest {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class SolverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* rInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string szName = std::string(rInfo->name());
+    for (char& c : szName) {
+      if (c == '/') c = '_';
+    }
+    dir = fs::temp_directory_path() / ("hexpop-solver-test-" + std::to_string(::getpid()) + "-" + szName);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs a program with its output into a file; the exit status and the JSON lines.
+  int Run(const std::string& szCommand, std::vector<json>& rLines) {
+    const fs::path sOut = dir / "out.txt";
+    const int nRaw = std::system((szCommand + " > '" + sOut.string() + "' 2>'" + (dir / "err.txt").string() + "'").c_str());
+    std::ifstream sFile(sOut);
+    for (std::string szLine; std::getline(sFile, szLine);) rLines.push_back(json::parse(szLine));
+    return WIFEXITED(nRaw) ? WEXITSTATUS(nRaw) : -1;
+  }
+
+  int Lab(const std::string& szCommands, std::vector<json>& rLines) {
+    std::ofstream(dir / "in.txt") << szCommands;
+    return Run((fs::path(HEXPOP_BINARY_DIR) / "hexpop-lab").string() + " '" + (dir / "in.txt").string() + "'", rLines);
+  }
+
+  fs::path dir;
+};
+
+struct SLevelCase {
+  const char* szName;
+  int nLevel;
+  int nSeed;
+};
+
+void PrintTo(const SLevelCase& s, std::ostream* rOut) { *rOut << s.szName; }
+
+class SolvedLineTest : public SolverTest, public ::testing::WithParamInterface<SLevelCase> {};
+
+TEST_P(SolvedLineTest, TheGameReplaysItToAWinWithTheSameScoreAndStars) {
+  const SLevelCase& s = GetParam();
+  std::vector<json> rSolved;
+  ASSERT_EQ(Lab("solve " + std::to_string(s.nLevel) + " " + std::to_string(s.nSeed) + " 30\n", rSolved), 0);
+  ASSERT_EQ(rSolved.size(), 1u);
+  const json& sSolve = rSolved.front();
+  ASSERT_TRUE(sSolve["won"].get<bool>()) << sSolve.dump();
+  EXPECT_GE(sSolve["shotsUsed"].get<int>(), 1);
+  EXPECT_LE(sSolve["shotsUsed"].get<int>(), sSolve["shotsGiven"].get<int>());
+
+  // The game, from its own options and a settings file at that level, is the judge.
+  {
+    std::ofstream sScript(dir / "line.txt");
+    for (const json& sLine : sSolve["script"]) sScript << sLine.get<std::string>() << "\n";
+    std::ofstream(dir / "settings.json") << json{{"CurrentLevel", s.nLevel - 1}, {"HighestLevel", s.nLevel - 1}}.dump();
+  }
+  std::vector<json> rReport;
+  const std::string szGame = (fs::path(HEXPOP_BINARY_DIR) / "hexpop").string() + " --headless --scene Game --seed " +
+                             std::to_string(s.nSeed) + " --settings '" + (dir / "settings.json").string() +
+                             "' --script '" + (dir / "line.txt").string() + "'";
+  ASSERT_EQ(Run(szGame, rReport), 0);
+  ASSERT_GE(rReport.size(), 1u);
+  const json& sResult = rReport.front();
+  EXPECT_EQ(sResult["state"], "result");
+  EXPECT_EQ(sResult["bubbles"], 0);
+  EXPECT_EQ(sResult["score"], sSolve["score"]);
+  EXPECT_EQ(sResult["stars"], sSolve["stars"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Solver, SolvedLineTest,
+                         ::testing::Values(SLevelCase{"LevelOneSeedOne", 1, 1}, SLevelCase{"LevelTwoSeedTwo", 2, 2}),
+                         [](const ::testing::TestParamInfo<SLevelCase>& sInfo) { return std::string(sInfo.param.szName); });
+
+TEST_F(SolverTest, TheSurveyWritesOneLinePerLevelWithBothPlayers) {
+  std::vector<json> rLines;
+  ASSERT_EQ(Lab("survey 1 1 1 1\n", rLines), 0);
+  ASSERT_EQ(rLines.size(), 2u);
+  const json& sLevel = rLines[0];
+  EXPECT_EQ(sLevel["cmd"], "survey");
+  EXPECT_EQ(sLevel["level"], 1);
+  EXPECT_EQ(sLevel["seeds"], 1);
+  for (const char* szPlayer : {"strong", "ordinary"}) {
+    SCOPED_TRACE(szPlayer);
+    ASSERT_TRUE(sLevel.contains(szPlayer));
+    const json& sPlayer = sLevel[szPlayer];
+    const double fRate = sPlayer["winRate"].get<double>();
+    EXPECT_TRUE(fRate == 0.0 || fRate == 1.0) << "one seed is won or lost";
+    // Shots are counted only over wins.
+    EXPECT_EQ(sPlayer["medianShots"].is_null(), fRate == 0.0);
+    EXPECT_GE(sPlayer["stars"].get<double>(), 0.0);
+    EXPECT_LE(sPlayer["stars"].get<double>(), 3.0);
+    EXPECT_GE(sPlayer["seconds"].get<double>(), 0.0);
+    EXPECT_EQ(sPlayer["errors"], 0);
+  }
+  EXPECT_EQ(rLines[1]["first"], 1);
+  EXPECT_EQ(rLines[1]["last"], 1);
+}
+
+TEST_F(SolverTest, BadSolveLinesAreErrors) {
+  std::vector<json> rLines;
+  EXPECT_EQ(Lab("solve 0\nsolve 101\nsolve 1 x\nsurvey 5 2\n", rLines), 1);
+  ASSERT_EQ(rLines.size(), 4u);
+  for (const json& sLine : rLines) EXPECT_TRUE(sLine.contains("error")) << sLine.dump();
+}
+
+}  // namespace
+}  // namespace solvertest

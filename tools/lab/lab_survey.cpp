@@ -1,0 +1,198 @@
+// The lab's survey: both players over a range of levels and seeds, in parallel, one report
+// line per level.
+//
+// Each solve runs in a forked copy of the lab with an engine of its own, so that solves on
+// several cores share nothing; the copies hand their reports back through pipes.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/script/report.h"
+#include "lab.h"
+#include "lab_solve.h"
+
+namespace Game {
+namespace {
+
+struct SJob {
+  std::int32_t nLevel = 0;
+  std::int32_t nSeed = 0;
+  bool bOrdinary = false;
+};
+
+struct SRunning {
+  pid_t nPid = 0;
+  int nFd = -1;
+  std::size_t nJob = 0;
+  std::string szOut;
+};
+
+// The middle value (the lower of the two middles for an even count); 0 for none.
+double Median(std::vector<double> r) {
+  if (r.empty()) return 0.0;
+  std::sort(r.begin(), r.end());
+  return r[(r.size() - 1) / 2];
+}
+
+nlohmann::ordered_json Summary(const std::vector<nlohmann::ordered_json>& rRuns) {
+  std::int32_t nWins = 0;
+  std::vector<double> rShots;
+  std::vector<double> rStars;
+  double fSeconds = 0.0;
+  std::int32_t nErrors = 0;
+  for (const nlohmann::ordered_json& s : rRuns) {
+    nErrors += s.contains("error") ? 1 : 0;
+    const bool bWon = s.value("won", false);
+    nWins += bWon ? 1 : 0;
+    if (bWon) rShots.push_back(s.value("shotsUsed", 0));
+    rStars.push_back(bWon ? s.value("stars", 0) : 0);
+    fSeconds += s.value("seconds", 0.0);
+  }
+  const double fRate = rRuns.empty() ? 0.0 : static_cast<double>(nWins) / static_cast<double>(rRuns.size());
+  return {{"winRate", fRate},
+          {"medianShots", rShots.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(Median(rShots))},
+          {"stars", Median(rStars)},
+          {"seconds", std::round(fSeconds * 10.0) / 10.0},
+          {"errors", nErrors}};
+}
+
+// survey [FIRST LAST] [SEEDS] [SECONDS]
+nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
+  (void)rLab;
+  std::istringstream sWords(szArgs);
+  std::vector<std::string> rWords;
+  for (std::string szWord; sWords >> szWord;) rWords.push_back(szWord);
+  if (rWords.size() == 1 || rWords.size() > 4) throw CLab::Error("survey takes [FIRST LAST] [SEEDS] [SECONDS]");
+  const std::int32_t nFirst = rWords.size() >= 2 ? CLab::ParseInt(rWords[0], "the first level") : 1;
+  const std::int32_t nLast = rWords.size() >= 2 ? CLab::ParseInt(rWords[1], "the last level") : 100;
+  const std::int32_t nSeeds = rWords.size() >= 3 ? CLab::ParseInt(rWords[2], "the seeds") : 5;
+  const std::int32_t nSeconds = rWords.size() >= 4 ? CLab::ParseInt(rWords[3], "the seconds") : 60;
+  if (nFirst < 1 || nLast > 100 || nFirst > nLast) throw CLab::Error("the levels must be a range within 1..100");
+  if (nSeeds < 1 || nSeeds > 1000) throw CLab::Error("the seeds must be from 1 to 1000");
+  if (nSeconds < 1 || nSeconds > 3600) throw CLab::Error("the seconds must be from 1 to 3600");
+
+  std::vector<SJob> rJobs;
+  for (std::int32_t nLevel = nFirst; nLevel <= nLast; ++nLevel) {
+    for (std::int32_t nSeed = 1; nSeed <= nSeeds; ++nSeed) {
+      rJobs.push_back({nLevel, nSeed, false});
+      rJobs.push_back({nLevel, nSeed, true});
+    }
+  }
+  const unsigned nCores = std::thread::hardware_concurrency();
+  const std::size_t nParallel = std::clamp(nCores == 0 ? 1u : nCores, 1u, 6u);
+  const auto sStart = std::chrono::steady_clock::now();
+
+  std::vector<nlohmann::ordered_json> rDone(rJobs.size());
+  std::vector<SRunning> rRunning;
+  std::size_t nNext = 0;
+  std::size_t nFinished = 0;
+  const auto fnStart = [&](std::size_t nJob) {
+    int nPipe[2];
+    if (pipe(nPipe) != 0) throw CLab::Error("cannot open a pipe for the survey");
+    std::fflush(nullptr);
+    const pid_t nPid = fork();
+    if (nPid < 0) throw CLab::Error("cannot fork the survey");
+    if (nPid == 0) {
+      close(nPipe[0]);
+      // The survey spreads over the cores already: each solve tries its shots one at a time.
+      setenv("HEXPOP_SOLVE_WORKERS", "1", 1);
+      std::string szLine;
+      try {
+        const SJob& s = rJobs[nJob];
+        nlohmann::ordered_json sReport =
+            CSolver::Solve(s.nLevel, static_cast<std::uint64_t>(s.nSeed), nSeconds, s.bOrdinary);
+        // The line stays small enough for the pipe to hold it whole until it is read.
+        sReport.erase("script");
+        szLine = App::ReportText(sReport);
+      } catch (const std::exception& e) {
+        szLine = App::ReportText(nlohmann::ordered_json{{"error", e.what()}});
+      }
+      for (std::size_t nAt = 0; nAt < szLine.size();) {
+        const ssize_t n = write(nPipe[1], szLine.data() + nAt, szLine.size() - nAt);
+        if (n <= 0) break;
+        nAt += static_cast<std::size_t>(n);
+      }
+      _exit(0);
+    }
+    close(nPipe[1]);
+    rRunning.push_back({nPid, nPipe[0], nJob, {}});
+  };
+  // Levels are written in order, each once all its solves are in.
+  std::int32_t nWritten = nFirst;
+  const std::size_t nPerLevel = static_cast<std::size_t>(nSeeds) * 2;
+  const auto fnWriteReady = [&] {
+    while (nWritten <= nLast) {
+      const std::size_t nBase = static_cast<std::size_t>(nWritten - nFirst) * nPerLevel;
+      std::vector<nlohmann::ordered_json> rStrong;
+      std::vector<nlohmann::ordered_json> rOrdinary;
+      for (std::size_t n = nBase; n < nBase + nPerLevel; ++n) {
+        if (rDone[n].is_null()) return;
+        (rJobs[n].bOrdinary ? rOrdinary : rStrong).push_back(rDone[n]);
+      }
+      std::cout << App::ReportText({{"cmd", "survey"},
+                                    {"level", nWritten},
+                                    {"seeds", nSeeds},
+                                    {"strong", Summary(rStrong)},
+                                    {"ordinary", Summary(rOrdinary)}})
+                << std::endl;
+      ++nWritten;
+    }
+  };
+
+  while (nNext < rJobs.size() || !rRunning.empty()) {
+    while (nNext < rJobs.size() && rRunning.size() < nParallel) fnStart(nNext++);
+    // Whichever solve ends first is read first.
+    int nStatus = 0;
+    const pid_t nEnded = waitpid(-1, &nStatus, WNOHANG);
+    auto it = std::find_if(rRunning.begin(), rRunning.end(), [&](const SRunning& r) { return r.nPid == nEnded; });
+    if (nEnded <= 0 || it == rRunning.end()) {
+      usleep(20000);
+      continue;
+    }
+    // Already reaped: read what it wrote (a short line, held whole by the pipe).
+    char szBuffer[4096];
+    for (ssize_t n; (n = read(it->nFd, szBuffer, sizeof szBuffer)) > 0;) it->szOut.append(szBuffer, static_cast<std::size_t>(n));
+    close(it->nFd);
+    it->nFd = -1;
+    nlohmann::ordered_json sReport = nlohmann::ordered_json::parse(it->szOut, nullptr, false);
+    if (sReport.is_discarded()) sReport = {{"error", "a solve ended without a report"}};
+    rDone[it->nJob] = std::move(sReport);
+    ++nFinished;
+    const double fElapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - sStart).count();
+    std::cerr << "\rsurvey: " << nFinished << "/" << rJobs.size() << " solves, level " << rJobs[it->nJob].nLevel
+              << ", " << static_cast<std::int64_t>(fElapsed) << " s" << std::flush;
+    rRunning.erase(it);
+    fnWriteReady();
+  }
+  std::cerr << "\n";
+  fnWriteReady();
+  // A solve that broke is no lost level: the survey says so and fails.
+  const auto fnBroken = [](const nlohmann::ordered_json& s) { return s.contains("error"); };
+  const auto itBroken = std::find_if(rDone.begin(), rDone.end(), fnBroken);
+  if (itBroken != rDone.end()) {
+    const auto nBroken = std::count_if(rDone.begin(), rDone.end(), fnBroken);
+    throw CLab::Error(std::to_string(nBroken) + " of " + std::to_string(rDone.size()) +
+                      " solves failed, the first with: " + (*itBroken)["error"].get<std::string>());
+  }
+  const double fElapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - sStart).count();
+  return {{"cmd", "survey"}, {"first", nFirst}, {"last", nLast}, {"seeds", nSeeds}, {"seconds", std::round(fElapsed)}};
+}
+
+const bool kRegistered = [] {
+  CLab::Commands().emplace("survey", &CmdSurvey);
+  return true;
+}();
+
+}  // namespace
+}  // namespace Game

@@ -107,5 +107,4 @@ void BM_LandingOnLevel45(benchmark::State& state) {
 // Each round reloads the level (untimed), so a fixed number of rounds keeps the run short.
 BENCHMARK(BM_LandingOnLevel45)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
-
 }  // namespace

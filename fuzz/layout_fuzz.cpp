@@ -88,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(s.nRow >= 0 && s.nRow < sLayout.nRows && s.nColumn >= 0 && s.nColumn < kColumns, "cell %d %d of %d rows",
                s.nColumn, s.nRow, sLayout.nRows);
     FUZZ_CHECK(!(s.nRow % 2 == 1 && s.nColumn == kColumns - 1), "a bubble outside the field at row %d", s.nRow);
-    FUZZ_CHECK(n == 0 || s.nRow * kColumns + s.nColumn >
-                             sLayout.rCells[n - 1].nRow * kColumns + sLayout.rCells[n - 1].nColumn,
-               "cell %d %d is not after the one before", s.nColumn, s.nRow);
+    FUZZ_CHECK(
+        n == 0 || s.nRow * kColumns + s.nColumn > sLayout.rCells[n - 1].nRow * kColumns + sLayout.rCells[n - 1].nColumn,
+        "cell %d %d is not after the one before", s.nColumn, s.nRow);
     FUZZ_CHECK(CLevelFormat::IsColoured(s.type) == (s.colour != COLOUR::NO_COLOUR), "type %d with colour %d",
                static_cast<int>(s.type), static_cast<int>(s.colour));
     FUZZ_CHECK(++nPerRow[static_cast<std::size_t>(s.nRow)] <= kColumns, "row %d holds more than 11 cells", s.nRow);

@@ -27,7 +27,8 @@ void CheckEchoed(const std::string& szKey, const std::string& szText) {
   const std::string szWritten = App::ReportText(sLine);
   FUZZ_CHECK(szWritten.find('\n') == std::string::npos, "a report line holds a line break");
   const nlohmann::json sRead = nlohmann::json::parse(szWritten, nullptr, false);
-  FUZZ_CHECK(sRead.is_object() && sRead[szKey].is_string(), "the report line does not read back: %s", szWritten.c_str());
+  FUZZ_CHECK(sRead.is_object() && sRead[szKey].is_string(), "the report line does not read back: %s",
+             szWritten.c_str());
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ std::string Read(const fs::path& file) {
 // Every key that could hold a value: those of the file, as JSON reads them, and the game's own.
 std::set<std::string> Keys(const std::string& text) {
   std::set<std::string> keys = {"CurrentLevel", "HighestLevel", "CurrentSection", "MusicTrack", "Music Track",
-                                "Sound Volume", "Music Volume", "GDPR",         "HiScore_0",  "Stars_0"};
+                                "Sound Volume", "Music Volume", "GDPR",           "HiScore_0",  "Stars_0"};
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_object()) {
     for (const auto& item : json.items()) keys.insert(item.key());
@@ -66,7 +66,9 @@ struct Value {
 Value Get(const engine::Settings& settings, const std::string& key) {
   // Fallbacks no store would hold, so that "absent" and "of another type" show.
   return {settings.HasKey(key), settings.GetInt(key, -1234567), settings.GetFloat(key, -1.5e-38f),
-          settings.GetString(key, "\x01" "absent")};
+          settings.GetString(key,
+                             "\x01"
+                             "absent")};
 }
 
 }  // namespace

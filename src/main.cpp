@@ -8,7 +8,6 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/circle_collider.h"
-#include "engine/services/device.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
@@ -16,6 +15,7 @@
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui.h"
+#include "engine/services/device.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ class QuitOnBack : public Component {
   }
 };
 
-SceneObject* AddSprite(Scene& scene, const std::string& name, const std::string& art, Vec2 at,
-                       const std::string& layer, Color tint = {}) {
+SceneObject* AddSprite(Scene& scene, const std::string& name, const std::string& art, Vec2 at, const std::string& layer,
+                       Color tint = {}) {
   SceneObject* object = scene.CreateObject(name);
   object->GetTransform().SetPosition({at.x, at.y, 0.0f});
   auto* sprite = object->AddComponent<SpriteRenderer>(Sprite::Load(art));
@@ -66,9 +66,9 @@ void BuildTestScene(Scene& scene) {
   // Three balls: tinted, half transparent, and one above the others in its layer.
   const Color tints[] = {{1.0f, 0.3f, 0.3f, 1.0f}, {0.3f, 0.6f, 1.0f, 0.6f}, {0.4f, 1.0f, 0.4f, 1.0f}};
   for (int i = 0; i < 3; ++i) {
-    SceneObject* ball = AddSprite(scene, "Ball " + std::to_string(i + 1), "engine-test/ball",
-                                  {-1.0f + 1.0f * static_cast<float>(i), 1.5f + 0.3f * static_cast<float>(i)},
-                                  "Bubbles", tints[i]);
+    SceneObject* ball =
+        AddSprite(scene, "Ball " + std::to_string(i + 1), "engine-test/ball",
+                  {-1.0f + 1.0f * static_cast<float>(i), 1.5f + 0.3f * static_cast<float>(i)}, "Bubbles", tints[i]);
     ball->GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f});
     ball->GetComponent<SpriteRenderer>()->SetSortingOrder(i == 1 ? 5 : 0);
     ball->AddComponent<physics::CircleCollider>(0.4f);
@@ -86,7 +86,8 @@ void BuildTestScene(Scene& scene) {
   };
   spin->AddState("Spin", spinning);
 
-  SceneObject* ring = AddSprite(scene, "Ring", "engine-test/ring", {2.6f, 4.2f}, "Foreground", {1.0f, 0.8f, 0.2f, 1.0f});
+  SceneObject* ring =
+      AddSprite(scene, "Ring", "engine-test/ring", {2.6f, 4.2f}, "Foreground", {1.0f, 0.8f, 0.2f, 1.0f});
   auto* blink = ring->AddComponent<Animator>();
   AnimatorState blinking;
   blinking.frames = {Sprite::Load("engine-test/ring"), Sprite::Load("engine-test/ball")};

@@ -42,9 +42,8 @@ class CSingleton : public engine::Component {
         T* rMade = rObject->AddComponent<T>();
         _instance = rMade;
         rScenes.MarkPersistent(rObject);
-        engine::Log(engine::LogLevel::Info, "[CSingleton] An instance of " + szType +
-                                                " is needed in the scene, so '" + rObject->ToString() +
-                                                "' was created to survive scene loads.");
+        engine::Log(engine::LogLevel::Info, "[CSingleton] An instance of " + szType + " is needed in the scene, so '" +
+                                                rObject->ToString() + "' was created to survive scene loads.");
       } else {
         engine::Log(engine::LogLevel::Info,
                     "[CSingleton] Using instance already created: " + sFound.front()->Object().Name());

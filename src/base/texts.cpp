@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "engine/services/device.h"
 #include "engine/render/assets.h"
+#include "engine/services/device.h"
 
 namespace {
 

@@ -22,9 +22,16 @@ constexpr const char* SCENE_MAP_NAME = "Map";
 
 // Canvas positions of the ten buttons: two rows of four and two in the middle below.
 constexpr std::array<engine::Vec3, CSection::nLevelsPreSection> BUTTON_POSITIONS = {{
-    {-186.0f, 197.0f, 0.0f}, {-62.0f, 197.0f, 0.0f}, {62.0f, 197.0f, 0.0f}, {186.0f, 197.0f, 0.0f},
-    {-186.0f, 32.0f, 0.0f},  {-62.0f, 32.0f, 0.0f},  {62.0f, 32.0f, 0.0f},  {186.0f, 32.0f, 0.0f},
-    {-62.0f, -133.0f, 0.0f}, {62.0f, -133.0f, 0.0f},
+    {-186.0f, 197.0f, 0.0f},
+    {-62.0f, 197.0f, 0.0f},
+    {62.0f, 197.0f, 0.0f},
+    {186.0f, 197.0f, 0.0f},
+    {-186.0f, 32.0f, 0.0f},
+    {-62.0f, 32.0f, 0.0f},
+    {62.0f, 32.0f, 0.0f},
+    {186.0f, 32.0f, 0.0f},
+    {-62.0f, -133.0f, 0.0f},
+    {62.0f, -133.0f, 0.0f},
 }};
 
 void ShowSection(std::int32_t nSection) {
@@ -35,8 +42,8 @@ void ShowSection(std::int32_t nSection) {
 }  // namespace
 
 const std::array<const char*, CSection::TOTAL_SECTIONS> CSection::SectionNames = {
-    TrNoop("Bubbles"), TrNoop("Stone"), TrNoop("Glass"),    TrNoop("Mystery"), TrNoop("Spikes"),
-    TrNoop("Electric"), TrNoop("Evil"),  TrNoop("Swap"), TrNoop("Poison"),  TrNoop("Drip")};
+    TrNoop("Bubbles"),  TrNoop("Stone"), TrNoop("Glass"), TrNoop("Mystery"), TrNoop("Spikes"),
+    TrNoop("Electric"), TrNoop("Evil"),  TrNoop("Swap"),  TrNoop("Poison"),  TrNoop("Drip")};
 
 void CSection::OnClickLeft() { ShowSection(Game::CLevels::CurrentSection() - 1); }
 

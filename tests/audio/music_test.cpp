@@ -67,12 +67,12 @@ TEST(ScoreTest, ReadsNotesInSequenceWithRepeatsChordsAndGrids) {
   const auto bars = On(s, 0, 0.0, 8.0);
   ASSERT_EQ(bars.size(), 9u);  // C D, E G E G, three in the chord
   EXPECT_EQ(bars[0].key, 60);
-  EXPECT_DOUBLE_EQ(bars[1].start, 1.0);  // lengths carry on: D4 is one beat too
+  EXPECT_DOUBLE_EQ(bars[1].start, 1.0);   // lengths carry on: D4 is one beat too
   EXPECT_DOUBLE_EQ(bars[1].length, 0.5);  // held for the gate
   EXPECT_DOUBLE_EQ(bars[2].start, 4.0);   // after the two-beat rest
   EXPECT_EQ(bars[3].velocity, 100);
   EXPECT_EQ(bars[4].velocity, 80);
-  EXPECT_DOUBLE_EQ(bars[5].start, 5.5);   // the repeat
+  EXPECT_DOUBLE_EQ(bars[5].start, 5.5);  // the repeat
   for (int i = 6; i < 9; ++i) EXPECT_DOUBLE_EQ(bars[i].start, 6.0);
 
   // Drums: a grid of half beats, one hat accented and one soft.
@@ -352,8 +352,8 @@ TEST(VorbisClipTest, AMissingOrForeignFileIsOneErrorLine) {
     std::filesystem::path file;
     const char* message;
   };
-  for (const Case& c : {Case{"/nonexistent/track.ogg", "music file not found"},
-                        Case{foreign, "not an Ogg Vorbis file"}}) {
+  for (const Case& c :
+       {Case{"/nonexistent/track.ogg", "music file not found"}, Case{foreign, "not an Ogg Vorbis file"}}) {
     std::string error;
     EXPECT_FALSE(LoadVorbisClip("x", c.file, &error)) << c.file;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;

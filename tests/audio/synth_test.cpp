@@ -30,8 +30,8 @@ TEST(SynthTest, WavesHaveTheirShapeAndStayInRange) {
     Wave wave;
     float rms;
   };
-  for (const Case c : {Case{Wave::Sine, 0.7071f}, Case{Wave::Square, 1.0f}, Case{Wave::Saw, 0.577f},
-                       Case{Wave::Triangle, 0.577f}}) {
+  for (const Case c :
+       {Case{Wave::Sine, 0.7071f}, Case{Wave::Square, 1.0f}, Case{Wave::Saw, 0.577f}, Case{Wave::Triangle, 0.577f}}) {
     const Signal s = Tone(c.wave, 441.0f, 1.0f);
     EXPECT_EQ(s.samples.size(), 44100u);
     EXPECT_NEAR(Rms(s), c.rms, 0.03f) << static_cast<int>(c.wave);
@@ -79,7 +79,7 @@ TEST(SynthTest, EnvelopesFollowTheirStages) {
   EXPECT_FLOAT_EQ(adsr.At(0.05f, 1.0f), 0.5f);   // half way up
   EXPECT_FLOAT_EQ(adsr.At(0.15f, 1.0f), 0.75f);  // half way down to sustain
   EXPECT_FLOAT_EQ(adsr.At(0.5f, 1.0f), 0.5f);
-  EXPECT_FLOAT_EQ(adsr.At(0.9f, 1.0f), 0.25f);   // half way through the release
+  EXPECT_FLOAT_EQ(adsr.At(0.9f, 1.0f), 0.25f);  // half way through the release
   EXPECT_NEAR(adsr.At(1.0f, 1.0f), 0.0f, 1e-6f);
   const ExpEnvelope e{0.0f, 0.1f};
   EXPECT_FLOAT_EQ(e.At(0.0f), 1.0f);

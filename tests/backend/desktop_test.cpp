@@ -37,13 +37,13 @@ TEST(Device, LocaleLanguageTakesLcAllThenLcMessagesThenLang) {
   const Case cases[] = {
       {"de_DE.UTF-8", "fr_FR.UTF-8", "it_IT.UTF-8", "de"},
       {nullptr, "fr_FR.UTF-8", "it_IT.UTF-8", "fr"},
-      {"", "", "it_IT.UTF-8", "it"},        // empty counts as unset
+      {"", "", "it_IT.UTF-8", "it"},  // empty counts as unset
       {nullptr, nullptr, "pt_BR", "pt"},
       {"C", nullptr, "de_DE.UTF-8", "en"},  // C decides, it does not fall through
       {"POSIX", "de_DE", "de_DE", "en"},
       {nullptr, "C.UTF-8", "bg_BG.UTF-8", "en"},
       {nullptr, nullptr, "el_GR.UTF-8", "el"},
-      {nullptr, nullptr, nullptr, ""},      // nothing set: the backend's locales decide
+      {nullptr, nullptr, nullptr, ""},  // nothing set: the backend's locales decide
       {"", nullptr, "", ""},
   };
   for (const Case& c : cases) {
@@ -110,9 +110,9 @@ class WindowRunTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    folder_ = std::filesystem::temp_directory_path() /
-              ("hexpop-window-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("hexpop-window-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }

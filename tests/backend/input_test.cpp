@@ -2,9 +2,9 @@
 #include <functional>
 
 #include "engine/physics/circle_collider.h"
-#include "engine/services/adverts.h"
 #include "engine/render/canvas.h"
 #include "engine/render/ui.h"
+#include "engine/services/adverts.h"
 #include "platform_fixture.h"
 
 namespace platform_test {
@@ -283,11 +283,17 @@ TEST_F(InputTest, TheLastDeviceIsThatOfTheLatestPress) {
   };
   const SStep steps[] = {
       {[&] { input.ScriptKeyDown(Key::Left); }, InputDevice::Keys},
-      {[&] { input.ScriptPress({10.0f, 10.0f}); }, InputDevice::Pointer},
+      {[&] {
+         input.ScriptPress({10.0f, 10.0f});
+       },
+       InputDevice::Pointer},
       {[&] { input.ScriptKeyUp(Key::Left); }, InputDevice::Pointer},
       {[&] { input.ScriptPadAxis(PadAxis::LeftX, 0.3f); }, InputDevice::Pointer},
       {[&] { input.ScriptPadAxis(PadAxis::LeftX, -0.9f); }, InputDevice::Pad},
-      {[&] { input.ScriptDrag({20.0f, 10.0f}); }, InputDevice::Pad},
+      {[&] {
+         input.ScriptDrag({20.0f, 10.0f});
+       },
+       InputDevice::Pad},
       {[&] { input.ScriptKeyTap(Key::Tab); }, InputDevice::Keys},
       {[&] { input.ScriptPadTap(PadButton::A); }, InputDevice::Pad},
   };

@@ -80,7 +80,8 @@ class PlatformTest : public ::testing::Test {
   SDL_Color Pixel(int x, int y) {
     auto& renderer = static_cast<backend::NullRenderer&>(platform->GetRenderer());
     SDL_Surface* s = renderer.Surface();
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
     SDL_Color c{};
     SDL_GetRGB(row[x], s->format, &c.r, &c.g, &c.b);
     c.a = 255;

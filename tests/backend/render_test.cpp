@@ -79,7 +79,7 @@ TEST_F(PlatformTest, InactiveObjectsAndScaledSpritesDrawAsExpected) {
   child->GetTransform().SetPosition({1.5f, 0.0f, 0.0f});
   child->GetTransform().SetLocalScale({2.0f, 0.5f, 1.0f});
   Frames();
-  EXPECT_TRUE(Near(Pixel(Px(1.5f) + 90, Py(0.0f)), 0, 255, 0));   // twice as wide
+  EXPECT_TRUE(Near(Pixel(Px(1.5f) + 90, Py(0.0f)), 0, 255, 0));  // twice as wide
   EXPECT_TRUE(Near(Pixel(Px(1.5f), Py(0.0f) - 35), 0, 0, 0));    // half as tall
 
   parentSquare->Object().SetActive(false);
@@ -183,7 +183,8 @@ TEST_F(PlatformTest, ScreenshotWritesTheLastFrame) {
   EXPECT_EQ(shot->w, 540);
   EXPECT_EQ(shot->h, 960);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
-  const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + 480 * rgba->pitch);
+  const auto* row =
+      reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + 480 * rgba->pitch);
   EXPECT_EQ(row[270], 0xffff0000u);
   EXPECT_EQ(row[10], 0xff000000u);
   SDL_FreeSurface(rgba);

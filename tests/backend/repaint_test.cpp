@@ -298,7 +298,10 @@ TEST_F(PlatformTest, TheEngineSaysWhenItsNextWorkIsDue) {
       {"a routine waiting a frame", [&] { sprite->StartRoutine(EveryFrame()); }},
       {"a tween", [&] { GetTweens().MoveLocalY(*object, 2.0f, 1.0f); }},
       {"particles", [&] { Scene().CreateObject("Sparks")->AddComponent<ParticleSystem>()->EmitParticles(5); }},
-      {"a held pointer", [&] { GetPlatformInput().ScriptPress({10.0f, 10.0f}); }},
+      {"a held pointer",
+       [&] {
+         GetPlatformInput().ScriptPress({10.0f, 10.0f});
+       }},
   };
   for (const Mover& m : movers) {
     m.start();

@@ -26,9 +26,9 @@ class SdlInputTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    folder_ = std::filesystem::temp_directory_path() /
-              ("hexpop-sdl-input-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("hexpop-sdl-input-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     backend::Options options;
@@ -103,12 +103,12 @@ TEST_F(SdlInputTest, ControllerButtonsAndTheLeftStickArriveAsOnePad) {
     Uint8 button;
     PadButton pad;
   };
-  for (const SCase& c : {SCase{SDL_CONTROLLER_BUTTON_A, PadButton::A}, SCase{SDL_CONTROLLER_BUTTON_B, PadButton::B},
-                         SCase{SDL_CONTROLLER_BUTTON_X, PadButton::X},
-                         SCase{SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
-                         SCase{SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
-                         SCase{SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
-                         SCase{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right}}) {
+  for (const SCase& c :
+       {SCase{SDL_CONTROLLER_BUTTON_A, PadButton::A}, SCase{SDL_CONTROLLER_BUTTON_B, PadButton::B},
+        SCase{SDL_CONTROLLER_BUTTON_X, PadButton::X}, SCase{SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
+        SCase{SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
+        SCase{SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
+        SCase{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right}}) {
     SCOPED_TRACE(static_cast<int>(c.button));
     PushPadButton(SDL_CONTROLLERBUTTONDOWN, c.button);
     Frame();

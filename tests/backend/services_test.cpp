@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/backend/options.h"
+#include "engine/render/assets.h"
 #include "engine/services/adverts.h"
 #include "engine/services/device.h"
 #include "engine/services/web.h"
-#include "engine/render/assets.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -95,8 +95,8 @@ TEST(LocalAdverts, HandlesOutlivingTheServiceDoNothing) {
 
 TEST(Device, LanguageCodesFromLocales) {
   const std::pair<const char*, const char*> cases[] = {
-      {"de_DE.UTF-8", "de"}, {"pt-BR", "pt"}, {"EN", "en"}, {"fr", "fr"}, {"sr@latin", "sr"},
-      {"C", ""},             {"POSIX", ""},   {"", ""},     {"1x", ""},
+      {"de_DE.UTF-8", "de"}, {"pt-BR", "pt"}, {"EN", "en"}, {"fr", "fr"}, {"sr@latin", "sr"}, {"C", ""},
+      {"POSIX", ""},         {"", ""},        {"1x", ""},
   };
   for (const auto& [locale, code] : cases) EXPECT_EQ(Device::LanguageOfLocale(locale), code) << locale;
 }

@@ -12,9 +12,9 @@ TEST_F(PlatformTest, ScreenToWorldAndBackForScreenShapes) {
     float halfWidth;  // world units from the centre to the right edge at half-height 6.4
   };
   const Case cases[] = {
-      {{540, 960}, 3.6f},     // 9:16
-      {{1080, 1920}, 3.6f},   // the same shape, more pixels
-      {{768, 1024}, 4.8f},    // 3:4 tablet
+      {{540, 960}, 3.6f},       // 9:16
+      {{1080, 1920}, 3.6f},     // the same shape, more pixels
+      {{768, 1024}, 4.8f},      // 3:4 tablet
       {{1080, 2520}, 2.7429f},  // 9:21
       {{800, 800}, 6.4f},
   };

@@ -45,7 +45,9 @@ TEST_F(ExtensionMethodsTest, SettersChangeOnlyTheWorldCoordinatesTheyName) {
   o->GetTransform().SetLocalPosition({1, 2, 3});
   const Vec3 start = o->GetTransform().Position();
 
-  auto near = [](Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f && std::abs(a.z - b.z) < 1e-4f; };
+  auto near = [](Vec3 a, Vec3 b) {
+    return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f && std::abs(a.z - b.z) < 1e-4f;
+  };
   CExtensionMethods::SetX(o, -4.0f);
   EXPECT_TRUE(near(o->GetTransform().Position(), {-4.0f, start.y, start.z}));
   CExtensionMethods::SetY(o, 6.0f);

@@ -30,13 +30,13 @@ std::string MoBytes(const std::vector<std::pair<std::string, std::string>>& rPai
   std::string szOriginals;
   std::string szTranslations;
   for (const auto& [szFrom, szTo] : rAll) {
-    szOriginals += Word(static_cast<std::uint32_t>(szFrom.size())) +
-                   Word(nStrings + static_cast<std::uint32_t>(szStrings.size()));
+    szOriginals +=
+        Word(static_cast<std::uint32_t>(szFrom.size())) + Word(nStrings + static_cast<std::uint32_t>(szStrings.size()));
     szStrings += szFrom + '\0';
   }
   for (const auto& [szFrom, szTo] : rAll) {
-    szTranslations += Word(static_cast<std::uint32_t>(szTo.size())) +
-                      Word(nStrings + static_cast<std::uint32_t>(szStrings.size()));
+    szTranslations +=
+        Word(static_cast<std::uint32_t>(szTo.size())) + Word(nStrings + static_cast<std::uint32_t>(szStrings.size()));
     szStrings += szTo + '\0';
   }
   return Word(0x950412deu) + Word(0) + Word(n) + Word(28) + Word(28 + n * 8) + Word(0) + Word(0) + szOriginals +
@@ -109,8 +109,8 @@ TEST(FontChoice, TheMainFontLacksGreekAndCyrillicAndTheFallbackHasThem) {
       const char* szText;
       bool bMain;
     } rCases[] = {
-        {"Level 4 Won", true},     {"Überspringen, Łódź, Țară, ğış", true}, {"Πίστα 4", false},
-        {"Ниво 4\nНапред", false}, {"\xff broken", false},
+        {"Level 4 Won", true},  {"Überspringen, Łódź, Țară, ğış", true}, {"Πίστα 4", false}, {"Ниво 4\nНапред", false},
+        {"\xff broken", false},
     };
     for (const auto& sCase : rCases) {
       EXPECT_EQ(engine::backend::FontDrawsAll(sMain.At(32), sCase.szText), sCase.bMain) << sCase.szText;

@@ -23,12 +23,21 @@ class Recorder : public engine::Component {
   std::function<void(Recorder&)> onStart;
   std::function<void(Recorder&)> onAwake;
 
-  void Awake() override { Note("Awake"); if (onAwake) onAwake(*this); }
+  void Awake() override {
+    Note("Awake");
+    if (onAwake) onAwake(*this);
+  }
   void OnEnable() override { Note("OnEnable"); }
   void OnDisable() override { Note("OnDisable"); }
-  void Start() override { Note("Start"); if (onStart) onStart(*this); }
+  void Start() override {
+    Note("Start");
+    if (onStart) onStart(*this);
+  }
   void FixedUpdate() override { Note("FixedUpdate"); }
-  void Update() override { Note("Update"); if (onUpdate) onUpdate(*this); }
+  void Update() override {
+    Note("Update");
+    if (onUpdate) onUpdate(*this);
+  }
   void LateUpdate() override { Note("LateUpdate"); }
   void OnDestroy() override { Note("OnDestroy"); }
 

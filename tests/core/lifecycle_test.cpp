@@ -96,8 +96,8 @@ TEST_F(LifecycleTest, ComponentThatDestroysItsObjectInUpdate) {
   j.clear();
   engine.RunFrame();
   // Off at once (both components), the rest of the frame goes on, deletion at its end.
-  EXPECT_EQ(From(j, "a"), (Journal{"a1.Start", "a2.Start", "a1.Update", "a1.OnDisable", "a2.OnDisable",
-                                    "a1.OnDestroy", "a2.OnDestroy"}));
+  EXPECT_EQ(From(j, "a"), (Journal{"a1.Start", "a2.Start", "a1.Update", "a1.OnDisable", "a2.OnDisable", "a1.OnDestroy",
+                                   "a2.OnDestroy"}));
   EXPECT_EQ(From(j, "b.").size(), 3u);  // Start, Update, LateUpdate
   EXPECT_FALSE(ref);
   EXPECT_EQ(Active().Objects().size(), 1u);

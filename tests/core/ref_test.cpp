@@ -9,9 +9,7 @@ namespace coretest {
 namespace {
 
 // A component on an object of the engine's active scene.
-Host* MakeHost(engine::Engine& engine) {
-  return engine.scenes.Active().CreateObject("host")->AddComponent<Host>();
-}
+Host* MakeHost(engine::Engine& engine) { return engine.scenes.Active().CreateObject("host")->AddComponent<Host>(); }
 
 // Deletes the component at once, so that its slot is free for the next one.
 void DestroyNow(engine::Engine& engine, Host* host) {

@@ -37,9 +37,7 @@ TEST_F(ScenesTest, LoadReplacesTheActiveSceneAtTheEndOfTheFrame) {
   engine.AddSubsystem(&watcher);
   Make("old");
   SceneObject* probe = Make("probe");
-  probe->AddComponent<Recorder>(j, "probe")->onUpdate = [this](Recorder&) {
-    EXPECT_TRUE(engine.scenes.Load("One"));
-  };
+  probe->AddComponent<Recorder>(j, "probe")->onUpdate = [this](Recorder&) { EXPECT_TRUE(engine.scenes.Load("One")); };
   engine.RunFrame();
   EXPECT_EQ(Only(j, "probe.LateUpdate").size(), 1u) << "the old scene finishes its frame";
   EXPECT_EQ(Active().Name(), "One");

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <functional>
-#include <cstdint>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -298,35 +298,35 @@ bool MakeDevice(const fs::path& at, std::string& why) {
   return true;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, NotARegularFile,
-    ::testing::Values(
-        OddPath{"Fifo",
-                [](const fs::path&, const fs::path& f, std::string&) { return ::mkfifo(f.c_str(), 0600) == 0; }},
-        OddPath{"Folder", [](const fs::path&, const fs::path& f, std::string&) { return fs::create_directory(f); }},
-        OddPath{"Device", [](const fs::path&, const fs::path& f, std::string& why) { return MakeDevice(f, why); }},
-        OddPath{"LinkToAFifo",
-                [](const fs::path& d, const fs::path& f, std::string&) {
-                  fs::create_symlink("pipe", f);
-                  return ::mkfifo((d / "pipe").c_str(), 0600) == 0;
-                }},
-        OddPath{"LinkToAFolder",
-                [](const fs::path& d, const fs::path& f, std::string&) {
-                  fs::create_symlink(d / "folder", f);
-                  return fs::create_directory(d / "folder");
-                }},
-        OddPath{"LinkToADevice",
-                [](const fs::path& d, const fs::path& f, std::string& why) {
-                  fs::create_symlink("device", f);
-                  return MakeDevice(d / "device", why);
-                }},
-        OddPath{"LoopOfLinks",
-                [](const fs::path& d, const fs::path& f, std::string&) {
-                  fs::create_symlink("other", f);
-                  fs::create_symlink("settings.json", d / "other");
-                  return true;
-                }}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularFile,
+                         ::testing::Values(OddPath{"Fifo", [](const fs::path&, const fs::path& f,
+                                                              std::string&) { return ::mkfifo(f.c_str(), 0600) == 0; }},
+                                           OddPath{"Folder", [](const fs::path&, const fs::path& f,
+                                                                std::string&) { return fs::create_directory(f); }},
+                                           OddPath{"Device", [](const fs::path&, const fs::path& f,
+                                                                std::string& why) { return MakeDevice(f, why); }},
+                                           OddPath{"LinkToAFifo",
+                                                   [](const fs::path& d, const fs::path& f, std::string&) {
+                                                     fs::create_symlink("pipe", f);
+                                                     return ::mkfifo((d / "pipe").c_str(), 0600) == 0;
+                                                   }},
+                                           OddPath{"LinkToAFolder",
+                                                   [](const fs::path& d, const fs::path& f, std::string&) {
+                                                     fs::create_symlink(d / "folder", f);
+                                                     return fs::create_directory(d / "folder");
+                                                   }},
+                                           OddPath{"LinkToADevice",
+                                                   [](const fs::path& d, const fs::path& f, std::string& why) {
+                                                     fs::create_symlink("device", f);
+                                                     return MakeDevice(d / "device", why);
+                                                   }},
+                                           OddPath{"LoopOfLinks",
+                                                   [](const fs::path& d, const fs::path& f, std::string&) {
+                                                     fs::create_symlink("other", f);
+                                                     fs::create_symlink("settings.json", d / "other");
+                                                     return true;
+                                                   }}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A symbolic link is written through: the file it points at is replaced, the link stays.
 struct LinkCase {
@@ -344,8 +344,8 @@ TEST_P(StoreBehindALink, IsWrittenThroughAndTheLinkStays) {
   const fs::path target = dir / "real" / "store.json";
   if (GetParam().targetExists) {
     WriteFile(target, R"({"HighestLevel": 3})");
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::others_read);
+    fs::permissions(target,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   }
   for (const auto& [name, to] : GetParam().links) fs::create_symlink(to, dir / name);
 
@@ -368,15 +368,12 @@ TEST_P(StoreBehindALink, IsWrittenThroughAndTheLinkStays) {
   EXPECT_EQ(beside, (std::vector<std::string>{"store.json", "store.json.lock"})) << "the lock sits by the file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StoreBehindALink,
-                         ::testing::Values(LinkCase{"ToAFile", {{"settings.json", "real/store.json"}}, true},
-                                           LinkCase{"ThroughTwoLinks",
-                                                    {{"middle", "real/store.json"}, {"settings.json", "middle"}},
-                                                    true},
-                                           LinkCase{"ToAFileNotYetMade",
-                                                    {{"settings.json", "real/store.json"}},
-                                                    false}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StoreBehindALink,
+    ::testing::Values(LinkCase{"ToAFile", {{"settings.json", "real/store.json"}}, true},
+                      LinkCase{"ThroughTwoLinks", {{"middle", "real/store.json"}, {"settings.json", "middle"}}, true},
+                      LinkCase{"ToAFileNotYetMade", {{"settings.json", "real/store.json"}}, false}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- Files it may not read, saves that fail -----------------------------------------------
 
@@ -472,32 +469,33 @@ TEST_P(SaveThatFails, IsLoggedOnceAndLeavesTheStoreAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SaveThatFails,
-    ::testing::Values(
-        FailingSave{"FolderIsAFile", false,
-                    [](const fs::path& d) {
-                      WriteFile(d / "plain", "a file, not a folder");
-                      return d / "plain" / "settings.json";
-                    },
-                    {}},
-        FailingSave{"ReadOnlyFolder", true,
-                    [](const fs::path& d) {
-                      fs::create_directories(d / "ro");
-                      WriteFile(d / "ro" / "settings.json", R"({"HighestLevel": 2})");
-                      ::chmod((d / "ro").c_str(), 0555);
-                      return d / "ro" / "settings.json";
-                    },
-                    {}},
-        // A full disk: writes beyond a few bytes fail, as they do when no block is left.
-        FailingSave{"DiskFull", false,
-                    [](const fs::path& d) {
-                      WriteFile(d / "settings.json", R"({"HighestLevel": 2})");
-                      return d / "settings.json";
-                    },
-                    [] {
-                      ::signal(SIGXFSZ, SIG_IGN);
-                      const rlimit small{4096, 4096};
-                      ::setrlimit(RLIMIT_FSIZE, &small);
-                    }}),
+    ::testing::Values(FailingSave{"FolderIsAFile",
+                                  false,
+                                  [](const fs::path& d) {
+                                    WriteFile(d / "plain", "a file, not a folder");
+                                    return d / "plain" / "settings.json";
+                                  },
+                                  {}},
+                      FailingSave{"ReadOnlyFolder",
+                                  true,
+                                  [](const fs::path& d) {
+                                    fs::create_directories(d / "ro");
+                                    WriteFile(d / "ro" / "settings.json", R"({"HighestLevel": 2})");
+                                    ::chmod((d / "ro").c_str(), 0555);
+                                    return d / "ro" / "settings.json";
+                                  },
+                                  {}},
+                      // A full disk: writes beyond a few bytes fail, as they do when no block is left.
+                      FailingSave{"DiskFull", false,
+                                  [](const fs::path& d) {
+                                    WriteFile(d / "settings.json", R"({"HighestLevel": 2})");
+                                    return d / "settings.json";
+                                  },
+                                  [] {
+                                    ::signal(SIGXFSZ, SIG_IGN);
+                                    const rlimit small{4096, 4096};
+                                    ::setrlimit(RLIMIT_FSIZE, &small);
+                                  }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // --- File modes ---------------------------------------------------------------------------

@@ -53,8 +53,12 @@ TEST_F(SettingsTest, FloatsAreWrittenInTheirShortestFormAndReadBackExactly) {
     float fValue;
     const char* szText;
   };
-  const SCase rCases[] = {{0.3f, "0.3"}, {0.6f, "0.6"}, {0.49999991f, "0.4999999"}, {1e-7f, "1e-07"},
-                          {3.4028235e38f, "3.4028234663852886e+38"}, {-2.5f, "-2.5"}};
+  const SCase rCases[] = {{0.3f, "0.3"},
+                          {0.6f, "0.6"},
+                          {0.49999991f, "0.4999999"},
+                          {1e-7f, "1e-07"},
+                          {3.4028235e38f, "3.4028234663852886e+38"},
+                          {-2.5f, "-2.5"}};
   {
     Settings s(file);
     for (std::size_t n = 0; n < std::size(rCases); ++n) s.SetFloat("f" + std::to_string(n), rCases[n].fValue);
@@ -149,8 +153,7 @@ TEST_P(DamagedFile, IsKeptAsideBeforeItIsOverwritten) {
 INSTANTIATE_TEST_SUITE_P(Contents, DamagedFile,
                          ::testing::Values(std::string("\x89PNG\r\n\x1a\n garbage \xff\xfe", 18),
                                            R"({"CurrentLevel": 12, "HighestLevel": 1)",  // truncated
-                                           R"({"CurrentLevel": 12, "High)", "", "[1, 2, 3]", "42",
-                                           "not json at all"),
+                                           R"({"CurrentLevel": 12, "High)", "", "[1, 2, 3]", "42", "not json at all"),
                          ContentsName);
 
 TEST_F(SettingsTest, ASecondDamagedFileTakesTheNextFreeName) {
@@ -191,8 +194,10 @@ TEST_F(SettingsTest, DefaultFileFollowsTheEnvironmentThenThePreferenceFolder) {
 
   const char* names[] = {"HEXPOP_SETTINGS", "XDG_DATA_HOME", "HOME"};
   for (int i = 0; i < 3; ++i) {
-    if (saved[i] != nullptr) ::setenv(names[i], keep[i].c_str(), 1);
-    else ::unsetenv(names[i]);
+    if (saved[i] != nullptr)
+      ::setenv(names[i], keep[i].c_str(), 1);
+    else
+      ::unsetenv(names[i]);
   }
 }
 

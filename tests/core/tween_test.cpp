@@ -19,9 +19,9 @@ struct Fader : engine::Component, engine::AlphaTarget {
 };
 
 constexpr Ease kAllEases[] = {
-    Ease::Linear,    Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad,   Ease::InCubic,    Ease::OutCubic,
-    Ease::InOutCubic, Ease::InCirc,   Ease::OutCirc,    Ease::InOutCirc,   Ease::InExpo,     Ease::OutExpo,
-    Ease::InOutExpo, Ease::InBack,    Ease::OutBack,    Ease::InOutBack,   Ease::InBounce,   Ease::OutBounce,
+    Ease::Linear,      Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad,    Ease::InCubic,  Ease::OutCubic,
+    Ease::InOutCubic,  Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InExpo,   Ease::OutExpo,
+    Ease::InOutExpo,   Ease::InBack,    Ease::OutBack,    Ease::InOutBack,    Ease::InBounce, Ease::OutBounce,
     Ease::InOutBounce, Ease::InElastic, Ease::OutElastic, Ease::InOutElastic,
 };
 
@@ -91,10 +91,10 @@ TEST_F(TweenTest, EachKindMovesOnlyWhatItNames) {
   parent->GetTransform().SetLocalPosition({10, 0, 0});
   SceneObject* child = Make("child", parent);
   child->GetTransform().SetLocalPosition({1, 1, 0});
-  tweens.MoveX(*child, 20.0f, 0.1f);          // world x
-  tweens.MoveLocalY(*child, 4.0f, 0.1f);      // local y
-  tweens.Scale(*object, {2, 3, 1}, 0.1f);     // local scale
-  tweens.RotateZ(*object, 450.0f, 0.1f);      // no wrapping: a spin and a quarter
+  tweens.MoveX(*child, 20.0f, 0.1f);       // world x
+  tweens.MoveLocalY(*child, 4.0f, 0.1f);   // local y
+  tweens.Scale(*object, {2, 3, 1}, 0.1f);  // local scale
+  tweens.RotateZ(*object, 450.0f, 0.1f);   // no wrapping: a spin and a quarter
   float value = 0.0f;
   tweens.Value(*object, 10.0f, 20.0f, 0.1f, [&](float v) { value = v; });
   Frames(8);

@@ -83,14 +83,16 @@ TEST(MusicTracksTest, AMissingOrBrokenFileIsOneErrorLine) {
   EXPECT_NE(szError.find("be_happy.ogg"), std::string::npos) << szError;
   EXPECT_EQ(szError.find('\n'), std::string::npos);
 
-  const std::filesystem::path sTrack = std::filesystem::temp_directory_path() / ("hexpop_broken_" + std::to_string(::getpid()) + ".ogg");
+  const std::filesystem::path sTrack =
+      std::filesystem::temp_directory_path() / ("hexpop_broken_" + std::to_string(::getpid()) + ".ogg");
   std::ofstream(sTrack) << "OggS but not really";
   EXPECT_FALSE(LoadMusicTrack(sTrack, szError));
   EXPECT_NE(szError.find(": not an Ogg Vorbis file"), std::string::npos) << szError;
   std::filesystem::remove(sTrack);
 
   // A broken score fails the build's rendering with one line naming the place.
-  const std::filesystem::path sFile = std::filesystem::temp_directory_path() / ("hexpop_broken_" + std::to_string(::getpid()) + ".notes");
+  const std::filesystem::path sFile =
+      std::filesystem::temp_directory_path() / ("hexpop_broken_" + std::to_string(::getpid()) + ".notes");
   std::ofstream(sFile) << "tempo 120\nchannel 1 program 0\npattern p channel 1\nQ4:4\nend\n";
   const engine::music::ParseResult sResult = engine::music::LoadScore(sFile);
   EXPECT_FALSE(sResult);

@@ -12,7 +12,8 @@ class SoundManagerTest : public ::testing::Test {
     engine::SceneObject* rObject = m_sWorld.m_sEngine.scenes.Active().CreateObject("SoundManager");
     std::vector<engine::AudioSource*> rSources;
     for (int n = 0; n < nSources; ++n) {
-      rSources.push_back(m_sWorld.m_sEngine.scenes.Active().CreateObject("Source", rObject)->AddComponent<engine::AudioSource>());
+      rSources.push_back(
+          m_sWorld.m_sEngine.scenes.Active().CreateObject("Source", rObject)->AddComponent<engine::AudioSource>());
     }
     CSoundManager* rManager = rObject->AddComponent<CSoundManager>();
     rManager->SoundSources = rSources;
@@ -27,7 +28,7 @@ TEST_F(SoundManagerTest, ABusyPoolDropsTheEffect) {
   CSoundManager* rManager = Build(4);
   std::vector<engine::AudioSource*> rUsed;
   for (int n = 0; n < 4; ++n) rUsed.push_back(rManager->PlaySingle(rManager->ClipPop));
-  EXPECT_EQ(rUsed, rManager->SoundSources);  // in pool order
+  EXPECT_EQ(rUsed, rManager->SoundSources);                     // in pool order
   EXPECT_EQ(rManager->PlaySingle(rManager->ClipPop), nullptr);  // the fifth is not heard
   EXPECT_EQ(m_sWorld.m_sAudio.PlayCount("Pop"), 4);
 

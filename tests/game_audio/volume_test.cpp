@@ -44,10 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
     Values, StoredVolumeTest,
     ::testing::Values(SStored{"Absent", std::monostate{}, 0.5f}, SStored{"Quiet", 0.0f, 0.0f},
                       SStored{"Inside", 0.3f, 0.3f}, SStored{"Full", 1.0f, 1.0f}, SStored{"Above", 1.5f, 1.0f},
-                      SStored{"Below", -0.25f, 0.0f}, SStored{"Huge", 3.0e38f, 1.0f},
-                      SStored{"Infinite", INF, 1.0f}, SStored{"MinusInfinite", -INF, 0.0f},
-                      SStored{"NotANumber", std::nanf(""), 0.5f}, SStored{"WholeOne", 1, 1.0f},
-                      SStored{"WholeZero", 0, 0.0f}, SStored{"WholeSeven", 7, 1.0f},
+                      SStored{"Below", -0.25f, 0.0f}, SStored{"Huge", 3.0e38f, 1.0f}, SStored{"Infinite", INF, 1.0f},
+                      SStored{"MinusInfinite", -INF, 0.0f}, SStored{"NotANumber", std::nanf(""), 0.5f},
+                      SStored{"WholeOne", 1, 1.0f}, SStored{"WholeZero", 0, 0.0f}, SStored{"WholeSeven", 7, 1.0f},
                       SStored{"WholeNegative", -3, 0.0f}, SStored{"Text", std::string("loud"), 0.5f}),
     [](const auto& test) { return std::string(test.param.szName); });
 

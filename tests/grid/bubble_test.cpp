@@ -18,9 +18,9 @@ TEST(GridColours, LightenedColoursOfThePalette) {
     int colour;
     engine::Color light;
   } cases[] = {
-      {C::NO_COLOUR, {1, 1, 1, 1}},     {C::RED, {1, 0.2f, 0.2f, 1}},   {C::MAGENTA, {1, 0.2f, 1, 1}},
-      {C::ORANGE, {1, 0.7f, 0.4f, 1}},  {C::BROWN, {0.8f, 0.6f, 0.5f, 1}}, {C::TURQUOISE, {0.3f, 0.9f, 0.9f, 1}},
-      {C::YELLOW, {1, 1, 0.2f, 1}},     {C::CYAN, {0.2f, 1, 1, 1}},     {C::GREEN, {0.2f, 1, 0.2f, 1}},
+      {C::NO_COLOUR, {1, 1, 1, 1}},    {C::RED, {1, 0.2f, 0.2f, 1}},      {C::MAGENTA, {1, 0.2f, 1, 1}},
+      {C::ORANGE, {1, 0.7f, 0.4f, 1}}, {C::BROWN, {0.8f, 0.6f, 0.5f, 1}}, {C::TURQUOISE, {0.3f, 0.9f, 0.9f, 1}},
+      {C::YELLOW, {1, 1, 0.2f, 1}},    {C::CYAN, {0.2f, 1, 1, 1}},        {C::GREEN, {0.2f, 1, 0.2f, 1}},
       {C::PINK, {1, 0.5f, 0.9f, 1}},
   };
   for (const auto& c : cases) {
@@ -84,8 +84,8 @@ TEST_F(GridTest, TypeTests) {
     bool coloured;
     bool touchable;
   } cases[] = {
-      {CBubble::COLOURED, true, true}, {CBubble::STONE, false, false},   {CBubble::GLASS, false, false},
-      {CBubble::SWAP, true, false},    {CBubble::MYSTERY, true, true},   {CBubble::EVIL, false, false},
+      {CBubble::COLOURED, true, true},   {CBubble::STONE, false, false},  {CBubble::GLASS, false, false},
+      {CBubble::SWAP, true, false},      {CBubble::MYSTERY, true, true},  {CBubble::EVIL, false, false},
       {CBubble::ELECTRIC, false, false}, {CBubble::SPIKES, false, false},
   };
   CBubble* b = CBubble::SpawnStone(nullptr, {});
@@ -220,11 +220,11 @@ TEST(GridLayers, AShotMeetsBubblesOnlyAndGemsMeetTheirCatchers) {
     const char* b;
     bool meet;
   } pairs[] = {
-      {L::SHOOTER, L::BUBBLE, true}, {L::SHOOTER, L::SHOOTER, false}, {L::SHOOTER, L::GEM, false},
-      {L::SHOOTER, L::HUSK, false},  {L::SHOOTER, L::WALL, false},    {L::SHOOTER, L::DEFAULT, false},
-      {L::BUBBLE, L::BUBBLE, false}, {L::BUBBLE, L::GEM, false},      {L::BUBBLE, L::WALL, false},
-      {L::BUBBLE, L::DEFAULT, false}, {L::GEM, L::GEM, true},         {L::GEM, L::WALL, true},
-      {L::GEM, L::HUSK, true},       {L::GEM, L::DEFAULT, false},     {L::HUSK, L::WALL, false},
+      {L::SHOOTER, L::BUBBLE, true},  {L::SHOOTER, L::SHOOTER, false}, {L::SHOOTER, L::GEM, false},
+      {L::SHOOTER, L::HUSK, false},   {L::SHOOTER, L::WALL, false},    {L::SHOOTER, L::DEFAULT, false},
+      {L::BUBBLE, L::BUBBLE, false},  {L::BUBBLE, L::GEM, false},      {L::BUBBLE, L::WALL, false},
+      {L::BUBBLE, L::DEFAULT, false}, {L::GEM, L::GEM, true},          {L::GEM, L::WALL, true},
+      {L::GEM, L::HUSK, true},        {L::GEM, L::DEFAULT, false},     {L::HUSK, L::WALL, false},
   };
   for (const auto& p : pairs) {
     EXPECT_EQ(world.LayersCollide(p.a, p.b), p.meet) << p.a << " / " << p.b;

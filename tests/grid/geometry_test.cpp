@@ -57,8 +57,8 @@ TEST(GridGeometry, AreaToGridFollowsTheCellBoundaries) {
   };
   for (const AreaCase& c : cases) {
     const CGrid::POS cell = CGrid::AreaToGrid(c.x, c.y);
-    EXPECT_EQ(cell, (CGrid::POS{c.column, c.row})) << "(" << c.x << ", " << c.y << ") gave (" << cell.nColumn
-                                                   << ", " << cell.nRow << ")";
+    EXPECT_EQ(cell, (CGrid::POS{c.column, c.row}))
+        << "(" << c.x << ", " << c.y << ") gave (" << cell.nColumn << ", " << cell.nRow << ")";
     EXPECT_EQ(CGrid::AreaToGrid(engine::Vec2{c.x, c.y}), cell);
   }
 }

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,8 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "full_disk.h"
@@ -119,7 +119,8 @@ TEST_F(LabTest, GenerateIsReproducibleAndReplacesTheEntry) {
 }
 
 TEST_F(LabTest, BadLinesReportTheirLineAndTheRunGoesOn) {
-  const LabRun run = Run("grid\n\n# a comment\nbogus 1\nlevel 100\nlevel two\nlayout 10 5\nlevel 3\ngrid extra\nstats\n");
+  const LabRun run =
+      Run("grid\n\n# a comment\nbogus 1\nlevel 100\nlevel two\nlayout 10 5\nlevel 3\ngrid extra\nstats\n");
   EXPECT_EQ(run.status, 1);
   ASSERT_EQ(run.lines.size(), 8u) << run.errors;
   const int badLines[] = {1, 4, 5, 6, 7};

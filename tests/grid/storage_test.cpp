@@ -17,9 +17,8 @@ TEST_F(GridTest, AddingAndRemovingCountsOnlyColouredKinds) {
     CBubble::TYPE type;
     bool counted;
   } kinds[] = {
-      {CBubble::COLOURED, true}, {CBubble::SWAP, true},  {CBubble::MYSTERY, true},
-      {CBubble::STONE, false},   {CBubble::GLASS, false}, {CBubble::EVIL, false},
-      {CBubble::ELECTRIC, false}, {CBubble::SPIKES, false},
+      {CBubble::COLOURED, true}, {CBubble::SWAP, true},  {CBubble::MYSTERY, true},   {CBubble::STONE, false},
+      {CBubble::GLASS, false},   {CBubble::EVIL, false}, {CBubble::ELECTRIC, false}, {CBubble::SPIKES, false},
   };
   int column = 0;
   for (const auto& k : kinds) {

@@ -37,15 +37,13 @@ TEST_F(CrossbowTest, TensionAndAngleOfAPull) {
     float fAngle;
   };
   const Case sCases[] = {
-      {{0.0f, 0.5f}, false, 0.0f, 0.0f},       // finger above the pivot
-      {{0.0f, -0.5f}, true, 0.5f, 0.0f},       // straight below: straight up
-      {{0.0f, -3.0f}, true, 0.8f, 0.0f},       // beyond the full pull
-      {{0.05f, -0.05f}, false, 0.0707f, 0.0f},  // too short: tension kept, no angle
-      {{0.3f, -0.3f}, true, 0.4243f, 45.0f},   // below and right: positive
-      {{-0.3f, -0.3f}, true, 0.4243f, -45.0f},
-      {{1.0f, 0.0f}, true, 0.8f, 85.0f},       // level with the pivot: 90, clamped
-      {{-1.0f, 0.0f}, true, 0.8f, -85.0f},
-      {{2.0f, -0.1f}, true, 0.8f, 85.0f},
+      {{0.0f, 0.5f}, false, 0.0f, 0.0f},                                           // finger above the pivot
+      {{0.0f, -0.5f}, true, 0.5f, 0.0f},                                           // straight below: straight up
+      {{0.0f, -3.0f}, true, 0.8f, 0.0f},                                           // beyond the full pull
+      {{0.05f, -0.05f}, false, 0.0707f, 0.0f},                                     // too short: tension kept, no angle
+      {{0.3f, -0.3f}, true, 0.4243f, 45.0f},                                       // below and right: positive
+      {{-0.3f, -0.3f}, true, 0.4243f, -45.0f}, {{1.0f, 0.0f}, true, 0.8f, 85.0f},  // level with the pivot: 90, clamped
+      {{-1.0f, 0.0f}, true, 0.8f, -85.0f},     {{2.0f, -0.1f}, true, 0.8f, 85.0f},
   };
   CCrossbow* rCrossbow = launcher.rCrossbow;
   for (const Case& c : sCases) {
@@ -232,8 +230,7 @@ TEST_F(CrossbowTest, SightsBeyondASideWallAreMirroredOnce) {
   rSights->SetTension(0.5f);
   int nMirrored = 0;
   for (std::size_t n = 0; n < rSights->Sights.size(); ++n) {
-    const engine::Vec3 sStraight =
-        rSights->GetTransform().TransformPoint({0.0f, 0.6f * static_cast<float>(n), 0.0f});
+    const engine::Vec3 sStraight = rSights->GetTransform().TransformPoint({0.0f, 0.6f * static_cast<float>(n), 0.0f});
     const engine::Vec3 sDot = rSights->Sights[n]->GetTransform().Position();
     float fExpected = sStraight.x;
     if (fExpected <= -3.8f) {
@@ -317,13 +314,14 @@ TEST_P(SightsEndTest, DotsEndAtTheFirstTouch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sights, SightsEndTest,
-    ::testing::Values(SSightsEnd{"StraightUpToTheTopEdge", "", {0.0f, -0.5f}},
-                      SSightsEnd{"StraightUpToAStone", "t", {0.0f, -0.5f}},
-                      SSightsEnd{"StraightUpThroughGlassToTheTopEdge", "g", {0.0f, -0.5f}},
-                      SSightsEnd{"OffTheLeftWallToAFullRow", "row", {0.5f, -0.29f}}),
-    [](const ::testing::TestParamInfo<SSightsEnd>& sInfo) { return std::string(sInfo.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Sights, SightsEndTest,
+                         ::testing::Values(SSightsEnd{"StraightUpToTheTopEdge", "", {0.0f, -0.5f}},
+                                           SSightsEnd{"StraightUpToAStone", "t", {0.0f, -0.5f}},
+                                           SSightsEnd{"StraightUpThroughGlassToTheTopEdge", "g", {0.0f, -0.5f}},
+                                           SSightsEnd{"OffTheLeftWallToAFullRow", "row", {0.5f, -0.29f}}),
+                         [](const ::testing::TestParamInfo<SSightsEnd>& sInfo) {
+                           return std::string(sInfo.param.szName);
+                         });
 
 TEST_F(CrossbowTest, PressesOnAnEmptyCrossbowAreIgnored) {
   Counters(5, 5);

@@ -126,8 +126,8 @@ TEST_F(FlightTest, RecordsOnlyEmptyCellsInsideTheWalls) {
   const engine::Vec2 sOccupied = CGrid::GridToArea({3, 4});
   const Case sCases[] = {
       {CGrid::GridToArea({6, 3}), {6, 3}},
-      {sOccupied, {6, 3}},              // a bubble's cell keeps the previous record
-      {{3.8f, -2.0f}, {6, 3}},          // on the limit: strict, nothing recorded
+      {sOccupied, {6, 3}},      // a bubble's cell keeps the previous record
+      {{3.8f, -2.0f}, {6, 3}},  // on the limit: strict, nothing recorded
       {{-3.8f, -2.0f}, {6, 3}},
       {{3.79f, -2.0f}, CGrid::AreaToGrid(3.79f, -2.0f)},
   };

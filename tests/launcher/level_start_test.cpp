@@ -21,8 +21,8 @@ TEST_F(LauncherTest, LevelIntroductionLoadsTheCrossbowAndTheFirstShotResolves) {
   EXPECT_EQ(grid->ShooterTotal(), nShooters);
   EXPECT_EQ(launcher.rShooterNumber->label->Text(), std::to_string(nShooters));
   // The camera followed the rows down: the view's bottom edge is 6.4 below the last row.
-  const float fBottom = launcher.rGameCamera->GetTransform().Position().y -
-                        launcher.rGameCamera->VisibleHeight() * 0.5f;
+  const float fBottom =
+      launcher.rGameCamera->GetTransform().Position().y - launcher.rGameCamera->VisibleHeight() * 0.5f;
   EXPECT_NEAR(fBottom, grid->m_fLowestBubblePositionInGrid - 6.4f, 1e-3f);
   // The launcher moved with it and stays on screen.
   EXPECT_NEAR(launcher.rViewBottom->GetTransform().Position().y, fBottom, 1e-4f);

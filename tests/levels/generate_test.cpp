@@ -124,11 +124,11 @@ TEST(GeneratorCells, EachCodeWritesItsCharacter) {
     CGenerate::SBubble sBubble;
     char ch;
   };
-  for (const SCase& sCase : {SCase{{0, 0}, '.'}, SCase{{0, 5}, '.'}, SCase{{1, 0}, '0'}, SCase{{1, 8}, '8'},
-                             SCase{{2, 0}, 't'}, SCase{{4, 0}, 'g'}, SCase{{5, 0}, 'v'}, SCase{{6, 0}, 'k'},
-                             SCase{{7, 0}, 'e'},
-                             // Kinds and colours the text cannot name still take their cell.
-                             SCase{{1, 9}, '.'}, SCase{{1, -1}, '.'}, SCase{{3, 0}, '.'}, SCase{{8, 2}, '.'}}) {
+  for (const SCase& sCase :
+       {SCase{{0, 0}, '.'}, SCase{{0, 5}, '.'}, SCase{{1, 0}, '0'}, SCase{{1, 8}, '8'}, SCase{{2, 0}, 't'},
+        SCase{{4, 0}, 'g'}, SCase{{5, 0}, 'v'}, SCase{{6, 0}, 'k'}, SCase{{7, 0}, 'e'},
+        // Kinds and colours the text cannot name still take their cell.
+        SCase{{1, 9}, '.'}, SCase{{1, -1}, '.'}, SCase{{3, 0}, '.'}, SCase{{8, 2}, '.'}}) {
     EXPECT_EQ(CGenerate::CellCharacter(sCase.sBubble), sCase.ch)
         << "code " << sCase.sBubble.nType << " colour " << sCase.sBubble.nColour;
   }

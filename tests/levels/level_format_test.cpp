@@ -30,8 +30,8 @@ TEST(LevelFormat, DigitColourDependsOnTheSection) {
     int nSection;
     COLOUR colour;
   };
-  for (const SCase& sCase : {SCase{0, COLOUR::YELLOW}, SCase{1, COLOUR::RED}, SCase{2, COLOUR::BROWN},
-                             SCase{9, COLOUR::YELLOW}}) {
+  for (const SCase& sCase :
+       {SCase{0, COLOUR::YELLOW}, SCase{1, COLOUR::RED}, SCase{2, COLOUR::BROWN}, SCase{9, COLOUR::YELLOW}}) {
     const auto sLayout = ReadInSection("5", sCase.nSection);
     ASSERT_EQ(sLayout.rCells.size(), 1u) << "section " << sCase.nSection;
     EXPECT_EQ(sLayout.rCells[0], (SCell{0, 0, TYPE::COLOURED, sCase.colour})) << "section " << sCase.nSection;
@@ -48,30 +48,26 @@ TEST(LevelFormat, EveryDigitOfSectionZeroIsItsOwnColour) {
 
 TEST(LevelFormat, TypeRunsLastUntilTheNextRunLetter) {
   // "m1 2c3": two mystery bubbles, then an ordinary one; the space takes no cell.
-  EXPECT_EQ(ReadInSection("m1 2c3", 0).rCells,
-            (std::vector<SCell>{{0, 0, TYPE::MYSTERY, COLOUR::MAGENTA},
-                                {1, 0, TYPE::MYSTERY, COLOUR::ORANGE},
-                                {2, 0, TYPE::COLOURED, COLOUR::BROWN}}));
+  EXPECT_EQ(ReadInSection("m1 2c3", 0).rCells, (std::vector<SCell>{{0, 0, TYPE::MYSTERY, COLOUR::MAGENTA},
+                                                                   {1, 0, TYPE::MYSTERY, COLOUR::ORANGE},
+                                                                   {2, 0, TYPE::COLOURED, COLOUR::BROWN}}));
   // A stone inside the run takes a cell and leaves the run going.
-  EXPECT_EQ(ReadInSection("m1t2c3", 0).rCells,
-            (std::vector<SCell>{{0, 0, TYPE::MYSTERY, COLOUR::MAGENTA},
-                                {1, 0, TYPE::STONE, COLOUR::NO_COLOUR},
-                                {2, 0, TYPE::MYSTERY, COLOUR::ORANGE},
-                                {3, 0, TYPE::COLOURED, COLOUR::BROWN}}));
+  EXPECT_EQ(ReadInSection("m1t2c3", 0).rCells, (std::vector<SCell>{{0, 0, TYPE::MYSTERY, COLOUR::MAGENTA},
+                                                                   {1, 0, TYPE::STONE, COLOUR::NO_COLOUR},
+                                                                   {2, 0, TYPE::MYSTERY, COLOUR::ORANGE},
+                                                                   {3, 0, TYPE::COLOURED, COLOUR::BROWN}}));
   // Swap runs, and a run carried over into the next row.
-  EXPECT_EQ(ReadInSection("w0..........0c0", 0).rCells,
-            (std::vector<SCell>{{0, 0, TYPE::SWAP, COLOUR::RED},
-                                {0, 1, TYPE::SWAP, COLOUR::RED},
-                                {1, 1, TYPE::COLOURED, COLOUR::RED}}));
+  EXPECT_EQ(ReadInSection("w0..........0c0", 0).rCells, (std::vector<SCell>{{0, 0, TYPE::SWAP, COLOUR::RED},
+                                                                            {0, 1, TYPE::SWAP, COLOUR::RED},
+                                                                            {1, 1, TYPE::COLOURED, COLOUR::RED}}));
 }
 
 TEST(LevelFormat, LetterCellsHaveTheirTypeAndNoColour) {
-  EXPECT_EQ(ReadInSection("tgkev", 0).rCells,
-            (std::vector<SCell>{{0, 0, TYPE::STONE, COLOUR::NO_COLOUR},
-                                {1, 0, TYPE::GLASS, COLOUR::NO_COLOUR},
-                                {2, 0, TYPE::SPIKES, COLOUR::NO_COLOUR},
-                                {3, 0, TYPE::ELECTRIC, COLOUR::NO_COLOUR},
-                                {4, 0, TYPE::EVIL, COLOUR::NO_COLOUR}}));
+  EXPECT_EQ(ReadInSection("tgkev", 0).rCells, (std::vector<SCell>{{0, 0, TYPE::STONE, COLOUR::NO_COLOUR},
+                                                                  {1, 0, TYPE::GLASS, COLOUR::NO_COLOUR},
+                                                                  {2, 0, TYPE::SPIKES, COLOUR::NO_COLOUR},
+                                                                  {3, 0, TYPE::ELECTRIC, COLOUR::NO_COLOUR},
+                                                                  {4, 0, TYPE::EVIL, COLOUR::NO_COLOUR}}));
 }
 
 TEST(LevelFormat, OtherCharactersAreEmptyCells) {
@@ -83,13 +79,23 @@ TEST(LevelFormat, OtherCharactersAreEmptyCells) {
 
 TEST(LevelFormat, NonAsciiCharactersTakeOneCellPerSixteenBitUnit) {
   // "é" is one 16-bit unit (two UTF-8 bytes), "😀" two units (four bytes).
-  EXPECT_EQ(ReadInSection("\xC3\xA9" "1", 0).rCells, (std::vector<SCell>{{1, 0, TYPE::COLOURED, COLOUR::MAGENTA}}));
-  EXPECT_EQ(ReadInSection("\xF0\x9F\x98\x80" "1", 0).rCells,
+  EXPECT_EQ(ReadInSection("\xC3\xA9"
+                          "1",
+                          0)
+                .rCells,
+            (std::vector<SCell>{{1, 0, TYPE::COLOURED, COLOUR::MAGENTA}}));
+  EXPECT_EQ(ReadInSection("\xF0\x9F\x98\x80"
+                          "1",
+                          0)
+                .rCells,
             (std::vector<SCell>{{2, 0, TYPE::COLOURED, COLOUR::MAGENTA}}));
 }
 
 TEST(LevelFormat, ElevenCellsMakeARow) {
-  const auto sLayout = ReadInSection("00000000000" "0", 0);
+  const auto sLayout = ReadInSection(
+      "00000000000"
+      "0",
+      0);
   ASSERT_EQ(sLayout.rCells.size(), 12u);
   EXPECT_EQ(sLayout.rCells[10].nColumn, 10);
   EXPECT_EQ(sLayout.rCells[11].nColumn, 0);

@@ -40,8 +40,8 @@ TEST_F(Progress, ChoosingALevelUnlocksItAndMovesTheMap) {
     int nHighestAfter;
     int nSectionAfter;
   };
-  for (const SCase& sCase : {SCase{30, 23, 30, 2}, SCase{12, 13, 13, 1}, SCase{0, 0, 0, 0}, SCase{49, 9, 49, 0},
-                             SCase{5, 99, 99, 9}}) {
+  for (const SCase& sCase :
+       {SCase{30, 23, 30, 2}, SCase{12, 13, 13, 1}, SCase{0, 0, 0, 0}, SCase{49, 9, 49, 0}, SCase{5, 99, 99, 9}}) {
     Store().SetInt("HighestLevel", sCase.nHighest);
     CLevels::SetCurrentLevel(sCase.nChosen);
     EXPECT_EQ(Store().GetInt("CurrentLevel", -1), sCase.nChosen);
@@ -76,8 +76,8 @@ TEST_F(Progress, BestResultsNeverGoDown) {
     int nBestScore;
     int nBestStars;
   };
-  for (const SCase& sCase : {SCase{500, 1, 500, 1}, SCase{300, 3, 500, 3}, SCase{800, 0, 800, 3},
-                             SCase{800, 3, 800, 3}, SCase{0, 0, 800, 3}}) {
+  for (const SCase& sCase : {SCase{500, 1, 500, 1}, SCase{300, 3, 500, 3}, SCase{800, 0, 800, 3}, SCase{800, 3, 800, 3},
+                             SCase{0, 0, 800, 3}}) {
     CLevels::StoreBestResult(sCase.nScore, sCase.nStars);
     EXPECT_EQ(CLevels::HiScore(), sCase.nBestScore) << sCase.nScore << " / " << sCase.nStars;
     EXPECT_EQ(CLevels::Stars(), sCase.nBestStars) << sCase.nScore << " / " << sCase.nStars;
@@ -130,8 +130,8 @@ TEST_F(Progress, ACurrentLevelPastTheUnlockedOnesReadsAsTheHighestUnlocked) {
     int nLevel;
   };
   // A damaged "HighestLevel" is itself held to the table.
-  for (const SCase& sCase : {SCase{0, 60, 0}, SCase{12, 13, 12}, SCase{12, 12, 12}, SCase{12, 3, 3},
-                             SCase{49, 75, 49}, SCase{-4, 7, 0}, SCase{400, 120, 99}}) {
+  for (const SCase& sCase : {SCase{0, 60, 0}, SCase{12, 13, 12}, SCase{12, 12, 12}, SCase{12, 3, 3}, SCase{49, 75, 49},
+                             SCase{-4, 7, 0}, SCase{400, 120, 99}}) {
     Store().SetInt("HighestLevel", sCase.nHighest);
     Store().SetInt("CurrentLevel", sCase.nStored);
     EXPECT_EQ(CLevels::CurrentLevel(), sCase.nLevel) << sCase.nStored << " with " << sCase.nHighest << " unlocked";
@@ -223,11 +223,10 @@ TEST_F(ProgressFile, ASaveNeverLowersTheProgressAnotherGameStored) {
     const char* szKey;
     int nExpected;  // -1: absent
   };
-  for (const SCase& sCase : {SCase{"HighestLevel", 9}, SCase{"HiScore_3", 500}, SCase{"Stars_3", 3},
-                             SCase{"Stars_8", 2},
-                             // Everything else is this game's own: its choice of level wins.
-                             SCase{"CurrentLevel", 3}, SCase{"CurrentSection", 0}, SCase{"HiScore_x", -1},
-                             SCase{"Stars_", -1}}) {
+  for (const SCase& sCase :
+       {SCase{"HighestLevel", 9}, SCase{"HiScore_3", 500}, SCase{"Stars_3", 3}, SCase{"Stars_8", 2},
+        // Everything else is this game's own: its choice of level wins.
+        SCase{"CurrentLevel", 3}, SCase{"CurrentSection", 0}, SCase{"HiScore_x", -1}, SCase{"Stars_", -1}}) {
     EXPECT_EQ(sOnDisk.GetInt(sCase.szKey, -1), sCase.nExpected) << sCase.szKey << " on disk";
     EXPECT_EQ(Store().GetInt(sCase.szKey, -1), sCase.nExpected) << sCase.szKey << " in memory";
   }

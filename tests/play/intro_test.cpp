@@ -63,9 +63,9 @@ TEST_F(PlayTest, SceneWiresEveryTemplateAndReference) {
   for (const Game::CBubbleKinds::SKind& sKind : Game::CBubbleKinds::KINDS) {
     EXPECT_NE(m->bubbles[static_cast<std::size_t>(sKind.type)], nullptr) << "template of " << sKind.szName;
   }
-  const void* rTemplates[] = {
-      m->fxPlasma,    m->fxPop,         m->fxSmokePuffs, m->fxMiscHitA, m->fxSparks, m->fxFlash, m->fxFairyDust,
-      m->fxHitFlower, m->fxFirework,    m->fxBubbleScore, m->fxBubbleLevel, m->shooterColour, m->gem, m->knot};
+  const void* rTemplates[] = {m->fxPlasma,      m->fxPop,         m->fxSmokePuffs, m->fxMiscHitA, m->fxSparks,
+                              m->fxFlash,       m->fxFairyDust,   m->fxHitFlower,  m->fxFirework, m->fxBubbleScore,
+                              m->fxBubbleLevel, m->shooterColour, m->gem,          m->knot};
   for (std::size_t n = 0; n < std::size(rTemplates); ++n) EXPECT_NE(rTemplates[n], nullptr) << "template " << n;
   const Game::CGrid* g = Grid();
   const void* rReferences[] = {
@@ -214,11 +214,11 @@ TEST_P(EmptyLayoutTest, IsLoggedAsAnErrorAndShowsTheMap) {
   EXPECT_NE(rErrors[0].find("level " + std::to_string(c.nLevel + 1) + " "), std::string::npos) << rErrors[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, EmptyLayoutTest,
-                         ::testing::Values(SEmptyCase{"UndesignedLevel61", 60, nullptr},
-                                           SEmptyCase{"EmptyString", 3, ""},
-                                           SEmptyCase{"OnlyEmptyCells", 3, ". . . . . . . . . . . 9 9 9 9 9 9 9 9 9 9 9"}),
-                         [](const ::testing::TestParamInfo<SEmptyCase>& sInfo) { return std::string(sInfo.param.szName); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, EmptyLayoutTest,
+    ::testing::Values(SEmptyCase{"UndesignedLevel61", 60, nullptr}, SEmptyCase{"EmptyString", 3, ""},
+                      SEmptyCase{"OnlyEmptyCells", 3, ". . . . . . . . . . . 9 9 9 9 9 9 9 9 9 9 9"}),
+    [](const ::testing::TestParamInfo<SEmptyCase>& sInfo) { return std::string(sInfo.param.szName); });
 
 }  // namespace
 }  // namespace play_test

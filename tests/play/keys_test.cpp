@@ -76,9 +76,9 @@ TEST_P(DeviceAimTest, AShotLandsWhereTheSameAimByThePointerLands) {
 
   MakePlatform({540, 960});
   StartLevel(5);
-  ASSERT_EQ(Play("until ready\nshoot " + std::to_string(fAngle) + " " + std::to_string(fTension) +
-                 "\nuntil ready\nreport\n"),
-            "script");
+  ASSERT_EQ(
+      Play("until ready\nshoot " + std::to_string(fAngle) + " " + std::to_string(fTension) + "\nuntil ready\nreport\n"),
+      "script");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front()["rows"], sByDevice) << "angle " << fAngle << ", tension " << fTension;
 }
@@ -90,8 +90,7 @@ const SDeviceCase kDeviceCases[] = {
        rTest.Hold(engine::Key::Up, 0.25);
      },
      [](engine::Input& rInput) { rInput.ScriptKeyTap(engine::Key::Space); }},
-    {"FarRightFiredByEnter",
-     [](engine::Input&, DeviceAimTest& rTest) { rTest.Hold(engine::Key::Right, 0.9); },
+    {"FarRightFiredByEnter", [](engine::Input&, DeviceAimTest& rTest) { rTest.Hold(engine::Key::Right, 0.9); },
      [](engine::Input& rInput) { rInput.ScriptKeyTap(engine::Key::Enter); }},
     {"StickUpAndLeftFiredByA",
      [](engine::Input& rInput, DeviceAimTest&) {

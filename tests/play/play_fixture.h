@@ -111,7 +111,9 @@ class PlayTest : public ::testing::Test {
     for (char& c : szName) {
       if (c == '/') c = '_';
     }
-    return (std::filesystem::temp_directory_path() / ("hexpop_play_" + std::to_string(::getpid()) + "_" + szName + ".jsonl")).string();
+    return (std::filesystem::temp_directory_path() /
+            ("hexpop_play_" + std::to_string(::getpid()) + "_" + szName + ".jsonl"))
+        .string();
   }
 
   std::unique_ptr<engine::backend::Platform> platform;

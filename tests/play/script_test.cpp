@@ -2,13 +2,13 @@
 #include "play_fixture.h"
 
 #include "app/script/run_options.h"
+#include "engine/services/adverts.h"
+#include "full_disk.h"
 #include "game/launcher/crossbow.h"
 #include "game/launcher/squirrel.h"
-#include "engine/services/adverts.h"
 #include "game/pieces/shooter.h"
 #include "game/play/dialogs.h"
 #include "game/play/messages.h"
-#include "full_disk.h"
 
 #include <iostream>
 
@@ -188,18 +188,18 @@ TEST_P(ReadyTest, WaitsUntilNothingIsInTheWay) {
   EXPECT_EQ(rGrid->ShooterTotal(), Game::CLevels::LevelShooters[2] - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Covers, ReadyTest,
-                         ::testing::Values(SCoverCase{"Interstitial", COVER::INTERSTITIAL},
-                                           SCoverCase{"PauseDialog", COVER::PAUSE},
-                                           SCoverCase{"VolumeDialog", COVER::VOLUME},
-                                           SCoverCase{"HelpDialog", COVER::HELP}),
-                         [](const ::testing::TestParamInfo<SCoverCase>& sInfo) { return std::string(sInfo.param.szName); });
+INSTANTIATE_TEST_SUITE_P(
+    Covers, ReadyTest,
+    ::testing::Values(SCoverCase{"Interstitial", COVER::INTERSTITIAL}, SCoverCase{"PauseDialog", COVER::PAUSE},
+                      SCoverCase{"VolumeDialog", COVER::VOLUME}, SCoverCase{"HelpDialog", COVER::HELP}),
+    [](const ::testing::TestParamInfo<SCoverCase>& sInfo) { return std::string(sInfo.param.szName); });
 
 // The whole program in this process, as the binary runs it.
 class GameRunTest : public ::testing::Test {
  protected:
   static std::string Temp(const std::string& szName) {
-    return (std::filesystem::temp_directory_path() / ("hexpop_run_" + std::to_string(::getpid()) + "_" + szName)).string();
+    return (std::filesystem::temp_directory_path() / ("hexpop_run_" + std::to_string(::getpid()) + "_" + szName))
+        .string();
   }
   static int Run(std::vector<std::string> rArgs) {
     rArgs.insert(rArgs.begin(), "hexpop");

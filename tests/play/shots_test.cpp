@@ -119,11 +119,12 @@ TEST_P(GrazeTest, EveryShotSettlesWhereItHangsOn) {
   Grid()->Observer = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shots, GrazeTest,
-    ::testing::Values(SGrazeCase{"LevelOneSeedOneAt80", 0, 1, 80.0f, 8},
-                      SGrazeCase{"LevelTwentyFiveAtMinus78", 24, 1, -78.0f, 8}),
-    [](const ::testing::TestParamInfo<SGrazeCase>& sInfo) { return std::string(sInfo.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Shots, GrazeTest,
+                         ::testing::Values(SGrazeCase{"LevelOneSeedOneAt80", 0, 1, 80.0f, 8},
+                                           SGrazeCase{"LevelTwentyFiveAtMinus78", 24, 1, -78.0f, 8}),
+                         [](const ::testing::TestParamInfo<SGrazeCase>& sInfo) {
+                           return std::string(sInfo.param.szName);
+                         });
 
 // Shots to alternate sides of level 1 that can never clear it: the last three show their
 // warning, the level is lost, and nothing is stored.

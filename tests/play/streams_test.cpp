@@ -22,8 +22,8 @@ class StreamsTest : public PlayTest, public ::testing::WithParamInterface<SStrea
     Engine().SeedRandom(GetParam().nSeed);
     StartLevel(GetParam().nLevel);
     std::vector<nlohmann::json> rAll;
-    const char* const szShots[] = {"shoot -30 0.8", "shoot 12 0.8", "tap Squirrel\nshoot 40 0.8", "shoot -8 0.8",
-                                   "shoot 60 0.8", "shoot -52 0.8"};
+    const char* const szShots[] = {"shoot -30 0.8", "shoot 12 0.8", "tap Squirrel\nshoot 40 0.8",
+                                   "shoot -8 0.8",  "shoot 60 0.8", "shoot -52 0.8"};
     for (const char* szShot : szShots) {
       for (std::int32_t n = 0; n < nCosmeticDraws; ++n) Engine().cosmeticRandom.Next();
       EXPECT_EQ(Play(std::string("until ready 30\n") + szShot + "\nuntil ready 30\nreport\n"), "script");

@@ -176,8 +176,8 @@ struct SWonCase {
 };
 
 void PrintTo(const SWonCase& c, std::ostream* rOut) {
-  *rOut << "stored " << c.nStoredBest << "/" << c.nStoredStars << ", won " << c.nScore << "/" << c.nStars
-        << ": stores " << c.nBestAfter << "/" << c.nStarsAfter << " (score/stars)" << (c.bNewBest ? ", new best" : "");
+  *rOut << "stored " << c.nStoredBest << "/" << c.nStoredStars << ", won " << c.nScore << "/" << c.nStars << ": stores "
+        << c.nBestAfter << "/" << c.nStarsAfter << " (score/stars)" << (c.bNewBest ? ", new best" : "");
 }
 
 // "Stored100Stars1_Won250Stars2".

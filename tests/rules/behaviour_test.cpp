@@ -132,10 +132,14 @@ struct SLeaving {
 void PrintTo(const SLeaving& s, std::ostream* rOut) { *rOut << s.szName; }
 
 const SLeaving kLeavings[] = {
-    {"ColouredFalls", "c6", true, 1, CColour::CYAN},     {"StoneFalls", "t-", true, 1, CColour::RED},
-    {"GlassFalls", "g-", true, 1, CColour::RED},         {"SwapFalls", "w3", true, 1, CColour::BROWN},
-    {"MysteryFalls", "m4", true, 1, CColour::TURQUOISE}, {"EvilFalls", "v-", true, 1, CColour::RED},
-    {"ElectricFalls", "e-", true, 0, CColour::RED},      {"SpikesFall", "k-", true, 1, CColour::RED},
+    {"ColouredFalls", "c6", true, 1, CColour::CYAN},
+    {"StoneFalls", "t-", true, 1, CColour::RED},
+    {"GlassFalls", "g-", true, 1, CColour::RED},
+    {"SwapFalls", "w3", true, 1, CColour::BROWN},
+    {"MysteryFalls", "m4", true, 1, CColour::TURQUOISE},
+    {"EvilFalls", "v-", true, 1, CColour::RED},
+    {"ElectricFalls", "e-", true, 0, CColour::RED},
+    {"SpikesFall", "k-", true, 1, CColour::RED},
     // The one gem of a sweep is the shot's own: the sweep took what it hung from.
     {"ColouredIsElectrified", "c6", false, 1, CColour::YELLOW},
     {"SwapIsElectrified", "w3", false, 1, CColour::YELLOW},

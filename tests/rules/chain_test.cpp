@@ -54,7 +54,7 @@ TEST_F(ChainTest, TheComboLabelShowsAtTheShotAndTheGroupBurstsInSteps) {
   grid->m_nBubblePopScore = 20;
   Land(4, 0, 2);
   EXPECT_EQ(recorder.acts, (std::vector<std::string>{"pop 4,0 0.050 30", "pop 3,0 0.100 30", "pop 2,0 0.150 30",
-                                                      "pop 1,0 0.200 30", "pop 0,0 0.250 30"}));
+                                                     "pop 1,0 0.200 30", "pop 0,0 0.250 30"}));
   RunFor(0.06f);
   const std::vector<engine::SceneObject*> rLabels = Active("Fx Bubble Level");
   ASSERT_EQ(rLabels.size(), 1u);

@@ -30,8 +30,7 @@ TEST_F(EffectsTest, EachEffectBurstsInItsColourAndIsQuietBeforeItGoesBack) {
       {"Fx Flash", [](engine::Vec3 p, engine::Color) { CFxFlash::Create(nullptr, p); }, 0.5f, false},
       {"Fx Sparks", [](engine::Vec3 p, engine::Color) { CFxSparks::Create(nullptr, p); }, 0.5f, false},
       {"Fx Hit Flower", [](engine::Vec3 p, engine::Color) { CFxHitFlower::Create(nullptr, p); }, 1.0f, false},
-      {"Fx Fairy Dust", [](engine::Vec3 p, engine::Color c) { CFxFairyDust::Create(nullptr, p, 0.8f, c); }, 0.8f,
-       true},
+      {"Fx Fairy Dust", [](engine::Vec3 p, engine::Color c) { CFxFairyDust::Create(nullptr, p, 0.8f, c); }, 0.8f, true},
   };
   for (const SEffect& s : kEffects) {
     SCOPED_TRACE(s.szObject);

@@ -5,10 +5,10 @@
 
 #include "engine/core/random.h"
 #include "engine/physics/body.h"
+#include "engine/render/particle_system.h"
 #include "game/pieces/colour.h"
 #include "game/pieces/gem.h"
 #include "game/pieces/husk.h"
-#include "engine/render/particle_system.h"
 #include "rules_fixture.h"
 
 namespace rulestest {
@@ -164,8 +164,8 @@ TEST_F(GemsTest, EveryGemEndsInAHusk) {
       }
     }
     for (std::size_t n = 0; n < rGems.size(); ++n) {
-      EXPECT_GE(rCaught[n], 0.0) << "gem " << n << " still in play at " << rGems[n]->GetTransform().Position().x
-                                 << ", " << rGems[n]->GetTransform().Position().y;
+      EXPECT_GE(rCaught[n], 0.0) << "gem " << n << " still in play at " << rGems[n]->GetTransform().Position().x << ", "
+                                 << rGems[n]->GetTransform().Position().y;
       rTimes.push_back(rCaught[n]);
     }
     // Every gem paid a husk's value: between 1 and 10 each.

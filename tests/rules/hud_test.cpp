@@ -31,8 +31,8 @@ TEST_F(HudTest, CountingUpStepsByATenthOfWhatIsLeft) {
   EXPECT_EQ(score->text->Text(), "11");
   std::vector<int> rShown = Shown(*score, engine);
   rShown.insert(rShown.begin(), 11);
-  EXPECT_EQ(rShown, (std::vector<int>{11, 20, 29, 37, 44, 50, 56, 61, 65, 69, 73, 76, 79, 82, 84, 86, 88, 90, 92, 93,
-                                      94, 95, 96, 97, 98, 99, 100}));
+  EXPECT_EQ(rShown, (std::vector<int>{11, 20, 29, 37, 44, 50, 56, 61, 65, 69, 73, 76, 79, 82,
+                                      84, 86, 88, 90, 92, 93, 94, 95, 96, 97, 98, 99, 100}));
   // 27 steps of 0.1 seconds; the last one ends the count.
   EXPECT_NEAR(engine.time.Now() - fStart, 2.6, 0.05);
 

@@ -29,8 +29,8 @@ SRun RunLab(const std::string& szCommands) {
   const fs::path sDir = fs::temp_directory_path() / ("hexpop-rules-lab-" + std::to_string(::getpid()));
   fs::create_directories(sDir);
   std::ofstream(sDir / "in.txt") << szCommands;
-  const std::string szCommand = sLab.string() + " '" + (sDir / "in.txt").string() + "' > '" +
-                                (sDir / "out.txt").string() + "' 2>/dev/null";
+  const std::string szCommand =
+      sLab.string() + " '" + (sDir / "in.txt").string() + "' > '" + (sDir / "out.txt").string() + "' 2>/dev/null";
   SRun sRun;
   const int nRaw = std::system(szCommand.c_str());
   sRun.nStatus = WIFEXITED(nRaw) ? WEXITSTATUS(nRaw) : -1;
@@ -48,9 +48,9 @@ TEST(LabRules, LandReportsWhatLeftTheGridInOrderAndWaitLetsItPlayOut) {
   const json& sLand = sRun.rReports[1];
   std::vector<std::string> rKeys;
   for (const auto& [szKey, sValue] : sLand.items()) rKeys.push_back(szKey);
-  EXPECT_EQ(rKeys, (std::vector<std::string>{"cmd", "cell", "colour", "leaving", "revealed", "swapped", "popScore",
-                                             "popLevel", "starPoints", "score", "bubbles", "colourCounts", "lowest",
-                                             "rows"}));
+  EXPECT_EQ(rKeys,
+            (std::vector<std::string>{"cmd", "cell", "colour", "leaving", "revealed", "swapped", "popScore", "popLevel",
+                                      "starPoints", "score", "bubbles", "colourCounts", "lowest", "rows"}));
   const std::vector<std::vector<int>> kOrder = {{1, 10}, {1, 9}, {2, 8}, {2, 7}, {3, 8}, {2, 9}, {1, 7}, {1, 8}};
   ASSERT_EQ(sLand["leaving"].size(), kOrder.size());
   for (std::size_t n = 0; n < kOrder.size(); ++n) {

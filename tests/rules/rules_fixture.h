@@ -47,7 +47,8 @@ class Recorder : public Game::CGridObserver {
 
   void OnBubbleLeaving(CGrid::POS sPos, const CBubble& rBubble, HOW how, float fDelay, std::int32_t nScore) override {
     static const char* const szHow[] = {"pop", "electrify", "fall"};
-    static const char* const szTypes[] = {"COLOURED", "STONE", "GLASS", "SWAP", "MYSTERY", "EVIL", "ELECTRIC", "SPIKES"};
+    static const char* const szTypes[] = {"COLOURED", "STONE", "GLASS",    "SWAP",
+                                          "MYSTERY",  "EVIL",  "ELECTRIC", "SPIKES"};
     char szLine[64];
     if (how == FALL) {
       std::snprintf(szLine, sizeof szLine, "fall %d,%d", sPos.nColumn, sPos.nRow);
@@ -147,7 +148,8 @@ class RulesTest : public ::testing::Test {
   /// The texts of the active labels of that effect.
   std::vector<std::string> Labels(const std::string& szName) {
     std::vector<std::string> texts;
-    for (engine::SceneObject* rObject : Active(szName)) texts.push_back(rObject->GetComponent<engine::TextLabel>()->Text());
+    for (engine::SceneObject* rObject : Active(szName))
+      texts.push_back(rObject->GetComponent<engine::TextLabel>()->Text());
     return texts;
   }
 

@@ -83,7 +83,8 @@ class CFakeAdverts : public engine::Adverts {
     BannerWidth = nWidth;
     return {540, 84};
   }
-  std::unique_ptr<engine::AdBanner> CreateBanner(const std::string&, engine::AdSize, engine::AdPosition ePosition) override {
+  std::unique_ptr<engine::AdBanner> CreateBanner(const std::string&, engine::AdSize,
+                                                 engine::AdPosition ePosition) override {
     BannerPosition = ePosition;
     const int nSlot = static_cast<int>(Views.size()) + 1;
     Views[nSlot];
@@ -233,7 +234,8 @@ TEST_F(ShellTest, TheStandInShowsWhichKindOfRequestItGot) {
   EXPECT_NE(sScreen.bannerLabel.find("non-personalised"), std::string::npos) << sScreen.bannerLabel;
   int nLoads = 0;
   for (const engine::LocalAdverts::Record& sRecord : rService.Records()) {
-    if (sRecord.operation.find("-load") == std::string::npos || sRecord.operation.find("loaded") != std::string::npos) continue;
+    if (sRecord.operation.find("-load") == std::string::npos || sRecord.operation.find("loaded") != std::string::npos)
+      continue;
     EXPECT_TRUE(sRecord.request.nonPersonalised) << sRecord.operation;
     ++nLoads;
   }

@@ -4,8 +4,8 @@
 #include "app/flow/clicks.h"
 #include "app/flow/picture.h"
 #include "app/scenes/persistent.h"
-#include "engine/services/device.h"
 #include "engine/render/renderer.h"
+#include "engine/services/device.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

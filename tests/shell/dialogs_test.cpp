@@ -10,8 +10,8 @@
 #include "app/scenes/dialog_builders.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/services/adverts.h"
 #include "engine/render/ui.h"
+#include "engine/services/adverts.h"
 #include "game/play/dialogs.h"
 #include "game/play/grid_play.h"
 #include "game/play/messages.h"
@@ -224,7 +224,7 @@ TEST_F(DialogTest, ResumeLetsPlayRunAgainEvenAfterThePauseWasShownTwice) {
 // button (a result dialog's: the one that goes to the map) and open nothing over it.
 struct SBackCase {
   const char* szName;
-  bool bOnMap;                                   // opened on the map, else in play
+  bool bOnMap;  // opened on the map, else in play
   void (*fnOpen)(CRun& rRun, Game::CGrid* rGrid);
   const char* szSceneAfter;
   int nLevelAfter;

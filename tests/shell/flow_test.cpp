@@ -62,7 +62,10 @@ void PrintTo(const SConsentCase& c, std::ostream* rOut) {
 
 std::string ConsentName(const ::testing::TestParamInfo<SConsentCase>& sInfo) {
   const char* szStored = sInfo.param.szStored;
-  return std::string(sInfo.param.szLanguage) + "_" + (!szStored ? "NothingStored" : *szStored ? szStored : "EmptyAnswer");
+  return std::string(sInfo.param.szLanguage) + "_" +
+         (!szStored   ? "NothingStored"
+          : *szStored ? szStored
+                      : "EmptyAnswer");
 }
 
 class ConsentScreenTest : public ShellTest, public ::testing::WithParamInterface<SConsentCase> {};

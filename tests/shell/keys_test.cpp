@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "engine/audio/audio.h"
-#include "engine/services/adverts.h"
 #include "engine/render/ui.h"
+#include "engine/services/adverts.h"
 #include "game/launcher/crossbow.h"
 #include "game/play/button_focus.h"
 #include "game/play/dialog_back.h"
@@ -107,7 +107,7 @@ TEST_F(KeysTest, TheRopeSoundsWhenTheKeysPullHarderNotWhileTheyTurn) {
 
 struct SMoveCase {
   const char* szName;
-  bool bMap;  // the map with two sections open, else the pause dialog
+  bool bMap;                                                // the map with two sections open, else the pause dialog
   std::vector<std::pair<engine::Key, const char*>> rSteps;  // a key and the button focused after it
 };
 

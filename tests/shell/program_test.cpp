@@ -44,8 +44,8 @@ TEST_F(ShellTest, AHeadlessRunGoesFromTheConsentScreenIntoPlay) {
   const std::filesystem::path sScript = Folder() / "flow.script";
   std::ofstream(sScript) << "until scene Game 10\nwait 0.5\nreport\n";
   const std::filesystem::path sReport = Folder() / "report.jsonl";
-  ASSERT_EQ(RunProgram({"--headless", "--settings", SettingsFile().string(), "--language", "en", "--script", sScript.string(),
-                 "--report", sReport.string()}),
+  ASSERT_EQ(RunProgram({"--headless", "--settings", SettingsFile().string(), "--language", "en", "--script",
+                        sScript.string(), "--report", sReport.string()}),
             0);
   const nlohmann::json sLine = LastLine(sReport);
   EXPECT_EQ(sLine["scene"], "Game");
@@ -55,10 +55,11 @@ TEST_F(ShellTest, AHeadlessRunGoesFromTheConsentScreenIntoPlay) {
 
 TEST_F(ShellTest, AStartThatFindsSomethingMissingEndsWithAFailure) {
   const std::filesystem::path sReport = Folder() / "report.jsonl";
-  const int nStatus = RunProgram({"--headless", "--scene", "Broken", "--report", sReport.string(), "--max-seconds", "5"},
-                          [](engine::Scenes& rScenes) {
-                            rScenes.Register("Broken", [](engine::Scene&) { App::FailApplication("music not found: x"); });
-                          });
+  const int nStatus =
+      RunProgram({"--headless", "--scene", "Broken", "--report", sReport.string(), "--max-seconds", "5"},
+                 [](engine::Scenes& rScenes) {
+                   rScenes.Register("Broken", [](engine::Scene&) { App::FailApplication("music not found: x"); });
+                 });
   EXPECT_EQ(nStatus, 1);
   EXPECT_EQ(LastLine(sReport)["reason"], "failed: music not found: x");
   App::ClearApplicationFailure();

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/adverts/adverts.h"
-#include "engine/services/adverts.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui.h"
+#include "engine/services/adverts.h"
 #include "game/grid/const.h"
 #include "game/pieces/bounce_off_walls.h"
 #include "game/play/grid_play.h"
@@ -64,7 +64,8 @@ float HudBottom(const engine::SceneObject& rObject) {
   float fBottom = 1e9f;
   if (!rObject.ActiveInHierarchy()) return fBottom;
   if (const auto* rImage = rObject.GetComponent<engine::UiImage>()) {
-    fBottom = rObject.GetTransform().Position().y - rImage->Height() * std::abs(rObject.GetTransform().LossyScale().y) * 0.5f;
+    fBottom =
+        rObject.GetTransform().Position().y - rImage->Height() * std::abs(rObject.GetTransform().LossyScale().y) * 0.5f;
   }
   for (const engine::Transform* rChild : rObject.GetTransform().Children()) {
     fBottom = std::min(fBottom, HudBottom(rChild->Object()));
@@ -143,7 +144,7 @@ TEST_P(ScreenFitTest, TheWholeFieldShowsAboveTheBannerAndBelowTheHud) {
     EXPECT_LE(fOuter, Game::CBounceOffWalls::SIDE_LIMIT + Game::CConst::BUBBLE_RADIUS);
     EXPECT_GE(ScreenX(sRail.fLeft), -0.5f);
     EXPECT_LE(ScreenX(sRail.fRight), fWidth + 0.5f);
-    EXPECT_LE(ScreenY(sRail.fTop), 0.0f);  // from the top of the screen ...
+    EXPECT_LE(ScreenY(sRail.fTop), 0.0f);      // from the top of the screen ...
     EXPECT_GE(ScreenY(sRail.fBottom), fFree);  // ... down to the banner
   }
 }

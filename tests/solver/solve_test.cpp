@@ -34,7 +34,8 @@ class SolverTest : public ::testing::Test {
   // Runs a program with its output into a file; the exit status and the JSON lines.
   int Run(const std::string& szCommand, std::vector<json>& rLines) {
     const fs::path sOut = dir / "out.txt";
-    const int nRaw = std::system((szCommand + " > '" + sOut.string() + "' 2>'" + (dir / "err.txt").string() + "'").c_str());
+    const int nRaw =
+        std::system((szCommand + " > '" + sOut.string() + "' 2>'" + (dir / "err.txt").string() + "'").c_str());
     std::ifstream sFile(sOut);
     for (std::string szLine; std::getline(sFile, szLine);) rLines.push_back(json::parse(szLine));
     return WIFEXITED(nRaw) ? WEXITSTATUS(nRaw) : -1;
@@ -89,7 +90,9 @@ TEST_P(SolvedLineTest, TheGameReplaysItToAWinWithTheSameScoreAndStars) {
 
 INSTANTIATE_TEST_SUITE_P(Solver, SolvedLineTest,
                          ::testing::Values(SLevelCase{"LevelOneSeedOne", 1, 1}, SLevelCase{"LevelTwoSeedTwo", 2, 2}),
-                         [](const ::testing::TestParamInfo<SLevelCase>& sInfo) { return std::string(sInfo.param.szName); });
+                         [](const ::testing::TestParamInfo<SLevelCase>& sInfo) {
+                           return std::string(sInfo.param.szName);
+                         });
 
 TEST_F(SolverTest, TheSurveyWritesOneLinePerLevelWithBothPlayers) {
   std::vector<json> rLines;

@@ -96,9 +96,7 @@ void CLab::Wait(float fSeconds) {
   while (rTime.UnscaledNow() < fEnd) m_rPlatform.RunFrame();
 }
 
-nlohmann::ordered_json CLab::GridRows(const CGrid& rGrid) {
-  return nlohmann::ordered_json(Game::GridRowTexts(rGrid));
-}
+nlohmann::ordered_json CLab::GridRows(const CGrid& rGrid) { return nlohmann::ordered_json(Game::GridRowTexts(rGrid)); }
 
 nlohmann::ordered_json CLab::Number(float f) {
   char szBuffer[32];

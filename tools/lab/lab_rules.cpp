@@ -31,12 +31,13 @@ class CLandingRecord : public CGridObserver {
 
   void OnBubbleLeaving(CGrid::POS sPos, const CBubble& rBubble, HOW how, float fDelay, std::int32_t nScore) override {
     static const char* const szHow[] = {"pop", "electrify", "fall"};
-    m_sLeaving.push_back({{"cell", Cell(sPos)},
-                          {"how", szHow[how]},
-                          {"type", CBubbleKinds::Of(rBubble.Type()).szName},
-                          {"colour", rBubble.bubbleColour != nullptr ? static_cast<std::int32_t>(rBubble.Colour()) : -1},
-                          {"delay", CLab::Number(fDelay)},
-                          {"score", nScore}});
+    m_sLeaving.push_back(
+        {{"cell", Cell(sPos)},
+         {"how", szHow[how]},
+         {"type", CBubbleKinds::Of(rBubble.Type()).szName},
+         {"colour", rBubble.bubbleColour != nullptr ? static_cast<std::int32_t>(rBubble.Colour()) : -1},
+         {"delay", CLab::Number(fDelay)},
+         {"score", nScore}});
   }
   void OnMysteryRevealStarted(CGrid::POS sPos) override { m_sRevealed.push_back(Cell(sPos)); }
   void OnSwapPassed(CGrid::POS sFrom, CGrid::POS sTo) override {
@@ -71,7 +72,8 @@ nlohmann::ordered_json ColourCounts(const CGrid& rGrid) {
 
 std::int32_t Ranged(const std::string& szText, const char* szWhat, std::int32_t nMax) {
   const std::int32_t n = CLab::ParseInt(szText, szWhat);
-  if (n < 0 || n > nMax) throw CLab::Error(std::string(szWhat) + " " + szText + " is outside 0.." + std::to_string(nMax));
+  if (n < 0 || n > nMax)
+    throw CLab::Error(std::string(szWhat) + " " + szText + " is outside 0.." + std::to_string(nMax));
   return n;
 }
 

@@ -52,9 +52,7 @@ constexpr float kWidest = 76.0f;
 // Seconds of game time a line may wait for the launcher, the win or the result dialog.
 constexpr const char* kWait = "60";
 
-double SecondsSince(Clock::time_point sStart) {
-  return std::chrono::duration<double>(Clock::now() - sStart).count();
-}
+double SecondsSince(Clock::time_point sStart) { return std::chrono::duration<double>(Clock::now() - sStart).count(); }
 
 std::string AngleText(float fAngle) {
   char szText[32];
@@ -68,7 +66,8 @@ class CRun {
   CRun(std::int32_t nLevel, std::uint64_t nSeed) {
     // The options the replay is run with, read by the game's own parser.
     const std::string szSeed = std::to_string(nSeed);
-    const char* const szArgs[] = {"hexpop", "--headless", "--scene", App::CGameScene::SCENE_NAME, "--seed", szSeed.c_str()};
+    const char* const szArgs[] = {"hexpop", "--headless",  "--scene", App::CGameScene::SCENE_NAME,
+                                  "--seed", szSeed.c_str()};
     const App::SParsedRunOptions sParsed = App::ParseRunOptions(6, szArgs);
     if (!sParsed.Ok()) throw CLab::Error("cannot read the game's options: " + sParsed.szError);
     const App::SRunOptions& sOptions = sParsed.sOptions;
@@ -143,7 +142,8 @@ std::optional<CGrid::POS> Landing(const CGrid& rGrid, float fAngle) {
   const float fReach = CConst::BUBBLE_RADIUS * 2.0f * 0.95f;
   for (std::int32_t nStep = 0; nStep < 6000; ++nStep) {
     sAt = sAt + sDir * 0.02f;
-    if ((sAt.x <= -CBounceOffWalls::SIDE_LIMIT && sDir.x < 0.0f) || (sAt.x >= CBounceOffWalls::SIDE_LIMIT && sDir.x > 0.0f)) {
+    if ((sAt.x <= -CBounceOffWalls::SIDE_LIMIT && sDir.x < 0.0f) ||
+        (sAt.x >= CBounceOffWalls::SIDE_LIMIT && sDir.x > 0.0f)) {
       sDir.x = -sDir.x;
     }
     if (sAt.y > 0.0f) return sCell;
@@ -250,7 +250,8 @@ std::vector<SAim> DistinctAims(const CGrid& rGrid) {
   // out: the first is enough.
   std::vector<SAim> rDistinct;
   for (const SAim& sAim : rAims) {
-    const bool bSeen = std::any_of(rDistinct.begin(), rDistinct.end(), [&](const SAim& s) { return s.sCell == sAim.sCell; });
+    const bool bSeen =
+        std::any_of(rDistinct.begin(), rDistinct.end(), [&](const SAim& s) { return s.sCell == sAim.sCell; });
     if (!bSeen) rDistinct.push_back(sAim);
   }
   return rDistinct;
@@ -284,7 +285,8 @@ struct SCandidate {
 };
 
 std::string ShotLines(const SCandidate& s) {
-  return std::string(s.bSwap ? "tap Squirrel\n" : "") + "shoot " + AngleText(s.fAngle) + " " + AngleText(kTension) + "\n";
+  return std::string(s.bSwap ? "tap Squirrel\n" : "") + "shoot " + AngleText(s.fAngle) + " " + AngleText(kTension) +
+         "\n";
 }
 
 // What a child reports of the state its shot reached.

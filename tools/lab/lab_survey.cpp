@@ -162,7 +162,8 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
     }
     // Already reaped: read what it wrote (a short line, held whole by the pipe).
     char szBuffer[4096];
-    for (ssize_t n; (n = read(it->nFd, szBuffer, sizeof szBuffer)) > 0;) it->szOut.append(szBuffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(it->nFd, szBuffer, sizeof szBuffer)) > 0;)
+      it->szOut.append(szBuffer, static_cast<std::size_t>(n));
     close(it->nFd);
     it->nFd = -1;
     nlohmann::ordered_json sReport = nlohmann::ordered_json::parse(it->szOut, nullptr, false);
@@ -170,8 +171,8 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
     rDone[it->nJob] = std::move(sReport);
     ++nFinished;
     const double fElapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - sStart).count();
-    std::cerr << "\rsurvey: " << nFinished << "/" << rJobs.size() << " solves, level " << rJobs[it->nJob].nLevel
-              << ", " << static_cast<std::int64_t>(fElapsed) << " s" << std::flush;
+    std::cerr << "\rsurvey: " << nFinished << "/" << rJobs.size() << " solves, level " << rJobs[it->nJob].nLevel << ", "
+              << static_cast<std::int64_t>(fElapsed) << " s" << std::flush;
     rRunning.erase(it);
     fnWriteReady();
   }

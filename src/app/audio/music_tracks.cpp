@@ -14,7 +14,8 @@ std::filesystem::path MusicFolder() {
   const std::string szFirst = std::string(MUSIC_TRACK_NAMES[0]) + ".ogg";
   // Tracks beside the scores (an art folder given with --assets) come first, then those
   // installed with the game's data, then the ones this build rendered.
-  if (const std::filesystem::path sBeside = MusicScoreFolder(); std::filesystem::is_regular_file(sBeside / szFirst, ec)) {
+  if (const std::filesystem::path sBeside = MusicScoreFolder();
+      std::filesystem::is_regular_file(sBeside / szFirst, ec)) {
     return sBeside;
   }
   if (const std::filesystem::path sData = engine::InstalledDataDir(); !sData.empty()) return sData / "music";

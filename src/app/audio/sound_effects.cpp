@@ -146,7 +146,7 @@ std::shared_ptr<engine::AudioClip> MakeGemClip() {
                      fDelay);
     }
   };
-  Strike(1567.98f, 0.0f, 0.8f);   // G6
+  Strike(1567.98f, 0.0f, 0.8f);    // G6
   Strike(2093.00f, 0.075f, 1.0f);  // C7
   // A faint shimmer an octave up, slightly detuned so it beats.
   synth::MixInto(s, Ping(4192.0f, 0.5f, 0.08f), 0.08f, 0.075f);

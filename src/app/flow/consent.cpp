@@ -11,9 +11,9 @@ namespace {
 // Bulgarian, Czech, Danish, Dutch, Estonian, Finnish, French, German, Greek, Hungarian, Italian,
 // Latvian, Lithuanian, Polish, Portuguese, Romanian, Serbo-Croatian (sh, hr, sr, bs), Slovak,
 // Slovenian, Spanish, Swedish, Turkish.
-constexpr std::array<std::string_view, 25> CONSENT_LANGUAGES = {
-    "bg", "cs", "da", "nl", "et", "fi", "fr", "de", "el", "hu", "it", "lv", "lt",
-    "pl", "pt", "ro", "sh", "hr", "sr", "bs", "sk", "sl", "es", "sv", "tr"};
+constexpr std::array<std::string_view, 25> CONSENT_LANGUAGES = {"bg", "cs", "da", "nl", "et", "fi", "fr", "de", "el",
+                                                                "hu", "it", "lv", "lt", "pl", "pt", "ro", "sh", "hr",
+                                                                "sr", "bs", "sk", "sl", "es", "sv", "tr"};
 
 }  // namespace
 

@@ -7,8 +7,8 @@
 #include "app/flow/scene_names.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
-#include "engine/services/device.h"
 #include "engine/render/ui.h"
+#include "engine/services/device.h"
 
 namespace App {
 

@@ -5,8 +5,8 @@
 #include "engine/render/renderer.h"
 
 std::string CPicture::FileName(int nPicture, engine::PixelSize sSize) {
-  return "Screen" + std::to_string(nPicture) + " " + std::to_string(sSize.width) + "x" +
-         std::to_string(sSize.height) + ".png";
+  return "Screen" + std::to_string(nPicture) + " " + std::to_string(sSize.width) + "x" + std::to_string(sSize.height) +
+         ".png";
 }
 
 void CPicture::Awake() {

@@ -58,17 +58,17 @@ Game::CSlider* AddSlider(engine::Scene& rScene, engine::SceneObject* rDialog, co
       rVolume->OnMusicVolumeChanged();
     }
   };
-  engine::UiButton* rMinus = AddButton(rScene, szKind + "Minus", rObject, "button_minus", {0.0f, 0.0f},
-                                       [rSlider, changed] {
-                                         rSlider->OnButtonMinusClick();
-                                         changed();
-                                       });
+  engine::UiButton* rMinus =
+      AddButton(rScene, szKind + "Minus", rObject, "button_minus", {0.0f, 0.0f}, [rSlider, changed] {
+        rSlider->OnButtonMinusClick();
+        changed();
+      });
   rSlider->ButtonMinus = rMinus->Object().AddComponent<Game::CButtonMinus>();
-  engine::UiButton* rPlus = AddButton(rScene, szKind + "Plus", rObject, "button_plus", {0.0f, 0.0f},
-                                      [rSlider, changed] {
-                                        rSlider->OnButtonPlusClick();
-                                        changed();
-                                      });
+  engine::UiButton* rPlus =
+      AddButton(rScene, szKind + "Plus", rObject, "button_plus", {0.0f, 0.0f}, [rSlider, changed] {
+        rSlider->OnButtonPlusClick();
+        changed();
+      });
   rSlider->ButtonPlus = rPlus->Object().AddComponent<Game::CButtonPlus>();
 
   const engine::Sprite sOff = UiSprite("blip_off");
@@ -108,11 +108,13 @@ engine::SceneObject* MakeDialog(engine::Scene& rScene, engine::SceneObject* rCan
 }
 
 Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObject* rCanvas) {
-  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessagePaused", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, true);
+  engine::SceneObject* rDialog =
+      MakeDialog(rScene, rCanvas, "MessagePaused", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, true);
   auto* rPaused = rDialog->AddComponent<Game::CMessagePaused>();
   rDialog->AddComponent<Game::CDialogBack>([rPaused] { rPaused->OnButtonResumeClicked(); });
   AddRibbon(rScene, rDialog, 230.0f, Tr("Paused"));
-  AddButton(rScene, "Resume", rDialog, "button_play", {-120.0f, 10.0f}, [rPaused] { rPaused->OnButtonResumeClicked(); });
+  AddButton(rScene, "Resume", rDialog, "button_play", {-120.0f, 10.0f},
+            [rPaused] { rPaused->OnButtonResumeClicked(); });
   AddCaption(rScene, rDialog, Tr("Resume"), {-120.0f, -120.0f});
   AddButton(rScene, "Quit", rDialog, "button_map", {120.0f, 10.0f}, [rPaused] { rPaused->OnButtonQuitClicked(); });
   AddCaption(rScene, rDialog, Tr("Map"), {120.0f, -120.0f});
@@ -121,7 +123,8 @@ Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObj
 }
 
 Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObject* rCanvas) {
-  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", DIALOG_HIDDEN_RIGHT, false);
+  engine::SceneObject* rDialog =
+      MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", DIALOG_HIDDEN_RIGHT, false);
   auto* rVolume = rDialog->AddComponent<Game::CMessageVolume>();
   rDialog->AddComponent<Game::CDialogBack>([rVolume] { rVolume->OnButtonCrossClicked(); });
   AddRibbon(rScene, rDialog, 400.0f, Tr("Volume"));
@@ -133,14 +136,16 @@ Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObj
   rVolume->sliderMusic = AddSlider(rScene, rDialog, "Music", -100.0f, rVolume, false);
   FocusFirst(*rDialog, AddButton(rScene, "Tick", rDialog, "button_tick", {-110.0f, -270.0f},
                                  [rVolume] { rVolume->OnButtonTickClicked(); }));
-  AddButton(rScene, "Cross", rDialog, "button_cross", {110.0f, -270.0f}, [rVolume] { rVolume->OnButtonCrossClicked(); });
+  AddButton(rScene, "Cross", rDialog, "button_cross", {110.0f, -270.0f},
+            [rVolume] { rVolume->OnButtonCrossClicked(); });
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
   return rVolume;
 }
 
 Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
                                      const std::string& szText) {
-  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageHelp", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, false);
+  engine::SceneObject* rDialog =
+      MakeDialog(rScene, rCanvas, "MessageHelp", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, false);
   auto* rHelp = rDialog->AddComponent<Game::CMessageHelp>();
   rDialog->AddComponent<Game::CDialogBack>([rHelp] { rHelp->Hide(); });
   rDialog->AddComponent<Game::CScrollHelp>();
@@ -152,15 +157,17 @@ Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject*
 }
 
 CMessageExit* BuildMessageExit(engine::Scene& rScene, engine::SceneObject* rCanvas) {
-  engine::SceneObject* rDialog = MakeDialog(rScene, rCanvas, "MessageExit", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, true);
+  engine::SceneObject* rDialog =
+      MakeDialog(rScene, rCanvas, "MessageExit", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, true);
   auto* rExit = rDialog->AddComponent<CMessageExit>();
   rDialog->AddComponent<Game::CDialogBack>([rExit] { rExit->OnButtonNoClicked(); });
   AddRibbon(rScene, rDialog, 230.0f, Tr("Leaving?"));
-  AddText(rScene, "Question", rDialog, Tr("Do you want to stop\nplaying Hexpop?"), 40.0f, {560.0f, 140.0f}, {0.0f, 85.0f});
+  AddText(rScene, "Question", rDialog, Tr("Do you want to stop\nplaying Hexpop?"), 40.0f, {560.0f, 140.0f},
+          {0.0f, 85.0f});
   AddButton(rScene, "Yes", rDialog, "button_tick", {-120.0f, -75.0f}, [rExit] { rExit->OnButtonYesClicked(); });
   AddCaption(rScene, rDialog, Tr("Yes"), {-120.0f, -160.0f});
-  FocusFirst(*rDialog,
-             AddButton(rScene, "No", rDialog, "button_cross", {120.0f, -75.0f}, [rExit] { rExit->OnButtonNoClicked(); }));
+  FocusFirst(*rDialog, AddButton(rScene, "No", rDialog, "button_cross", {120.0f, -75.0f},
+                                 [rExit] { rExit->OnButtonNoClicked(); }));
   AddCaption(rScene, rDialog, Tr("No"), {120.0f, -160.0f});
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
   return rExit;
@@ -189,8 +196,8 @@ Game::CMessagePlay* BuildMessagePlay(engine::Scene& rScene, engine::SceneObject*
   AddText(rScene, "BestCaption", rDialog, Tr("Best"), 38.0f, {160.0f, 60.0f}, {-95.0f, 10.0f});
   rPlay->Hiscore = AddText(rScene, "Hiscore", rDialog, "0", 44.0f, {260.0f, 70.0f}, {110.0f, 10.0f});
 
-  FocusFirst(*rDialog,
-             AddButton(rScene, "Play", rDialog, "button_play", {0.0f, -170.0f}, [rPlay] { rPlay->OnButtonPlayClicked(); }));
+  FocusFirst(*rDialog, AddButton(rScene, "Play", rDialog, "button_play", {0.0f, -170.0f},
+                                 [rPlay] { rPlay->OnButtonPlayClicked(); }));
   AddButton(rScene, "Close", rDialog, "button_close", {290.0f, 330.0f}, [rPlay] { rPlay->OnButtonCloseClicked(); });
 
   engine::SceneObject* rLoadingObject = AddUiObject(rScene, "MessageLoading", rDialog, {0.0f, -320.0f});
@@ -234,7 +241,8 @@ Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* r
     rMessageWon->BigStars[n] = rStar;
   }
   AddImage(rScene, "Inset", rWon, "dialog_inset", {0.0f, -10.0f})->SetSize({520.0f, 120.0f});
-  engine::UiText* rCaption = AddText(rScene, "TextScore", rWon, Tr("SCORE"), 26.0f, {400.0f, 34.0f}, {0.0f, 30.0f}, PLUM);
+  engine::UiText* rCaption =
+      AddText(rScene, "TextScore", rWon, Tr("SCORE"), 26.0f, {400.0f, 34.0f}, {0.0f, 30.0f}, PLUM);
   rMessageWon->TextScore = &rCaption->Object();
   rMessageWon->Score = AddText(rScene, "Score", rWon, "0", 60.0f, {480.0f, 70.0f}, {0.0f, -22.0f}, DEEP_PLUM);
   engine::UiImage* rNewBest = AddImage(rScene, "TextHiScore", rWon, "label_new_best", {0.0f, -150.0f});
@@ -259,8 +267,10 @@ Game::CMessageLost* BuildMessageLost(engine::Scene& rScene, engine::SceneObject*
   engine::UiImage* rSquirrel = AddImage(rScene, "Squirrel", rLost, "squirrel_sad_0", {0.0f, 120.0f});
   // The squirrel hangs its head a little once the dialog is up.
   rSquirrel->Object().AddComponent<Game::CFxShakeRotation>(0.6f, 0.4f, engine::Vec3{0.0f, 0.0f, 8.0f});
-  AddText(rScene, "Text", rLost, Tr("Out of shots!\nGive it another go?"), 34.0f, {520.0f, 110.0f}, {0.0f, -90.0f}, PLUM);
-  AddButton(rScene, "QuitLevel", rLost, "button_map", {-120.0f, -300.0f}, [rMessageLost] { rMessageLost->OnQuitLevel(); });
+  AddText(rScene, "Text", rLost, Tr("Out of shots!\nGive it another go?"), 34.0f, {520.0f, 110.0f}, {0.0f, -90.0f},
+          PLUM);
+  AddButton(rScene, "QuitLevel", rLost, "button_map", {-120.0f, -300.0f},
+            [rMessageLost] { rMessageLost->OnQuitLevel(); });
   FocusFirst(*rLost, AddButton(rScene, "TryAgain", rLost, "button_replay", {120.0f, -300.0f},
                                [rMessageLost] { rMessageLost->OnTryAgain(); }));
   SetSortingLayerTree(*rLost, DIALOG_LAYER);

@@ -321,7 +321,7 @@ void BuildDialogs(engine::Scene& rScene) {
 }  // namespace
 
 const std::vector<std::string>& CGameScene::SortingLayers() {
-  static const std::vector<std::string> rNames = {"Background", "Default", "Bubbles", "Effects",
+  static const std::vector<std::string> rNames = {"Background", "Default", "Bubbles",     "Effects",
                                                   "Foreground", kLayerHud, kLayerMessages};
   return rNames;
 }

@@ -104,15 +104,16 @@ void BuildMapScene(engine::Scene& rScene) {
   rSection->BackgroundObject = rBackground;
 
   AddImage(rScene, "TitleRibbon", rCanvas, "map_title_ribbon", {0.0f, 450.0f});
-  rSection->TextComponent = AddText(rScene, "SectionTitle", rCanvas, "", 58.0f, {480.0f, 90.0f}, {0.0f, 462.0f},
-                                    TEXT_LIGHT);
+  rSection->TextComponent =
+      AddText(rScene, "SectionTitle", rCanvas, "", 58.0f, {480.0f, 90.0f}, {0.0f, 462.0f}, TEXT_LIGHT);
   AddImage(rScene, "Board", rCanvas, "map_board", {0.0f, 30.0f});
   engine::SceneObject* rButtons = AddUiObject(rScene, "Levels", rCanvas, {0.0f, 0.0f});
 
   // The dialogs are built last so that they draw over the map; the buttons learn of the play
   // dialog once it exists.
   std::vector<Map::CLevel*> rLevels;
-  for (int n = 0; n < Map::CSection::nLevelsPreSection; ++n) rLevels.push_back(AddLevelButton(rScene, rButtons, n, nullptr));
+  for (int n = 0; n < Map::CSection::nLevelsPreSection; ++n)
+    rLevels.push_back(AddLevelButton(rScene, rButtons, n, nullptr));
   rSection->LevelObjects = rLevels;
 
   rSection->PipsObject = AddPips(rScene, rCanvas, {0.0f, -330.0f});

@@ -35,7 +35,8 @@ void CFitView::Fit(engine::PixelSize sScreen) {
   m_sFitted = sScreen;
   const float fAspect = static_cast<float>(sScreen.width) / static_cast<float>(sScreen.height);
   const bool bNarrow = fAspect < FIELD_WIDTH / FIELD_HEIGHT;
-  if (m_rCamera != nullptr) m_rCamera->SetOrthographicSize(bNarrow ? FIELD_WIDTH * 0.5f / fAspect : FIELD_HEIGHT * 0.5f);
+  if (m_rCamera != nullptr)
+    m_rCamera->SetOrthographicSize(bNarrow ? FIELD_WIDTH * 0.5f / fAspect : FIELD_HEIGHT * 0.5f);
   if (m_rCanvas != nullptr) m_rCanvas->SetMatchWidthOrHeight(bNarrow ? 0.0f : 1.0f);
 }
 

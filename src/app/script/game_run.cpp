@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/flow/scene_names.h"
 #include "app/scenes/game_scene.h"
 #include "app/scenes/persistent.h"
 #include "app/scenes/shell_scenes.h"
-#include "app/flow/scene_names.h"
 #include "app/script/report.h"
 #include "app/script/run_options.h"
 #include "app/script/script.h"

@@ -38,7 +38,8 @@ bool ShotInFlight(const engine::Scene& rScene) {
   // Held by the squirrel or lying in the crossbow, a shooter has a parent; fired, it has none
   // until it lands. The tag is tested first: this runs every frame of a scripted wait.
   for (const auto& rObject : rScene.Objects()) {
-    if (rObject->Parent() != nullptr || rObject->Tag() != Game::CShooter::TAG || !rObject->ActiveInHierarchy()) continue;
+    if (rObject->Parent() != nullptr || rObject->Tag() != Game::CShooter::TAG || !rObject->ActiveInHierarchy())
+      continue;
     const Game::CShooter* rShooter = rObject->GetComponent<Game::CShooter>();
     if (rShooter != nullptr && !rShooter->HandedOver()) return true;
   }
@@ -71,7 +72,8 @@ const std::vector<CReport::SField>& CReport::Fields() {
   static const std::vector<SField> rFields = [] {
     std::vector<SField> rAll = {
         {"t", [](const SReportContext& s) -> std::optional<Json> { return Json(Seconds(s.rEngine)); }},
-        {"scene", [](const SReportContext& s) -> std::optional<Json> { return Json(s.rEngine.scenes.Active().Name()); }},
+        {"scene",
+         [](const SReportContext& s) -> std::optional<Json> { return Json(s.rEngine.scenes.Active().Name()); }},
         PlayField("level", [](const Game::CGrid&) { return Game::CLevels::CurrentLevel(); }),
         PlayField("score", [](const Game::CGrid& g) { return g.Score != nullptr ? g.Score->Number : 0; }),
         PlayField("stars", [](const Game::CGrid& g) { return g.Guage != nullptr ? g.Guage->Stars() : 0; }),
@@ -80,10 +82,12 @@ const std::vector<CReport::SField>& CReport::Fields() {
         PlayField("shooterTotal", [](const Game::CGrid& g) { return g.ShooterTotal(); }),
         PlayField("shooterCounter", [](const Game::CGrid& g) { return g.ShooterCounter(); }),
         // The colour loaded in the crossbow and the one the squirrel holds next.
-        PlayField("shooterColour",
-                  [](const Game::CGrid& g) { return ColourOf(g.Crossbow != nullptr ? g.Crossbow->Shooter() : nullptr); }),
-        PlayField("nextColour",
-                  [](const Game::CGrid& g) { return ColourOf(g.Squirrel != nullptr ? g.Squirrel->HeldShooter() : nullptr); }),
+        PlayField(
+            "shooterColour",
+            [](const Game::CGrid& g) { return ColourOf(g.Crossbow != nullptr ? g.Crossbow->Shooter() : nullptr); }),
+        PlayField(
+            "nextColour",
+            [](const Game::CGrid& g) { return ColourOf(g.Squirrel != nullptr ? g.Squirrel->HeldShooter() : nullptr); }),
         PlayField("bubbles", [](const Game::CGrid& g) { return g.m_bBubblesInGrid; }),
         PlayField("activeGems", [](const Game::CGrid& g) { return g.m_nActiveGemCounter; }),
         PlayField("state", [](const Game::CGrid& g) { return PlayState(g); }),
@@ -109,9 +113,7 @@ std::string CReport::PlayState(const Game::CGrid& rGrid) {
   return "resolving";
 }
 
-Json CReport::GridRows(const Game::CGrid& rGrid) {
-  return Json(Game::GridRowTexts(rGrid));
-}
+Json CReport::GridRows(const Game::CGrid& rGrid) { return Json(Game::GridRowTexts(rGrid)); }
 
 Game::CGrid* CReport::PlayGrid(engine::Engine& rEngine) {
   if (rEngine.scenes.Active().Name() != CGameScene::SCENE_NAME) return nullptr;

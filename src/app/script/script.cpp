@@ -11,9 +11,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
-#include "engine/services/adverts.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/services/adverts.h"
 #include "game/grid/const.h"
 #include "game/launcher/crossbow.h"
 #include "game/play/dialogs.h"
@@ -78,8 +78,8 @@ bool IsPlayCovered(engine::Engine& rEngine, const Game::CGrid& rGrid) {
   const auto* rAdverts = dynamic_cast<const engine::LocalAdverts*>(rEngine.adverts);
   if (rAdverts != nullptr && rAdverts->InterstitialShowing()) return true;
   const engine::Component* rShown[] = {rGrid.MessageWon,        rGrid.MessageLost,      rGrid.MessagePaused,
-                                        rGrid.MessageVolume,     rGrid.MessagePopTheTop, rGrid.MessagePopInTime,
-                                        rGrid.MessageReadySetGo, rGrid.MessageWinLost};
+                                       rGrid.MessageVolume,     rGrid.MessagePopTheTop, rGrid.MessagePopInTime,
+                                       rGrid.MessageReadySetGo, rGrid.MessageWinLost};
   for (const engine::Component* rOne : rShown) {
     if (IsUp(rEngine, rOne)) return true;
   }
@@ -210,8 +210,7 @@ bool CScriptRunner::Holds(SCommand::COND cond, const std::string& szName) {
   engine::Engine& rEngine = engine::Engine::Current();
   engine::Scenes& rScenes = rEngine.scenes;
   switch (cond) {
-    case SCommand::SCENE:
-      return rScenes.Active().Name() == szName;
+    case SCommand::SCENE: return rScenes.Active().Name() == szName;
     case SCommand::DIALOG: {
       const engine::SceneObject* rDialog = rScenes.FindActiveByName(szName);
       return rDialog != nullptr && std::fabs(rDialog->GetTransform().Position().x) < kSlidInTolerance &&
@@ -219,8 +218,7 @@ bool CScriptRunner::Holds(SCommand::COND cond, const std::string& szName) {
     }
     case SCommand::READY:
     case SCommand::WON:
-    case SCommand::LOST:
-      break;
+    case SCommand::LOST: break;
   }
   Game::CGrid* rGrid = CReport::PlayGrid(rEngine);
   if (rGrid == nullptr) return false;
@@ -289,8 +287,7 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
   const bool bQueued = m_nPhase > 0;
 
   switch (sCommand.kind) {
-    case SCommand::WAIT:
-      return fNow + kTimeSlack >= m_fStart + static_cast<double>(sCommand.fA);
+    case SCommand::WAIT: return fNow + kTimeSlack >= m_fStart + static_cast<double>(sCommand.fA);
     case SCommand::UNTIL:
       if (IsMet(sCommand)) return true;
       if (fNow + kTimeSlack >= m_fStart + static_cast<double>(sCommand.fA)) {
@@ -299,8 +296,7 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
         return Fail(sCommand, sWhy.str());
       }
       return false;
-    case SCommand::SHOOT:
-      return RunShoot(sCommand);
+    case SCommand::SHOOT: return RunShoot(sCommand);
     case SCommand::PRESS:
     case SCommand::DRAG:
       if (bQueued) return true;
@@ -319,7 +315,8 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
       return false;
     case SCommand::TAP:
       if (bQueued) return true;
-      if (!rInput.ScriptClick(sCommand.szArg)) return Fail(sCommand, "no active object named \"" + sCommand.szArg + "\"");
+      if (!rInput.ScriptClick(sCommand.szArg))
+        return Fail(sCommand, "no active object named \"" + sCommand.szArg + "\"");
       m_nPhase = 1;
       return false;
     case SCommand::KEY:
@@ -338,9 +335,7 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
         return Fail(sCommand, "cannot write screenshot " + sCommand.szArg);
       }
       return true;
-    case SCommand::REPORT:
-      m_rReport.Write(rEngine);
-      return true;
+    case SCommand::REPORT: m_rReport.Write(rEngine); return true;
   }
   return true;
 }

@@ -25,9 +25,12 @@ const engine::LocalAdverts* StandIn(const SReportContext& sContext) {
 const std::vector<CReport::SField>& ShellReportFields() {
   static const std::vector<CReport::SField> rFields = {
       {"section", [](const SReportContext&) -> std::optional<Json> { return Json(Game::CLevels::CurrentSection()); }},
-      {"highestLevel", [](const SReportContext&) -> std::optional<Json> { return Json(Game::CLevels::HighestLevel()); }},
+      {"highestLevel",
+       [](const SReportContext&) -> std::optional<Json> { return Json(Game::CLevels::HighestLevel()); }},
       {"musicTrack",
-       [](const SReportContext& s) -> std::optional<Json> { return Json(s.rEngine.settings->GetInt("Music Track", 0)); }},
+       [](const SReportContext& s) -> std::optional<Json> {
+         return Json(s.rEngine.settings->GetInt("Music Track", 0));
+       }},
       {"soundsPlayed",
        [](const SReportContext& s) -> std::optional<Json> {
          if (s.rEngine.audio == nullptr) return std::nullopt;

@@ -92,7 +92,9 @@ void Audio::Attach(AudioSource* source) {
   if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
 }
 
-void Audio::Detach(AudioSource* source) { sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end()); }
+void Audio::Detach(AudioSource* source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
 
 unsigned int Audio::BufferFor(const AudioClip& clip) {
   if (!device_ || clip.IsStreamed()) return 0;
@@ -113,7 +115,8 @@ unsigned int Audio::BufferFor(const AudioClip& clip) {
     for (std::size_t i = 0; i < samples.size(); ++i) {
       pcm[i] = static_cast<std::int16_t>(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
     }
-    alBufferData(buffer, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.SampleRate());
+    alBufferData(buffer, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                 clip.SampleRate());
   }
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &buffer);

@@ -69,8 +69,8 @@ class AudioSource : public Component {
   void Detach();                // the device is going away
   bool AcquireVoice(Audio& audio);
   void StartStream();
-  void FeedStream();            // called once a frame by Audio
-  void FillChunks();            // decodes this frame's share and queues what is full
+  void FeedStream();  // called once a frame by Audio
+  void FillChunks();  // decodes this frame's share and queues what is full
   void ApplyVoiceSettings();
 
   std::shared_ptr<AudioClip> clip_;
@@ -90,7 +90,7 @@ class AudioSource : public Component {
   std::vector<unsigned int> streamBuffers_;
   std::vector<unsigned int> freeBuffers_;  // made but not queued
   std::vector<float> floatChunk_;
-  std::size_t chunkFilled_ = 0;            // frames of floatChunk_ decoded so far
+  std::size_t chunkFilled_ = 0;  // frames of floatChunk_ decoded so far
   std::vector<short> pcmChunk_;
   bool streamEnded_ = false;
 };

@@ -65,13 +65,12 @@ struct SongEntry {
 // General MIDI percussion keys by the names a score may use.
 const std::map<std::string, int, std::less<>>& DrumNames() {
   static const std::map<std::string, int, std::less<>> names = {
-      {"kick", 36},     {"rim", 37},       {"snare", 38},     {"clap", 39},      {"snare2", 40},
-      {"lowtom", 45},   {"hat", 42},       {"pedalhat", 44},  {"openhat", 46},   {"midtom", 47},
-      {"hitom", 50},    {"crash", 49},     {"ride", 51},      {"china", 52},     {"bell", 53},
-      {"tamb", 54},     {"splash", 55},    {"cowbell", 56},   {"bongohi", 60},   {"bongolo", 61},
-      {"congahi", 62},  {"congalo", 64},   {"timbale", 65},   {"agogo", 67},     {"cabasa", 69},
-      {"shaker", 70},   {"whistle", 71},   {"guiro", 73},     {"claves", 75},    {"woodhi", 76},
-      {"woodlo", 77},   {"triangle", 81},  {"mutetriangle", 80}, {"jingle", 83}, {"chimes", 84},
+      {"kick", 36},    {"rim", 37},      {"snare", 38},        {"clap", 39},    {"snare2", 40},  {"lowtom", 45},
+      {"hat", 42},     {"pedalhat", 44}, {"openhat", 46},      {"midtom", 47},  {"hitom", 50},   {"crash", 49},
+      {"ride", 51},    {"china", 52},    {"bell", 53},         {"tamb", 54},    {"splash", 55},  {"cowbell", 56},
+      {"bongohi", 60}, {"bongolo", 61},  {"congahi", 62},      {"congalo", 64}, {"timbale", 65}, {"agogo", 67},
+      {"cabasa", 69},  {"shaker", 70},   {"whistle", 71},      {"guiro", 73},   {"claves", 75},  {"woodhi", 76},
+      {"woodlo", 77},  {"triangle", 81}, {"mutetriangle", 80}, {"jingle", 83},  {"chimes", 84},
   };
   return names;
 }
@@ -168,7 +167,6 @@ std::optional<int> ParsePitch(std::string_view text, bool drums) {
 
 class Parser {
  public:
-
   Score Run(std::string_view text) {
     int lineNo = 0;
     int lastLine = 1;  // the last line with a statement, where a missing song is reported
@@ -273,8 +271,8 @@ class Parser {
       } else if (key == "chorus") {
         setup.chorus = IntIn(value, 0, 127, "chorus", line);
       } else {
-        throw Failure{line, "unknown channel option " + Quote(key) +
-                                " (expected program, drums, volume, pan, reverb or chorus)"};
+        throw Failure{
+            line, "unknown channel option " + Quote(key) + " (expected program, drums, volume, pan, reverb or chorus)"};
       }
     }
     if (!hasSound) throw Failure{line, "channel " + words[1] + " needs a 'program P' or 'drums'"};
@@ -497,7 +495,8 @@ class Parser {
       const std::string& w = words[i];
       const auto star = w.find('*');
       SongEntry e{w.substr(0, star), 1, line};
-      if (star != std::string::npos) e.times = IntIn(std::string_view(w).substr(star + 1), 1, 100, "repeat count", line);
+      if (star != std::string::npos)
+        e.times = IntIn(std::string_view(w).substr(star + 1), 1, 100, "repeat count", line);
       song_.push_back(e);
     }
   }
@@ -527,7 +526,9 @@ class Parser {
     for (const Section& s : sections_) {
       for (const SectionEntry& e : s.entries) {
         const Pattern* p = FindPattern(e.pattern);
-        if (!p) throw Failure{e.line, "section " + Quote(s.name) + " names pattern " + Quote(e.pattern) + ", which is not defined"};
+        if (!p)
+          throw Failure{e.line,
+                        "section " + Quote(s.name) + " names pattern " + Quote(e.pattern) + ", which is not defined"};
         if (e.transpose != 0 && p->drums) {
           throw Failure{e.line, "pattern " + Quote(p->name) + " is on a drum channel and cannot be transposed"};
         }
@@ -555,8 +556,8 @@ class Parser {
               const double at = from + n.start;
               if (at >= length - kEpsilon) continue;  // the section cuts a longer pattern short
               if (score_.notes.size() >= kMaxNotes) throw Failure{entry.line, "the song makes too many notes"};
-              score_.notes.push_back({cursor + at, std::min(n.length, length - at), p.channel,
-                                      n.key + e.transpose, n.velocity});
+              score_.notes.push_back(
+                  {cursor + at, std::min(n.length, length - at), p.channel, n.key + e.transpose, n.velocity});
             }
           }
         }

@@ -87,7 +87,7 @@ struct Score {
   std::string title;
   double tempo = 120.0;  ///< beats a minute
   int beatsPerBar = 4;
-  double tail = 2.0;     ///< seconds after the last bar
+  double tail = 2.0;  ///< seconds after the last bar
   double lengthBeats = 0.0;
   std::vector<ChannelSetup> channels;
   std::vector<Note> notes;  ///< sorted by start

@@ -64,9 +64,7 @@ Signal Tone(Wave wave, Sweep frequency, float seconds, int sampleRate, float dut
     const double step = std::clamp(static_cast<double>(frequency.At(Along(i, n))) / sampleRate, 0.0, 0.5);
     double v = 0.0;
     switch (wave) {
-      case Wave::Sine:
-        v = std::sin(kTwoPi * phase);
-        break;
+      case Wave::Sine: v = std::sin(kTwoPi * phase); break;
       case Wave::Square: {
         v = phase < duty ? 1.0 : -1.0;
         if (step > 0.0) {
@@ -197,7 +195,8 @@ void Gain(Signal& signal, float gain) {
 void MixInto(Signal& target, const Signal& source, float gain, float offsetSeconds) {
   if (source.sampleRate != target.sampleRate) return;
   const std::size_t offset = SampleCount(std::max(0.0f, offsetSeconds), target.sampleRate);
-  if (target.samples.size() < offset + source.samples.size()) target.samples.resize(offset + source.samples.size(), 0.0f);
+  if (target.samples.size() < offset + source.samples.size())
+    target.samples.resize(offset + source.samples.size(), 0.0f);
   for (std::size_t i = 0; i < source.samples.size(); ++i) target.samples[offset + i] += gain * source.samples[i];
 }
 

@@ -54,10 +54,10 @@ Signal Noise(float seconds, std::uint64_t seed, int sampleRate = kSampleRate);
 
 /// Attack, decay to a sustain level, hold, and release at the end of the signal.
 struct Adsr {
-  float attack = 0.01f;   ///< seconds from 0 to 1
-  float decay = 0.05f;    ///< seconds from 1 to sustain
-  float sustain = 0.7f;   ///< level held until the release
-  float release = 0.1f;   ///< seconds from sustain to 0, ending with the signal
+  float attack = 0.01f;  ///< seconds from 0 to 1
+  float decay = 0.05f;   ///< seconds from 1 to sustain
+  float sustain = 0.7f;  ///< level held until the release
+  float release = 0.1f;  ///< seconds from sustain to 0, ending with the signal
   /// The level `t` seconds into a signal `total` seconds long.
   float At(float t, float total) const;
 };

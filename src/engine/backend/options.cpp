@@ -134,7 +134,9 @@ std::string OptionsHelp(const std::string& program) {
          "                       else 540x960)\n"
          "  --fullscreen         start full screen; F11 switches between full screen and a window\n"
          "  --settings FILE      settings store to read and write. Without it a window keeps\n"
-         "                       progress in " + (store.empty() ? "the user's data folder" : store) + "\n"
+         "                       progress in " +
+         (store.empty() ? "the user's data folder" : store) +
+         "\n"
          "                       and a headless run keeps it in memory only\n"
          "  --language CODE      device language, e.g. en or de (default: the locale's, from\n"
          "                       LC_ALL, LC_MESSAGES or LANG; C and POSIX mean en)\n"

@@ -16,22 +16,22 @@ enum class RendererMode {
 
 /// What the platform is built from.
 struct Options {
-  bool headless = false;            ///< --headless: no window, no sound, simulated clock
-  PixelSize screen{540, 960};       ///< --screen WxH
-  bool screenGiven = false;         ///< --screen was named (else a window takes its remembered size)
-  bool fullscreen = false;          ///< --fullscreen: a window starts full screen (F11 toggles it)
-  std::string settingsFile;         ///< --settings FILE (empty: the default store)
-  std::string language;             ///< --language CODE (empty: the device's)
-  std::string assetDir;             ///< --assets DIR (empty: $HEXPOP_ASSETS or the build's)
-  std::string fontFile;             ///< --font FILE (empty: $HEXPOP_FONT or the build's)
-  double maxSeconds = -1.0;         ///< --max-seconds T (negative: no limit)
-  std::string screenshot;           ///< --screenshot FILE, written when the run ends
+  bool headless = false;       ///< --headless: no window, no sound, simulated clock
+  PixelSize screen{540, 960};  ///< --screen WxH
+  bool screenGiven = false;    ///< --screen was named (else a window takes its remembered size)
+  bool fullscreen = false;     ///< --fullscreen: a window starts full screen (F11 toggles it)
+  std::string settingsFile;    ///< --settings FILE (empty: the default store)
+  std::string language;        ///< --language CODE (empty: the device's)
+  std::string assetDir;        ///< --assets DIR (empty: $HEXPOP_ASSETS or the build's)
+  std::string fontFile;        ///< --font FILE (empty: $HEXPOP_FONT or the build's)
+  double maxSeconds = -1.0;    ///< --max-seconds T (negative: no limit)
+  std::string screenshot;      ///< --screenshot FILE, written when the run ends
   /// --adverts stand-in: the local advertising stand-in serves the run (tests, layout checks).
   /// Without it the run has no advertising service: this platform links no advertising network.
   bool standInAdverts = false;
   RendererMode renderer = RendererMode::Auto;  ///< --renderer software|accelerated
-  bool help = false;                ///< --help
-  bool version = false;             ///< --version
+  bool help = false;                           ///< --help
+  bool version = false;                        ///< --version
 };
 
 /// The options, or the reason they could not be read.

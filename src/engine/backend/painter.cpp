@@ -62,7 +62,9 @@ SDL_Surface* MakeWhite(int w, int h) {
 }
 
 // SDL_image writes PNG to a stream; this one grows a string.
-Sint64 MemorySize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); }
+Sint64 MemorySize(SDL_RWops* rw) {
+  return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+}
 
 Sint64 MemorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
   auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
@@ -125,7 +127,8 @@ bool Opaque(SDL_Surface* s) {
   if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
   const std::uint32_t mask = s->format->Amask;
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       if ((row[x] & mask) != mask) return false;
     }
@@ -197,9 +200,7 @@ bool Upright(float degrees) { return std::fmod(degrees, 360.0f) == 0.0f; }
 
 }  // namespace
 
-int Painter::PixelSpan(float px, float size) {
-  return static_cast<int>(std::lround(px + size) - std::lround(px));
-}
+int Painter::PixelSpan(float px, float size) { return static_cast<int>(std::lround(px + size) - std::lround(px)); }
 
 int Painter::SteppedSize(int px) {
   // 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, ...
@@ -355,12 +356,8 @@ void Painter::RasteriseWaiting() {
 Painter::Cached* Painter::MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h) {
   SDL_Surface* surface = nullptr;
   switch (sprite.builtin) {
-    case SpriteData::Builtin::SoftDot:
-      surface = MakeSoftDot(w, h);
-      break;
-    case SpriteData::Builtin::WhiteSquare:
-      surface = MakeWhite(w, h);
-      break;
+    case SpriteData::Builtin::SoftDot: surface = MakeSoftDot(w, h); break;
+    case SpriteData::Builtin::WhiteSquare: surface = MakeWhite(w, h); break;
     case SpriteData::Builtin::None:
       ++rasterisations_;
       if (batching_) {
@@ -524,9 +521,9 @@ void Painter::Resolve(const DrawCommand& c, Item& item) {
 }
 
 bool Painter::Same(const Item& a, const Item& b) {
-  return a.sprite == b.sprite && a.fill == b.fill && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w && a.dst.h == b.dst.h &&
-         a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.angle == b.angle && a.flipX == b.flipX &&
-         a.flipY == b.flipY && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a &&
+  return a.sprite == b.sprite && a.fill == b.fill && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w &&
+         a.dst.h == b.dst.h && a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.angle == b.angle &&
+         a.flipX == b.flipX && a.flipY == b.flipY && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a &&
          (a.sprite != 0 || a.key == b.key);
 }
 
@@ -754,7 +751,8 @@ void Painter::Evict() {
       }
       // Forget the size among the picture's rasters.
       const auto id = static_cast<std::uint32_t>(key.sprite >> 32);
-      const auto size = std::make_pair(static_cast<int>((key.sprite >> 16) & 0xffff), static_cast<int>(key.sprite & 0xffff));
+      const auto size =
+          std::make_pair(static_cast<int>((key.sprite >> 16) & 0xffff), static_cast<int>(key.sprite & 0xffff));
       if (auto it = sizes_.find(id); it != sizes_.end()) {
         std::erase(it->second, size);
         if (it->second.empty()) sizes_.erase(it);

@@ -111,7 +111,7 @@ class Painter {
     std::string key;           // text texture key (empty: not a text)
     SDL_FRect dst{};           // destination (the texture stretched to it)
     SDL_FPoint centre{};
-    SDL_Rect bounds{};  // every pixel it can touch
+    SDL_Rect bounds{};   // every pixel it can touch
     bool exact = false;  // a 1:1 unrotated copy: clipping it leaves pixels as drawn whole
     bool fill = false;   // an upright white square: a filled rectangle in its tint, no texture
     float angle = 0.0f;

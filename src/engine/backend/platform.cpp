@@ -15,10 +15,10 @@
 #include "engine/backend/sdl/window_renderer.h"
 #include "engine/input/input.h"
 #include "engine/physics/world.h"
-#include "engine/services/adverts.h"
-#include "engine/services/device.h"
 #include "engine/render/assets.h"
 #include "engine/render/renderer.h"
+#include "engine/services/adverts.h"
+#include "engine/services/device.h"
 
 namespace engine::backend {
 namespace {
@@ -138,8 +138,8 @@ Platform::~Platform() {
   if (engine_) {
     RememberWindowSize();
     engine_->scenes.Shutdown();
-    for (Subsystem* s : std::initializer_list<Subsystem*>{adverts_.get(), renderer_.get(), audio_.get(),
-                                                          physics_.get(), input_.get()}) {
+    for (Subsystem* s : std::initializer_list<Subsystem*>{adverts_.get(), renderer_.get(), audio_.get(), physics_.get(),
+                                                          input_.get()}) {
       engine_->RemoveSubsystem(s);
     }
   }
@@ -190,8 +190,8 @@ void Platform::RunFrame() {
   const std::uint64_t start = SDL_GetPerformanceCounter();
   engine_->RunFrame(static_cast<float>(WindowFrameSeconds()));
   const double budget = 1.0 / std::max(1, device_->TargetFrameRate());
-  const double used = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                      static_cast<double>(SDL_GetPerformanceFrequency());
+  const double used =
+      static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
   // Nothing new was drawn and nothing is due before the next frame would be: sleep until
   // an event comes or the engine's next work is due, instead of running frames that find
   // nothing to do.
@@ -212,10 +212,9 @@ std::int64_t Platform::Run(double maxSeconds) {
   const double startSimulated = engine_->time.UnscaledNow();
   const std::uint64_t startReal = SDL_GetPerformanceCounter();
   while (!engine_->QuitRequested()) {
-    const double elapsed = options_.headless
-                               ? engine_->time.UnscaledNow() - startSimulated
-                               : static_cast<double>(SDL_GetPerformanceCounter() - startReal) /
-                                     static_cast<double>(SDL_GetPerformanceFrequency());
+    const double elapsed = options_.headless ? engine_->time.UnscaledNow() - startSimulated
+                                             : static_cast<double>(SDL_GetPerformanceCounter() - startReal) /
+                                                   static_cast<double>(SDL_GetPerformanceFrequency());
     if (maxSeconds >= 0.0 && elapsed + 1e-9 >= maxSeconds) break;
     RunFrame();
     ++frames;

@@ -142,7 +142,7 @@ class Component {
   friend ComponentHandle HandleOf(const Component* component);
   SceneObject* object_ = nullptr;
   ComponentHandle handle_;          // its slot in its engine's table of components
-  Routines* routines_ = nullptr;   // the scheduler its routines run on, once it has any
+  Routines* routines_ = nullptr;    // the scheduler its routines run on, once it has any
   std::int32_t firstRoutine_ = -1;  // head of its list of routine slots
   std::uint64_t seq_ = 0;           // order of adding, which the passes keep within an object
   std::uint8_t hooks_ = kAllHooks;
@@ -166,14 +166,22 @@ constexpr bool DeclaredBelowComponent() {
 template <class T>
 constexpr std::uint8_t Component::HooksOf() {
   std::uint8_t hooks = 0;
-  if constexpr (!requires { &T::Start; }) hooks |= kStartHook;
-  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::Start)>()) hooks |= kStartHook;
-  if constexpr (!requires { &T::FixedUpdate; }) hooks |= kFixedUpdateHook;
-  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::FixedUpdate)>()) hooks |= kFixedUpdateHook;
-  if constexpr (!requires { &T::Update; }) hooks |= kUpdateHook;
-  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::Update)>()) hooks |= kUpdateHook;
-  if constexpr (!requires { &T::LateUpdate; }) hooks |= kLateUpdateHook;
-  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::LateUpdate)>()) hooks |= kLateUpdateHook;
+  if constexpr (!requires { &T::Start; })
+    hooks |= kStartHook;
+  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::Start)>())
+    hooks |= kStartHook;
+  if constexpr (!requires { &T::FixedUpdate; })
+    hooks |= kFixedUpdateHook;
+  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::FixedUpdate)>())
+    hooks |= kFixedUpdateHook;
+  if constexpr (!requires { &T::Update; })
+    hooks |= kUpdateHook;
+  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::Update)>())
+    hooks |= kUpdateHook;
+  if constexpr (!requires { &T::LateUpdate; })
+    hooks |= kLateUpdateHook;
+  else if constexpr (component_detail::DeclaredBelowComponent<decltype(&T::LateUpdate)>())
+    hooks |= kLateUpdateHook;
   return hooks;
 }
 

@@ -27,9 +27,7 @@ Pool::Entry* Pool::Find(const Component* templ) {
   return nullptr;
 }
 
-const Pool::Entry* Pool::Find(const Component* templ) const {
-  return const_cast<Pool*>(this)->Find(templ);
-}
+const Pool::Entry* Pool::Find(const Component* templ) const { return const_cast<Pool*>(this)->Find(templ); }
 
 Component* Pool::Build(std::size_t entry) {
   // The recipe may itself make templates and so move entries_: copy it first.

@@ -87,7 +87,8 @@ void Routines::Link(std::uint32_t index, Component& owner) {
   slot.owner = &owner;
   slot.prev = -1;
   slot.next = owner.firstRoutine_;
-  if (owner.firstRoutine_ >= 0) slots_[static_cast<std::size_t>(owner.firstRoutine_)].prev = static_cast<std::int32_t>(index);
+  if (owner.firstRoutine_ >= 0)
+    slots_[static_cast<std::size_t>(owner.firstRoutine_)].prev = static_cast<std::int32_t>(index);
   owner.firstRoutine_ = static_cast<std::int32_t>(index);
 }
 

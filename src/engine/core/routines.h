@@ -64,12 +64,12 @@ class Routines {
   struct Slot {
     Routine::Handle handle;
     Component* owner = nullptr;
-    double wakeAt = 0.0;              // Wait::Time: scaled time at which it is over
-    std::int32_t waitFrame = 0;       // the frame the wait began in
-    std::uint32_t generation = 1;     // bumped when the slot is freed
-    std::uint32_t targetSlot = 0;     // Wait::Routine: the awaited routine
+    double wakeAt = 0.0;           // Wait::Time: scaled time at which it is over
+    std::int32_t waitFrame = 0;    // the frame the wait began in
+    std::uint32_t generation = 1;  // bumped when the slot is freed
+    std::uint32_t targetSlot = 0;  // Wait::Routine: the awaited routine
     std::uint32_t targetGeneration = 0;
-    std::int32_t prev = -1;           // neighbours in the owner's list
+    std::int32_t prev = -1;  // neighbours in the owner's list
     std::int32_t next = -1;
     State state = State::Free;
     Wait wait = Wait::None;

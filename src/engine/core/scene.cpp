@@ -67,18 +67,17 @@ void Scene::StartPending(std::uint64_t limit) {
     c->Start();
     // A Start may add components, here or to later objects, which then start in this
     // pass too; the list may have grown before this one as well.
-    i = i < list.size() && list[i] == c ? i + 1
-                                         : static_cast<std::size_t>(
-                                               std::upper_bound(list.begin(), list.end(), c, Before) - list.begin());
+    i = i < list.size() && list[i] == c
+            ? i + 1
+            : static_cast<std::size_t>(std::upper_bound(list.begin(), list.end(), c, Before) - list.begin());
   }
   if (started) std::erase_if(list, [](const Component* c) { return c->started_; });
 }
 
 void Scene::Unlist() {
   for (std::vector<Component*>& list : lists_) {
-    std::erase_if(list, [](const Component* c) {
-      return c->object_->destroyed_ || (c->destroyed_ && c->onDestroyCalled_);
-    });
+    std::erase_if(list,
+                  [](const Component* c) { return c->object_->destroyed_ || (c->destroyed_ && c->onDestroyCalled_); });
   }
 }
 
@@ -234,7 +233,9 @@ std::unique_ptr<Scene> Scenes::NewScene(std::string name) {
 
 Scenes::~Scenes() { Shutdown(); }
 
-void Scenes::Register(std::string name, std::vector<SceneStep> recipe) { recipes_[std::move(name)] = std::move(recipe); }
+void Scenes::Register(std::string name, std::vector<SceneStep> recipe) {
+  recipes_[std::move(name)] = std::move(recipe);
+}
 
 bool Scenes::IsRegistered(const std::string& name) const { return recipes_.count(name) != 0; }
 

@@ -72,7 +72,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> lists_[kListCount];
   std::uint64_t nextOrder_ = 0;
-  SceneCounters ownCounters_;                 // for a scene that no Scenes made
+  SceneCounters ownCounters_;                // for a scene that no Scenes made
   SceneCounters* counters_ = &ownCounters_;  // its Scenes' otherwise
   Pool pool_;
   bool hasDestroyed_ = false;
@@ -112,7 +112,9 @@ class Scenes {
   /// Registers (or replaces) the recipe of a scene: its build steps in order.
   void Register(std::string name, std::vector<SceneStep> recipe);
   /// Registers a scene built in one step.
-  void Register(std::string name, SceneStep build) { Register(std::move(name), std::vector<SceneStep>{std::move(build)}); }
+  void Register(std::string name, SceneStep build) {
+    Register(std::move(name), std::vector<SceneStep>{std::move(build)});
+  }
   /// Whether a recipe of that name exists.
   bool IsRegistered(const std::string& name) const;
 

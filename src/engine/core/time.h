@@ -9,7 +9,7 @@ namespace engine {
 /// fast as the machine goes) headless and in tests.
 class Time {
  public:
-  static constexpr float kFixedStep = 0.02f;  ///< seconds of scaled time per physics step
+  static constexpr float kFixedStep = 0.02f;   ///< seconds of scaled time per physics step
   static constexpr int kMaxStepsPerFrame = 5;  ///< a slow frame catches up at most this much
   static constexpr float kSimulatedFrame = 1.0f / 60.0f;
 

@@ -80,9 +80,7 @@ Vec3 Transform::Position() const {
   return worldPosition_;
 }
 
-void Transform::SetPosition(Vec3 p) {
-  SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(p) : p); }
 
 float Transform::Rotation() const {
   if (stale_ & kRotation) {

@@ -89,13 +89,10 @@ void Input::BeginFrame() {
 bool Input::IsBack(const InputEvent& e) {
   switch (e.type) {
     case InputEvent::Type::KeyDown:
-    case InputEvent::Type::KeyUp:
-      return e.key == Key::Back;
+    case InputEvent::Type::KeyUp: return e.key == Key::Back;
     case InputEvent::Type::PadDown:
-    case InputEvent::Type::PadUp:
-      return e.button == PadButton::B;
-    default:
-      return false;
+    case InputEvent::Type::PadUp: return e.button == PadButton::B;
+    default: return false;
   }
 }
 
@@ -118,17 +115,14 @@ void Input::ApplyPad(const InputEvent& e) {
     case InputEvent::Type::PadMove:
       if (e.axis != PadAxis::Count) axes_[static_cast<std::size_t>(e.axis)] = std::clamp(e.value, -1.0f, 1.0f);
       break;
-    case InputEvent::Type::PadAdded:
-      ++pads_;
-      break;
+    case InputEvent::Type::PadAdded: ++pads_; break;
     case InputEvent::Type::PadRemoved:
       // An unplugged pad lets go of everything, without a press or a release.
       if (pads_ > 0) --pads_;
       pad_ = {};
       axes_ = {};
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -154,15 +148,12 @@ void Input::AfterFixedSteps() {
         position_ = e.screen;
         Down();
         break;
-      case InputEvent::Type::PointerMove:
-        position_ = e.screen;
-        break;
+      case InputEvent::Type::PointerMove: position_ = e.screen; break;
       case InputEvent::Type::PointerUp:
         position_ = e.screen;
         Up();
         break;
-      default:
-        break;
+      default: break;
     }
   }
   frame_.clear();

@@ -18,8 +18,8 @@ class SceneObject;
 
 /// The keys the game reads.
 enum class Key : std::uint8_t {
-  Back,   ///< Escape, or the system's back key
-  F12,    ///< the screenshot key
+  Back,  ///< Escape, or the system's back key
+  F12,   ///< the screenshot key
   Enter,
   Space,
   Left,

@@ -2,9 +2,9 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/internal/world_state.h"
 #include "engine/physics/spring_joint.h"
 #include "engine/physics/world.h"
-#include "engine/physics/internal/world_state.h"
 
 namespace engine::physics {
 

@@ -124,7 +124,7 @@ class Body : public Component {
   Vec2 pendingForce_{};
   float pendingTorque_ = 0.0f;
   unsigned syncedVersion_ = 0;  // transform version the body pose matches
-  Vec2 writtenPosition_{};       // pose last written to (or read from) the transform
+  Vec2 writtenPosition_{};      // pose last written to (or read from) the transform
   float writtenAngle_ = 0.0f;
   std::vector<Collider*> colliders_;
   std::vector<SpringJoint*> springs_;

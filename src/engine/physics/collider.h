@@ -118,8 +118,8 @@ class Collider : public Component {
   std::vector<b2Fixture*> fixtures_;
 
  private:
-  bool simulated_ = false;       // enabled and active: wants to be in the world
-  bool pendingAttach_ = false;   // lost its host; finds a new one at the next step
+  bool simulated_ = false;      // enabled and active: wants to be in the world
+  bool pendingAttach_ = false;  // lost its host; finds a new one at the next step
   std::uint32_t slot_ = 0;
   std::uint32_t incarnation_ = 0;  // bumped whenever the fixtures are rebuilt
   std::string layerName_;

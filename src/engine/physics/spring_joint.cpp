@@ -5,8 +5,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/body.h"
-#include "engine/physics/world.h"
 #include "engine/physics/internal/world_state.h"
+#include "engine/physics/world.h"
 
 namespace engine::physics {
 

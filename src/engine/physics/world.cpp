@@ -72,8 +72,7 @@ std::vector<Collider*> World::QueryPoint(Vec2 point) {
     std::vector<Collider*> found;
     bool ReportFixture(b2Fixture* fixture) override {
       auto* collider = reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
-      if (collider && fixture->TestPoint(point) &&
-          std::find(found.begin(), found.end(), collider) == found.end()) {
+      if (collider && fixture->TestPoint(point) && std::find(found.begin(), found.end(), collider) == found.end()) {
         found.push_back(collider);
       }
       return true;

@@ -12,9 +12,7 @@ namespace engine::physics::detail {
 
 namespace {
 
-Collider* ColliderOf(b2Fixture* fixture) {
-  return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
-}
+Collider* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider*>(fixture->GetUserData().pointer); }
 
 Vec2 ShapeCentre(const b2Fixture* fixture, int32 child) {
   b2AABB box;
@@ -31,11 +29,15 @@ void Send(SceneObject& object, const Collision& collision, bool enter, bool trig
     Component* component = components[i].get();
     if (!component->IsActiveAndEnabled()) continue;
     if (trigger) {
-      if (enter) component->OnTriggerEnter(collision);
-      else component->OnTriggerExit(collision);
+      if (enter)
+        component->OnTriggerEnter(collision);
+      else
+        component->OnTriggerExit(collision);
     } else {
-      if (enter) component->OnCollisionEnter(collision);
-      else component->OnCollisionExit(collision);
+      if (enter)
+        component->OnCollisionEnter(collision);
+      else
+        component->OnCollisionExit(collision);
     }
   }
 }

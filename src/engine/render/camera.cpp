@@ -41,9 +41,7 @@ float Camera::Aspect(PixelSize screen) {
   return screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
 }
 
-PixelSize Camera::ViewArea(PixelSize screen) const {
-  return {screen.width, std::max(1, screen.height - bottomInset_)};
-}
+PixelSize Camera::ViewArea(PixelSize screen) const { return {screen.width, std::max(1, screen.height - bottomInset_)}; }
 
 Vec2 Camera::ViewSize(PixelSize screen) const {
   const float height = 2.0f * halfHeight_;
@@ -77,8 +75,7 @@ Camera* Camera::Main() {
   for (Camera* camera : CurrentRenderState().cameras) {
     if (!camera->IsActiveAndEnabled() || !render_detail::IsShown(camera->Object())) continue;
     const bool inActive = active == nullptr || &camera->Object().GetScene() == active;
-    if (!best || (inActive && !bestInActive) ||
-        (inActive == bestInActive && camera->sequence_ < best->sequence_)) {
+    if (!best || (inActive && !bestInActive) || (inActive == bestInActive && camera->sequence_ < best->sequence_)) {
       best = camera;
       bestInActive = inActive;
     }

@@ -6,8 +6,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/services/device.h"
 #include "engine/render/draw_list.h"
+#include "engine/services/device.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/services/device.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/services/device.h"
 
 namespace engine {
 

@@ -20,7 +20,8 @@ void DrawListBuilder::Sorted::Sort() {
   const std::size_t n = entries.size();
   bool same = last.size() == n;
   for (std::size_t i = 0; same && i < n; ++i) {
-    same = last[i].key == entries[i].key && last[i].group == entries[i].group && last[i].drawable == entries[i].drawable;
+    same =
+        last[i].key == entries[i].key && last[i].group == entries[i].group && last[i].drawable == entries[i].drawable;
   }
   if (same) return;
   last = entries;

@@ -131,9 +131,9 @@ class DrawListBuilder {
   // Sorts a list, or keeps last frame's order when the list holds the same drawables with
   // the same keys in the same places (most frames: things move, but seldom change order).
   struct Sorted {
-    std::vector<Entry> entries;       // in the order gathered
+    std::vector<Entry> entries;        // in the order gathered
     std::vector<std::uint32_t> order;  // indices into entries, drawing order
-    std::vector<Entry> last;  // last frame's entries, as gathered
+    std::vector<Entry> last;           // last frame's entries, as gathered
     void Sort();
   };
   Canvas* CanvasOf(const Drawable& d);

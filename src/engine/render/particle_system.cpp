@@ -18,9 +18,7 @@ std::vector<ParticleSystem*>& Registry() {
 
 }  // namespace
 
-float LifeCurve::At(float t) const {
-  return from + (to - from) * Evaluate(ease, std::clamp(t, 0.0f, 1.0f));
-}
+float LifeCurve::At(float t) const { return from + (to - from) * Evaluate(ease, std::clamp(t, 0.0f, 1.0f)); }
 
 ParticleSystem::ParticleSystem() : sprite_(Sprite::SoftDot()) {
   auto& all = Registry();
@@ -131,9 +129,9 @@ void ParticleSystem::Simulate(float seconds) {
     p.velocity += gravity_ * seconds;
     p.position += p.velocity * seconds;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
   if (!emitting_) return;
 
   float left = seconds;

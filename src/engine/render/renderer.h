@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/services/device.h"
 #include "engine/render/draw_list.h"
+#include "engine/services/device.h"
 
 namespace engine {
 

@@ -16,8 +16,7 @@ const RenderState& Layers() {
 }  // namespace
 
 const std::vector<std::string>& SortingLayers::DefaultNames() {
-  static const std::vector<std::string> names = {"Background", "Default", "Bubbles",
-                                                 "Effects",    "Foreground", "UI"};
+  static const std::vector<std::string> names = {"Background", "Default", "Bubbles", "Effects", "Foreground", "UI"};
   return names;
 }
 

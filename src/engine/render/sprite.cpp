@@ -23,7 +23,6 @@ std::uint32_t NextSpriteId() {
   return ++next;
 }
 
-
 // The value of attribute `name` inside one tag's text, or empty.
 std::string_view Attribute(std::string_view tag, std::string_view name) {
   std::size_t at = 0;

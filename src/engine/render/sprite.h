@@ -25,7 +25,7 @@ struct SpriteData {
   Vec2 size{1.0f, 1.0f};       ///< world units (SVG px / 100)
   Vec2 pivot{0.5f, 0.5f};      ///< fraction of the size from the left and from the bottom
   Builtin builtin = Builtin::None;
-  std::uint32_t id = 0;        ///< unique per picture source; the renderer keys its textures on it
+  std::uint32_t id = 0;  ///< unique per picture source; the renderer keys its textures on it
 };
 
 /// A light handle to a picture: copy it freely. An empty (invalid) sprite draws nothing.

@@ -44,8 +44,7 @@ class LocalAdverts::Interstitial : public AdInterstitial {
   int slot_;
 };
 
-LocalAdverts::LocalAdverts(int screenWidth)
-    : self_(std::make_shared<LocalAdverts*>(this)), screenWidth_(screenWidth) {}
+LocalAdverts::LocalAdverts(int screenWidth) : self_(std::make_shared<LocalAdverts*>(this)), screenWidth_(screenWidth) {}
 
 LocalAdverts::~LocalAdverts() { *self_ = nullptr; }
 
@@ -105,9 +104,7 @@ LocalAdverts::View* LocalAdverts::Find(int slot) {
   return slot >= 1 && slot <= static_cast<int>(views_.size()) ? &views_[static_cast<std::size_t>(slot - 1)] : nullptr;
 }
 
-const LocalAdverts::View* LocalAdverts::Find(int slot) const {
-  return const_cast<LocalAdverts*>(this)->Find(slot);
-}
+const LocalAdverts::View* LocalAdverts::Find(int slot) const { return const_cast<LocalAdverts*>(this)->Find(slot); }
 
 void LocalAdverts::Load(int slot, const AdRequest& request) {
   View* view = Find(slot);
@@ -180,8 +177,8 @@ void LocalAdverts::Draw() {
 }
 
 int LocalAdverts::Count(const std::string& operation) const {
-  return static_cast<int>(std::count_if(records_.begin(), records_.end(),
-                                        [&](const Record& r) { return r.operation == operation; }));
+  return static_cast<int>(
+      std::count_if(records_.begin(), records_.end(), [&](const Record& r) { return r.operation == operation; }));
 }
 
 LocalAdverts::Screen LocalAdverts::OnScreen() const {

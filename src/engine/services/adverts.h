@@ -91,8 +91,8 @@ class LocalAdverts : public Adverts, public Subsystem {
                             ///< "interstitial-failed", "interstitial-show", "interstitial-closed", ...
     std::string unitId;
     AdRequest request;
-    int slot = 0;           ///< which view (1, 2, ... in creation order); 0 for the service itself
-    double time = 0.0;      ///< unscaled seconds since the service was made
+    int slot = 0;       ///< which view (1, 2, ... in creation order); 0 for the service itself
+    double time = 0.0;  ///< unscaled seconds since the service was made
   };
 
   /// What is on the screen now, for the overlay that draws it.

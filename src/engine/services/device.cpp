@@ -75,9 +75,7 @@ void Device::SetLanguageOverride(std::string language) {
   languageOverride_ = code.empty() ? std::string() : code;
 }
 
-std::int32_t Device::FrameCount() const {
-  return Engine::Exists() ? Engine::Current().time.FrameCount() : 0;
-}
+std::int32_t Device::FrameCount() const { return Engine::Exists() ? Engine::Current().time.FrameCount() : 0; }
 
 LocalDateTime Device::LocalTime() const {
   if (timeOverride_) return *timeOverride_;
@@ -100,9 +98,9 @@ LocalDateTime Device::LocalTime() const {
 
 std::int64_t Device::Ticks(const LocalDateTime& time) {
   constexpr std::int64_t kTicksPerSecond = 10000000;
-  const std::int64_t days = DaysFromCivil(time.year, static_cast<unsigned>(time.month),
-                                          static_cast<unsigned>(time.day)) -
-                            DaysFromCivil(1, 1, 1);
+  const std::int64_t days =
+      DaysFromCivil(time.year, static_cast<unsigned>(time.month), static_cast<unsigned>(time.day)) -
+      DaysFromCivil(1, 1, 1);
   const std::int64_t seconds = days * 86400 + time.hour * 3600 + time.minute * 60 + time.second;
   return seconds * kTicksPerSecond + time.nanosecond / 100;
 }
@@ -113,9 +111,7 @@ bool Device::OpenWebAddress(const std::string& url) {
   return host_ && host_->OpenUrl(url);
 }
 
-void Device::SetTargetFrameRate(int framesPerSecond) {
-  targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 60;
-}
+void Device::SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 60; }
 
 void Device::Quit() {
   if (Engine::Exists()) Engine::Current().Quit();

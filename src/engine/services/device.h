@@ -18,8 +18,8 @@ struct PixelSize {
 /// A calendar date and time of day on the device's clock, in local time.
 struct LocalDateTime {
   int year = 1;
-  int month = 1;   ///< 1..12
-  int day = 1;     ///< 1..31
+  int month = 1;  ///< 1..12
+  int day = 1;    ///< 1..31
   int hour = 0;
   int minute = 0;
   int second = 0;

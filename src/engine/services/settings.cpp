@@ -100,8 +100,8 @@ bool FollowLinks(const fs::path& file, fs::path& target) {
 struct OnDisk {
   enum Kind { Absent, Parsed, Damaged, Unreadable, NotRegular };
   Kind kind = Absent;
-  int error = 0;            // for Unreadable
-  mode_t mode = 0600;       // of a file that exists
+  int error = 0;       // for Unreadable
+  mode_t mode = 0600;  // of a file that exists
   std::map<std::string, std::variant<int, float, std::string>> values;
 };
 
@@ -197,9 +197,7 @@ void Settings::Load() {
   TakeLock();
   OnDisk disk = Read(target_);
   switch (disk.kind) {
-    case OnDisk::Parsed:
-      values_ = std::move(disk.values);
-      break;
+    case OnDisk::Parsed: values_ = std::move(disk.values); break;
     case OnDisk::Unreadable:
       // Not damage: it is left exactly as it is.
       MakeReadOnly("cannot read " + file_.string() + " (" + ErrorText(disk.error) + ")");
@@ -306,13 +304,9 @@ bool Settings::Save() {
   // What is on disk now: another process may have saved since this one loaded.
   const OnDisk disk = Read(target_);
   switch (disk.kind) {
-    case OnDisk::NotRegular:
-      return Fail("it is not a regular file");
-    case OnDisk::Unreadable:
-      return Fail("cannot read what is there (" + ErrorText(disk.error) + ")");
-    case OnDisk::Parsed:
-      MergeFrom(disk.values);
-      break;
+    case OnDisk::NotRegular: return Fail("it is not a regular file");
+    case OnDisk::Unreadable: return Fail("cannot read what is there (" + ErrorText(disk.error) + ")");
+    case OnDisk::Parsed: MergeFrom(disk.values); break;
     case OnDisk::Damaged: {
       // Keep what could not be read: someone may want it back.
       std::error_code ec;
@@ -329,8 +323,7 @@ bool Settings::Save() {
       if (!kept) return Fail("no free name to keep the damaged file under");  // never overwrite it unkept
       break;
     }
-    case OnDisk::Absent:
-      break;
+    case OnDisk::Absent: break;
   }
 
   Json json = Json::object();

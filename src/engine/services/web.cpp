@@ -33,7 +33,8 @@ bool IsWebAddress(std::string_view url) {
   const std::size_t end = rest.find_first_of("/?#");
   std::string_view host = rest.substr(0, end);
   if (const std::size_t at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
-  if (const std::size_t colon = host.rfind(':'); colon != std::string_view::npos && host.find(']') == std::string_view::npos) {
+  if (const std::size_t colon = host.rfind(':');
+      colon != std::string_view::npos && host.find(']') == std::string_view::npos) {
     host = host.substr(0, colon);
   }
   return !host.empty();

@@ -107,11 +107,31 @@ void Apply(Tween& t, float f) {
   Transform& tr = t.object->GetTransform();
   switch (t.kind) {
     case Kind::Move: tr.SetPosition(t.from + (t.to - t.from) * f); break;
-    case Kind::MoveX: { Vec3 p = tr.Position(); p.x = x; tr.SetPosition(p); break; }
-    case Kind::MoveY: { Vec3 p = tr.Position(); p.y = x; tr.SetPosition(p); break; }
+    case Kind::MoveX: {
+      Vec3 p = tr.Position();
+      p.x = x;
+      tr.SetPosition(p);
+      break;
+    }
+    case Kind::MoveY: {
+      Vec3 p = tr.Position();
+      p.y = x;
+      tr.SetPosition(p);
+      break;
+    }
     case Kind::MoveLocal: tr.SetLocalPosition(t.from + (t.to - t.from) * f); break;
-    case Kind::MoveLocalX: { Vec3 p = tr.LocalPosition(); p.x = x; tr.SetLocalPosition(p); break; }
-    case Kind::MoveLocalY: { Vec3 p = tr.LocalPosition(); p.y = x; tr.SetLocalPosition(p); break; }
+    case Kind::MoveLocalX: {
+      Vec3 p = tr.LocalPosition();
+      p.x = x;
+      tr.SetLocalPosition(p);
+      break;
+    }
+    case Kind::MoveLocalY: {
+      Vec3 p = tr.LocalPosition();
+      p.y = x;
+      tr.SetLocalPosition(p);
+      break;
+    }
     case Kind::Scale: tr.SetLocalScale(t.from + (t.to - t.from) * f); break;
     case Kind::Rotate: tr.SetLocalRotation(x); break;
     case Kind::Alpha:

@@ -21,13 +21,27 @@ class Time;
 /// Every easing curve the game names. Tweens that name none are linear.
 enum class Ease {
   Linear,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InCirc, OutCirc, InOutCirc,
-  InExpo, OutExpo, InOutExpo,
-  InBack, OutBack, InOutBack,
-  InBounce, OutBounce, InOutBounce,
-  InElastic, OutElastic, InOutElastic,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InBack,
+  OutBack,
+  InOutBack,
+  InBounce,
+  OutBounce,
+  InOutBounce,
+  InElastic,
+  OutElastic,
+  InOutElastic,
 };
 
 /// The eased fraction for t in [0, 1] (0 at 0, 1 at 1; back and elastic overshoot).
@@ -86,13 +100,13 @@ class Tweens {
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
 
-  TweenSetup Move(SceneObject& object, Vec3 to, float seconds);       ///< world position
-  TweenSetup MoveX(SceneObject& object, float to, float seconds);     ///< world x
-  TweenSetup MoveY(SceneObject& object, float to, float seconds);     ///< world y
-  TweenSetup MoveLocal(SceneObject& object, Vec3 to, float seconds);    ///< local position
-  TweenSetup MoveLocalX(SceneObject& object, float to, float seconds);  ///< local x
-  TweenSetup MoveLocalY(SceneObject& object, float to, float seconds);  ///< local y
-  TweenSetup Scale(SceneObject& object, Vec3 to, float seconds);      ///< local scale
+  TweenSetup Move(SceneObject& object, Vec3 to, float seconds);             ///< world position
+  TweenSetup MoveX(SceneObject& object, float to, float seconds);           ///< world x
+  TweenSetup MoveY(SceneObject& object, float to, float seconds);           ///< world y
+  TweenSetup MoveLocal(SceneObject& object, Vec3 to, float seconds);        ///< local position
+  TweenSetup MoveLocalX(SceneObject& object, float to, float seconds);      ///< local x
+  TweenSetup MoveLocalY(SceneObject& object, float to, float seconds);      ///< local y
+  TweenSetup Scale(SceneObject& object, Vec3 to, float seconds);            ///< local scale
   TweenSetup RotateZ(SceneObject& object, float toDegrees, float seconds);  ///< local z rotation
   /// Alpha of every AlphaTarget on the object and its descendants.
   TweenSetup Alpha(SceneObject& object, float to, float seconds);

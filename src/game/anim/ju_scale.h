@@ -16,8 +16,8 @@ namespace Game {
 class CJuScale : public engine::Component {
  public:
   /// Adds the animator to rTarget and starts it.
-  static void CreateComponent(engine::SceneObject* rTarget, float fDelay, float fTime, float fScaleFrom,
-                              float fScaleTo, engine::Ease ease);
+  static void CreateComponent(engine::SceneObject* rTarget, float fDelay, float fTime, float fScaleFrom, float fScaleTo,
+                              engine::Ease ease);
 
   /// Ended early (its object was deactivated or recycled): it goes as well.
   void OnDisable() override;

@@ -213,7 +213,10 @@ class CGridRules : public engine::Component {
   virtual void AddScore(std::int32_t nPoints) { (void)nPoints; }
   /// Starts the camera's scroll down to the lowest bubble at world y fY; an empty handle when
   /// nothing scrolls.
-  virtual engine::RoutineHandle ScrollToBottomBubble(float fY) { (void)fY; return {}; }
+  virtual engine::RoutineHandle ScrollToBottomBubble(float fY) {
+    (void)fY;
+    return {};
+  }
 
   std::int32_t m_nStarsCounter = 0;
   std::int32_t m_nStarsTotal = 0;

@@ -76,7 +76,8 @@ void LoadCells(const CGridRules& rGrid, SAttached& rMarks) {
   const std::int32_t nLast = LastOccupiedRow(rGrid);
   for (std::int32_t c = 0; c < CConst::TOTAL_ARENA_COLUMNS; ++c) {
     for (std::int32_t r = 0; r <= nLast; ++r) {
-      if (rGrid.m_rGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] != nullptr) rMarks[Cell(c, r)] = kUnread;
+      if (rGrid.m_rGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] != nullptr)
+        rMarks[Cell(c, r)] = kUnread;
     }
   }
 }

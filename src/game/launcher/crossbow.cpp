@@ -88,7 +88,8 @@ void CCrossbow::OnPointerDown(const engine::PointerEvent& sEvent) {
 void CCrossbow::ShowSights() {
   if (Sights == nullptr || m_rShooter == nullptr) return;
   Sights->Object().SetActive(true);
-  const CColour::COLOUR colour = m_rShooter->bubbleColour != nullptr ? m_rShooter->bubbleColour->Colour() : CColour::RED;
+  const CColour::COLOUR colour =
+      m_rShooter->bubbleColour != nullptr ? m_rShooter->bubbleColour->Colour() : CColour::RED;
   Sights->SetColour(CColour::GetColourRGBA(colour));
   Sights->SetTension(m_fTension);
 }

@@ -30,8 +30,8 @@ void CLauncherKeys::Update() {
   const int nTurn = (KeyOn(rInput, Key::Left) ? 1 : 0) - (KeyOn(rInput, Key::Right) ? 1 : 0);
   const int nPull = (KeyOn(rInput, Key::Down) ? 1 : 0) - (KeyOn(rInput, Key::Up) ? 1 : 0);
   const engine::Engine& rEngine = engine::Engine::Current();
-  if (Crossbow == nullptr || CDialogBack::Newest() != nullptr || rInput.KeysConsumed() ||
-      rInput.ModalActive() || Crossbow->IsAiming() || rEngine.time.Scale() <= 0.0f) {
+  if (Crossbow == nullptr || CDialogBack::Newest() != nullptr || rInput.KeysConsumed() || rInput.ModalActive() ||
+      Crossbow->IsAiming() || rEngine.time.Scale() <= 0.0f) {
     m_fTurnHeld = 0.0f;
     return;
   }
@@ -41,14 +41,15 @@ void CLauncherKeys::Update() {
     m_fTurnHeld += fDelta;
     const float fRamp = std::min(m_fTurnHeld / TURN_RAMP, 1.0f);
     const float fSpeed = TURN_SPEED * (1.0f + fRamp * (TURN_FAST - 1.0f));
-    m_fAngle = std::clamp(m_fAngle + static_cast<float>(nTurn) * fSpeed * fDelta, -CCrossbow::MAX_ANGLE,
-                          CCrossbow::MAX_ANGLE);
+    m_fAngle =
+        std::clamp(m_fAngle + static_cast<float>(nTurn) * fSpeed * fDelta, -CCrossbow::MAX_ANGLE, CCrossbow::MAX_ANGLE);
     bAimed = true;
   } else {
     m_fTurnHeld = 0.0f;
   }
   if (nPull != 0) {
-    m_fTension = std::clamp(m_fTension + static_cast<float>(nPull) * PULL_SPEED * fDelta, MIN_PULL, CCrossbow::MAX_TENSION);
+    m_fTension =
+        std::clamp(m_fTension + static_cast<float>(nPull) * PULL_SPEED * fDelta, MIN_PULL, CCrossbow::MAX_TENSION);
     bAimed = true;
   }
   if (bStick) {

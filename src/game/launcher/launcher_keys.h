@@ -19,11 +19,11 @@ class CSquirrel;
 /// taken while a dialog is open, a cover shows, play is frozen or the pointer is pulling.
 class CLauncherKeys : public engine::Component {
  public:
-  static constexpr float TURN_SPEED = 40.0f;   ///< degrees a second at first
-  static constexpr float TURN_FAST = 3.0f;     ///< times faster once held for TURN_RAMP
-  static constexpr float TURN_RAMP = 0.8f;     ///< seconds of holding to reach full speed
-  static constexpr float PULL_SPEED = 0.6f;    ///< tension a second
-  static constexpr float MIN_PULL = 0.2f;      ///< the weakest pull the keys give
+  static constexpr float TURN_SPEED = 40.0f;  ///< degrees a second at first
+  static constexpr float TURN_FAST = 3.0f;    ///< times faster once held for TURN_RAMP
+  static constexpr float TURN_RAMP = 0.8f;    ///< seconds of holding to reach full speed
+  static constexpr float PULL_SPEED = 0.6f;   ///< tension a second
+  static constexpr float MIN_PULL = 0.2f;     ///< the weakest pull the keys give
   static constexpr float STICK_DEADZONE = 0.25f;
 
   CCrossbow* Crossbow = nullptr;

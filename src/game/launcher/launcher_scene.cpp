@@ -52,15 +52,17 @@ engine::AnimatorState Frames(std::initializer_list<const char*> szFrames, float 
 void AddSquirrelStates(engine::Animator& rAnimator) {
   // Idle breathes and sways its tail, with a blink on every second round.
   rAnimator.AddState(CSquirrel::STATE_IDLE,
-                     Frames({"squirrel_idle_0", "squirrel_idle_1", "squirrel_idle_0", "squirrel_idle_3", "squirrel_idle_0",
-                             "squirrel_idle_1", "squirrel_idle_2", "squirrel_idle_3"},
+                     Frames({"squirrel_idle_0", "squirrel_idle_1", "squirrel_idle_0", "squirrel_idle_3",
+                             "squirrel_idle_0", "squirrel_idle_1", "squirrel_idle_2", "squirrel_idle_3"},
                             0.25f, true));
   // The toss takes the 0.3 s of the throw and holds its follow-through until Idle plays.
-  rAnimator.AddState(CSquirrel::STATE_TOSS, Frames({"squirrel_toss_0", "squirrel_toss_1", "squirrel_toss_2"}, 0.1f, false));
+  rAnimator.AddState(CSquirrel::STATE_TOSS,
+                     Frames({"squirrel_toss_0", "squirrel_toss_1", "squirrel_toss_2"}, 0.1f, false));
   // One bonus throw every 0.2 s.
   rAnimator.AddState(CSquirrel::STATE_SHOOT, Frames({"squirrel_shoot_0", "squirrel_shoot_1"}, 0.1f, false));
-  rAnimator.AddState(CSquirrel::STATE_HAPPY,
-                     Frames({"squirrel_happy_0", "squirrel_happy_2", "squirrel_happy_1", "squirrel_happy_2"}, 0.12f, true));
+  rAnimator.AddState(
+      CSquirrel::STATE_HAPPY,
+      Frames({"squirrel_happy_0", "squirrel_happy_2", "squirrel_happy_1", "squirrel_happy_2"}, 0.12f, true));
   rAnimator.AddState(CSquirrel::STATE_SAD, Frames({"squirrel_sad_0", "squirrel_sad_1"}, 0.5f, true));
   rAnimator.SetDefaultState(CSquirrel::STATE_IDLE);
 }
@@ -135,11 +137,12 @@ CShooterNumber* BuildShooterNumber(engine::Scene& rScene, engine::SceneObject* r
 // One side of the play field (fSide -1 left, 1 right), from below the view to above its top:
 // on screens wider than the field, a shade over what lies beyond it, and on every screen a rail
 // along the edge that the shots bounce off.
-engine::SceneObject* BuildFieldEdge(engine::Scene& rScene, engine::SceneObject* rBottom, float fSide, float fViewHeight) {
+engine::SceneObject* BuildFieldEdge(engine::Scene& rScene, engine::SceneObject* rBottom, float fSide,
+                                    float fViewHeight) {
   constexpr float kBeyond = 20.0f;  // wider than any view shows
   const float fHeight = fViewHeight + 4.0f;
-  engine::SceneObject* rEdge =
-      Child(rScene, fSide < 0.0f ? "Field Edge Left" : "Field Edge Right", rBottom, {fSide * L::FIELD_EDGE, fViewHeight * 0.5f});
+  engine::SceneObject* rEdge = Child(rScene, fSide < 0.0f ? "Field Edge Left" : "Field Edge Right", rBottom,
+                                     {fSide * L::FIELD_EDGE, fViewHeight * 0.5f});
   engine::SceneObject* rShade = Child(rScene, "Shade", rEdge, {fSide * kBeyond * 0.5f, 0.0f});
   auto* rShadeSprite = rShade->AddComponent<engine::SpriteRenderer>(engine::Sprite::WhiteSquare());
   rShadeSprite->SetDrawSize({kBeyond, fHeight});
@@ -168,7 +171,8 @@ SLauncher BuildLauncher(engine::Scene& rScene, CGrid& rGrid) {
   rCameraObject->GetTransform().SetPosition({0.0f, rGameCamera->m_fPositionOffset, 0.0f});
   sLauncher.rGameCamera = rGameCamera;
 
-  engine::SceneObject* rBottom = Child(rScene, "View Bottom", rCameraObject, {0.0f, -rGameCamera->VisibleHeight() * 0.5f});
+  engine::SceneObject* rBottom =
+      Child(rScene, "View Bottom", rCameraObject, {0.0f, -rGameCamera->VisibleHeight() * 0.5f});
   sLauncher.rViewBottom = rBottom;
 
   engine::SceneObject* rBackgroundObject = Child(rScene, "Background", rBottom, {0.0f, L::BACKGROUND_CENTRE});

@@ -6,9 +6,7 @@
 
 namespace Game {
 
-void CShooterNumber::SetNumber(std::int32_t nNumber) {
-  label->SetText(std::to_string(nNumber));
-}
+void CShooterNumber::SetNumber(std::int32_t nNumber) { label->SetText(std::to_string(nNumber)); }
 
 void CShooterNumber::OnPointerUp(const engine::PointerEvent& sEvent) { (void)sEvent; }
 

@@ -20,9 +20,7 @@ constexpr float kBonusInterval = 0.2f;
 
 }  // namespace
 
-void CSquirrel::Play(const char* szState) {
-  animationController->Play(szState);
-}
+void CSquirrel::Play(const char* szState) { animationController->Play(szState); }
 
 void CSquirrel::GetShooter() {
   if (shooter != nullptr || Grid->ShooterCounter() == 0) return;

@@ -13,9 +13,7 @@
 
 namespace Game {
 
-CColour::COLOUR CBubble::Colour() const {
-  return bubbleColour != nullptr ? bubbleColour->Colour() : CColour::RED;
-}
+CColour::COLOUR CBubble::Colour() const { return bubbleColour != nullptr ? bubbleColour->Colour() : CColour::RED; }
 
 void CBubble::SetColour(CColour::COLOUR value) {
   if (bubbleColour != nullptr) bubbleColour->SetColour(value);
@@ -43,8 +41,7 @@ CBubble* CBubble::Spawn(CBubble* rTemplate, engine::SceneObject* rParent, engine
   const engine::Vec3 sWorld(sPosition.x, sPosition.y, 0.0f);
   // The pool places the instance relative to its parent; the common properties then set
   // the world point again, as they do for every spawn.
-  const engine::Vec3 sLocal =
-      rParent != nullptr ? rParent->GetTransform().InverseTransformPoint(sWorld) : sWorld;
+  const engine::Vec3 sLocal = rParent != nullptr ? rParent->GetTransform().InverseTransformPoint(sWorld) : sWorld;
   CBubble* rBubble = rTemplate->Object().GetScene().GetPool().Spawn(rTemplate, rParent, sLocal);
   if (rBubble != nullptr) rBubble->SetBubblesCommonProperties(rParent, sPosition);
   return rBubble;

@@ -78,8 +78,7 @@ class CBubble : public engine::Component {
   /// Spawn functions: take an instance of the kind's template at a world point (rParent may
   /// be null, the scene root), reset its spawn settings and, for the coloured kinds, set its
   /// colour. Null when the registry or its template is missing.
-  static CBubble* SpawnBubble(TYPE type, engine::SceneObject* rParent, engine::Vec3 sPosition,
-                              CColour::COLOUR rColour);
+  static CBubble* SpawnBubble(TYPE type, engine::SceneObject* rParent, engine::Vec3 sPosition, CColour::COLOUR rColour);
   static CBubble* SpawnBubbleColoured(engine::SceneObject* rParent, engine::Vec3 sPosition, CColour::COLOUR rColour);
   static CBubble* SpawnStone(engine::SceneObject* rParent, engine::Vec3 sPosition);
   static CBubble* SpawnGlass(engine::SceneObject* rParent, engine::Vec3 sPosition);

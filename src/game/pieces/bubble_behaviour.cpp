@@ -31,9 +31,7 @@ engine::Vec3 WorldPosition(const CBubble& rBubble) {
   return {s.x, s.y, 0.0f};
 }
 
-void PlayPop() {
-  PlaySound(CSoundPort::POP);
-}
+void PlayPop() { PlaySound(CSoundPort::POP); }
 
 void DisableCollider(CBubble& rBubble) {
   if (rBubble.collider != nullptr) rBubble.collider->SetEnabled(false);

@@ -51,8 +51,6 @@ static_assert(
 
 }  // namespace
 
-const CBubbleRules::SRules& CBubbleRules::Of(CBubbleKinds::TYPE type) {
-  return kRules[static_cast<std::size_t>(type)];
-}
+const CBubbleRules::SRules& CBubbleRules::Of(CBubbleKinds::TYPE type) { return kRules[static_cast<std::size_t>(type)]; }
 
 }  // namespace Game

@@ -137,7 +137,8 @@ void CFxHitFlower::Create(engine::SceneObject* rParent, engine::Vec3 sPosition) 
   rFx->ScheduleDie(LIFETIME);
 }
 
-void CFxFairyDust::Create(engine::SceneObject* rParent, engine::Vec3 sPosition, float fLifetime, engine::Color rColour) {
+void CFxFairyDust::Create(engine::SceneObject* rParent, engine::Vec3 sPosition, float fLifetime,
+                          engine::Color rColour) {
   CreateTinted(CGameManager::FxFairyDust(), rParent, sPosition, rColour, fLifetime);
 }
 

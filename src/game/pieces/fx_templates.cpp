@@ -117,69 +117,189 @@ CFx* MakeLabel(CFx* rFx, float fFontSize) {
 CFxPlasma* MakeFxPlasma(engine::Scene& rScene) {
   // A shimmer of glow that gathers over the bubble and shrinks away as it bursts.
   auto* rFx = MakeEffect<CFxPlasma>(rScene, "Fx Plasma",
-                                    {"particle_soft_dot", 14, 0.25f, 0.4f, 0.15f, 0.6f, 0.2f, 0.4f,
-                                     {1.0f, 0.25f, Ease::OutQuad}, {0.85f, 0.0f, Ease::InQuad}, kNoGravity, kWhite, 0});
+                                    {"particle_soft_dot",
+                                     14,
+                                     0.25f,
+                                     0.4f,
+                                     0.15f,
+                                     0.6f,
+                                     0.2f,
+                                     0.4f,
+                                     {1.0f, 0.25f, Ease::OutQuad},
+                                     {0.85f, 0.0f, Ease::InQuad},
+                                     kNoGravity,
+                                     kWhite,
+                                     0});
   return rFx;
 }
 
 CFxPop* MakeFxPop(engine::Scene& rScene) {
   // A shock ring that widens and fades, and droplets thrown out under gravity.
   auto* rFx = MakeEffect<CFxPop>(rScene, "Fx Pop",
-                                 {"particle_ring", 1, 0.3f, 0.3f, 0.0f, 0.0f, 0.75f, 0.75f, {0.6f, 1.9f, Ease::OutCubic},
-                                  {0.9f, 0.0f, Ease::InQuad}, kNoGravity, kWhite, 2});
+                                 {"particle_ring",
+                                  1,
+                                  0.3f,
+                                  0.3f,
+                                  0.0f,
+                                  0.0f,
+                                  0.75f,
+                                  0.75f,
+                                  {0.6f, 1.9f, Ease::OutCubic},
+                                  {0.9f, 0.0f, Ease::InQuad},
+                                  kNoGravity,
+                                  kWhite,
+                                  2});
   AddChildBurst(rFx, "Droplets",
-                {"particle_soft_dot", 12, 0.25f, 0.4f, 2.0f, 3.6f, 0.12f, 0.22f, {1.0f, 0.4f, Ease::Linear},
-                 {1.0f, 0.0f, Ease::Linear}, {0.0f, -6.0f}, kWhite, 3});
+                {"particle_soft_dot",
+                 12,
+                 0.25f,
+                 0.4f,
+                 2.0f,
+                 3.6f,
+                 0.12f,
+                 0.22f,
+                 {1.0f, 0.4f, Ease::Linear},
+                 {1.0f, 0.0f, Ease::Linear},
+                 {0.0f, -6.0f},
+                 kWhite,
+                 3});
   return rFx;
 }
 
 CFxSmokePuffs* MakeFxSmokePuffs(engine::Scene& rScene) {
   // A few soft puffs that drift up and swell.
   return MakeEffect<CFxSmokePuffs>(rScene, "Fx Smoke Puffs",
-                                   {"particle_smoke_puff", 5, 0.3f, 0.42f, 0.3f, 0.8f, 0.3f, 0.5f,
-                                    {0.8f, 1.6f, Ease::OutQuad}, {0.55f, 0.0f, Ease::Linear}, {0.0f, 0.6f}, kWhite, 1});
+                                   {"particle_smoke_puff",
+                                    5,
+                                    0.3f,
+                                    0.42f,
+                                    0.3f,
+                                    0.8f,
+                                    0.3f,
+                                    0.5f,
+                                    {0.8f, 1.6f, Ease::OutQuad},
+                                    {0.55f, 0.0f, Ease::Linear},
+                                    {0.0f, 0.6f},
+                                    kWhite,
+                                    1});
 }
 
 CFxMiscHitA* MakeFxMiscHitA(engine::Scene& rScene) {
   return MakeEffect<CFxMiscHitA>(rScene, "Fx Misc Hit A",
-                                 {"particle_spark", 7, 0.2f, 0.35f, 1.2f, 2.6f, 0.14f, 0.26f, {1.0f, 0.1f, Ease::InQuad},
-                                  {1.0f, 0.0f, Ease::Linear}, kNoGravity, kWhite, 4});
+                                 {"particle_spark",
+                                  7,
+                                  0.2f,
+                                  0.35f,
+                                  1.2f,
+                                  2.6f,
+                                  0.14f,
+                                  0.26f,
+                                  {1.0f, 0.1f, Ease::InQuad},
+                                  {1.0f, 0.0f, Ease::Linear},
+                                  kNoGravity,
+                                  kWhite,
+                                  4});
 }
 
 CFxFirework* MakeFxFirework(engine::Scene& rScene) {
   // Sparks flung all round that fall back, with a few stars among them.
   auto* rFx = MakeEffect<CFxFirework>(rScene, "Fx Firework",
-                                      {"particle_spark", 22, 0.3f, 0.42f, 2.2f, 4.2f, 0.1f, 0.2f,
-                                       {1.0f, 0.3f, Ease::Linear}, {1.0f, 0.0f, Ease::InQuad}, {0.0f, -5.0f}, kWhite, 4});
+                                      {"particle_spark",
+                                       22,
+                                       0.3f,
+                                       0.42f,
+                                       2.2f,
+                                       4.2f,
+                                       0.1f,
+                                       0.2f,
+                                       {1.0f, 0.3f, Ease::Linear},
+                                       {1.0f, 0.0f, Ease::InQuad},
+                                       {0.0f, -5.0f},
+                                       kWhite,
+                                       4});
   AddChildBurst(rFx, "Stars",
-                {"particle_star", 8, 0.3f, 0.42f, 1.0f, 2.5f, 0.14f, 0.22f, {1.0f, 0.5f, Ease::Linear},
-                 {1.0f, 0.0f, Ease::InQuad}, {0.0f, -3.0f}, kWhite, 5});
+                {"particle_star",
+                 8,
+                 0.3f,
+                 0.42f,
+                 1.0f,
+                 2.5f,
+                 0.14f,
+                 0.22f,
+                 {1.0f, 0.5f, Ease::Linear},
+                 {1.0f, 0.0f, Ease::InQuad},
+                 {0.0f, -3.0f},
+                 kWhite,
+                 5});
   return rFx;
 }
 
 CFxFlash* MakeFxFlash(engine::Scene& rScene) {
   return MakeEffect<CFxFlash>(rScene, "Fx Flash",
-                              {"particle_flash", 1, 0.25f, 0.25f, 0.0f, 0.0f, 1.4f, 1.4f, {0.6f, 1.2f, Ease::OutQuad},
-                               {1.0f, 0.0f, Ease::Linear}, kNoGravity, {1.0f, 0.97f, 0.75f, 1.0f}, 6});
+                              {"particle_flash",
+                               1,
+                               0.25f,
+                               0.25f,
+                               0.0f,
+                               0.0f,
+                               1.4f,
+                               1.4f,
+                               {0.6f, 1.2f, Ease::OutQuad},
+                               {1.0f, 0.0f, Ease::Linear},
+                               kNoGravity,
+                               {1.0f, 0.97f, 0.75f, 1.0f},
+                               6});
 }
 
 CFxSparks* MakeFxSparks(engine::Scene& rScene) {
   // Electric yellow, quick and far.
   return MakeEffect<CFxSparks>(rScene, "Fx Sparks",
-                               {"particle_spark", 14, 0.15f, 0.35f, 2.5f, 5.0f, 0.08f, 0.18f, {1.0f, 0.2f, Ease::Linear},
-                                {1.0f, 0.0f, Ease::Linear}, {0.0f, -2.0f}, {1.0f, 0.92f, 0.35f, 1.0f}, 7});
+                               {"particle_spark",
+                                14,
+                                0.15f,
+                                0.35f,
+                                2.5f,
+                                5.0f,
+                                0.08f,
+                                0.18f,
+                                {1.0f, 0.2f, Ease::Linear},
+                                {1.0f, 0.0f, Ease::Linear},
+                                {0.0f, -2.0f},
+                                {1.0f, 0.92f, 0.35f, 1.0f},
+                                7});
 }
 
 CFxHitFlower* MakeFxHitFlower(engine::Scene& rScene) {
   // The flower opens where a gem was caught and rises with its object; petals drop away.
   auto* rFx = MakeEffect<CFxHitFlower>(rScene, "Fx Hit Flower",
-                                       {"particle_flower", 1, 0.95f, 0.95f, 0.0f, 0.0f, 0.55f, 0.55f,
-                                        {0.4f, 1.0f, Ease::OutBack}, {1.0f, 0.0f, Ease::InQuad}, kNoGravity,
-                                        {1.0f, 0.6f, 0.85f, 1.0f}, 5});
+                                       {"particle_flower",
+                                        1,
+                                        0.95f,
+                                        0.95f,
+                                        0.0f,
+                                        0.0f,
+                                        0.55f,
+                                        0.55f,
+                                        {0.4f, 1.0f, Ease::OutBack},
+                                        {1.0f, 0.0f, Ease::InQuad},
+                                        kNoGravity,
+                                        {1.0f, 0.6f, 0.85f, 1.0f},
+                                        5});
   rFx->particles->SetSimulationSpace(ParticleSystem::Space::Local);
   AddChildBurst(rFx, "Petals",
-                {"particle_petal", 6, 0.5f, 0.8f, 0.6f, 1.2f, 0.12f, 0.2f, {1.0f, 0.6f, Ease::Linear},
-                 {1.0f, 0.0f, Ease::Linear}, {0.0f, -1.5f}, {1.0f, 0.78f, 0.9f, 1.0f}, 4});
+                {"particle_petal",
+                 6,
+                 0.5f,
+                 0.8f,
+                 0.6f,
+                 1.2f,
+                 0.12f,
+                 0.2f,
+                 {1.0f, 0.6f, Ease::Linear},
+                 {1.0f, 0.0f, Ease::Linear},
+                 {0.0f, -1.5f},
+                 {1.0f, 0.78f, 0.9f, 1.0f},
+                 4});
   return rFx;
 }
 

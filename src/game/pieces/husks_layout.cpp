@@ -40,8 +40,8 @@ const char* CupArt(std::int32_t nValue) {
   return "husk_low";
 }
 
-engine::SceneObject* MakeChild(engine::Scene& rScene, const std::string& szName, engine::SceneObject* rParent,
-                               float fX, float fY) {
+engine::SceneObject* MakeChild(engine::Scene& rScene, const std::string& szName, engine::SceneObject* rParent, float fX,
+                               float fY) {
   engine::SceneObject* rObject = rScene.CreateObject(szName, rParent);
   rObject->GetTransform().SetLocalPosition({fX, fY, 0.0f});
   return rObject;
@@ -66,8 +66,8 @@ void MakeLip(engine::Scene& rScene, engine::SceneObject* rRoot, float fSide, con
   const float fLength = sAlong.Length();
   // Turned so that its up direction points from the root to the tip.
   const float fDegrees = std::atan2(-sAlong.x, sAlong.y) * 57.29578f;
-  engine::SceneObject* rLip =
-      MakeChild(rScene, fSide < 0.0f ? "Lip Left" : "Lip Right", rRoot, (sRoot.x + sTip.x) * 0.5f, (sRoot.y + sTip.y) * 0.5f);
+  engine::SceneObject* rLip = MakeChild(rScene, fSide < 0.0f ? "Lip Left" : "Lip Right", rRoot,
+                                        (sRoot.x + sTip.x) * 0.5f, (sRoot.y + sTip.y) * 0.5f);
   rLip->GetTransform().SetLocalRotation(fDegrees);
   rLip->SetLayer(CPhysicsLayers::WALL);
   // Into the wall a little at the root, so no gem slips in between.
@@ -81,7 +81,8 @@ void MakeLip(engine::Scene& rScene, engine::SceneObject* rRoot, float fSide, con
   engine::SceneObject* rPicture = MakeChild(rScene, "Picture", rLip, 0.0f, 0.0f);
   const float fScale = (fLength + 0.2f) / sArt.Size().y;
   rPicture->GetTransform().SetLocalScale({kPostScale, fScale, 1.0f});
-  rPicture->GetTransform().SetLocalPosition({0.0f, fLength * 0.5f + 0.12f * fScale - sArt.Size().y * fScale * 0.5f, 0.0f});
+  rPicture->GetTransform().SetLocalPosition(
+      {0.0f, fLength * 0.5f + 0.12f * fScale - sArt.Size().y * fScale * 0.5f, 0.0f});
   auto* rSprite = rPicture->AddComponent<engine::SpriteRenderer>(sArt);
   rSprite->SetSortingLayer(kSortingLayer);
   rSprite->SetSortingOrder(kOrderPost);
@@ -149,8 +150,8 @@ CHusksLayout::SLayout CHusksLayout::Build(engine::Scene& rScene, engine::SceneOb
     engine::SceneObject* rHuskObject = MakeChild(rScene, "Husk " + std::to_string(nValue), rRoot, fCentre, 0.0f);
     rHuskObject->SetLayer(CPhysicsLayers::HUSK);
     const float fTriggerTop = KNOB_HEIGHT + KNOB_RADIUS;
-    auto* rTrigger = rHuskObject->AddComponent<engine::physics::BoxCollider>(
-        engine::Vec2{fWidth, fTriggerTop - kDepth});
+    auto* rTrigger =
+        rHuskObject->AddComponent<engine::physics::BoxCollider>(engine::Vec2{fWidth, fTriggerTop - kDepth});
     rTrigger->SetTrigger(true);
     rTrigger->SetOffset({0.0f, (kDepth + fTriggerTop) * 0.5f});
     auto* rHusk = rHuskObject->AddComponent<CHusk>();

@@ -33,9 +33,9 @@ struct SArt {
   static const SArt& Get() {
     static const SArt sArt = [] {
       SArt s;
-      const char* const szColours[9] = {"bubble_red",       "bubble_magenta", "bubble_orange",
-                                        "bubble_brown",     "bubble_turquoise", "bubble_yellow",
-                                        "bubble_cyan",      "bubble_green",   "bubble_pink"};
+      const char* const szColours[9] = {"bubble_red",   "bubble_magenta",   "bubble_orange",
+                                        "bubble_brown", "bubble_turquoise", "bubble_yellow",
+                                        "bubble_cyan",  "bubble_green",     "bubble_pink"};
       for (std::size_t n = 0; n < s.sColours.size(); ++n) s.sColours[n] = CTemplate::FindSprite(szColours[n]);
       for (const CBubbleKinds::SKind& sKind : CBubbleKinds::KINDS) {
         const CBubbleRules::SRules& sRules = CBubbleRules::Of(sKind.type);

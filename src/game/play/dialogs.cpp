@@ -5,8 +5,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
-#include "engine/services/device.h"
 #include "engine/render/ui.h"
+#include "engine/services/device.h"
 #include "engine/tween/tweens.h"
 #include "game/play/dialog_back.h"
 #include "game/ports/music.h"
@@ -28,9 +28,7 @@ void Slide(engine::SceneObject& rObject, float fX, float fSeconds, engine::Ease 
 // Volumes are kept in tenths.
 float RoundedToTenth(float fValue) { return static_cast<float>(std::lround(fValue * 10.0f)) / 10.0f; }
 
-void PlayPop() {
-  PlaySound(CSoundPort::POP);
-}
+void PlayPop() { PlaySound(CSoundPort::POP); }
 
 // Open: the back key works the dialog's close button; closed: it is on its way out.
 void MarkOpen(engine::Component& rDialog, bool bOpen) { CDialogBack::SetOpen(rDialog.Object(), bOpen); }
@@ -93,11 +91,8 @@ void CBlip::SetState(STATE value) {
       imageComponent->SetSprite(spriteOn);
       imageComponent->SetEnabled(true);
       break;
-    case INVISIBLE:
-      imageComponent->SetEnabled(false);
-      break;
-    default:
-      break;
+    case INVISIBLE: imageComponent->SetEnabled(false); break;
+    default: break;
   }
 }
 
@@ -158,8 +153,8 @@ void CSlider::Layout() {
     rTransform.SetLocalPosition(sPos);
   }
   const float fEnd = (b + w * n) * 0.5f;
-  for (engine::Component* rButton : {static_cast<engine::Component*>(ButtonMinus),
-                                     static_cast<engine::Component*>(ButtonPlus)}) {
+  for (engine::Component* rButton :
+       {static_cast<engine::Component*>(ButtonMinus), static_cast<engine::Component*>(ButtonPlus)}) {
     if (rButton == nullptr) continue;
     engine::Transform& rTransform = rButton->GetTransform();
     engine::Vec3 sPos = rTransform.LocalPosition();

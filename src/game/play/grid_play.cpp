@@ -164,9 +164,7 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
   }
 }
 
-std::int32_t CGrid::EarnedStars() const {
-  return CGuage::StarsAt(StarRatio(StarsCounter() + StarPointsPending()));
-}
+std::int32_t CGrid::EarnedStars() const { return CGuage::StarsAt(StarRatio(StarsCounter() + StarPointsPending())); }
 
 void CGrid::ShowShooterTotal(std::int32_t n) {
   if (ShooterNumber != nullptr) ShooterNumber->SetNumber(n);

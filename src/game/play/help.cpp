@@ -12,24 +12,24 @@ namespace {
 constexpr std::array<CHelpTexts::SEntry, 5> kEntries{{
     {0, TrNoop("How to play"),
      TrNoop("Press on the crossbow, pull back to aim\n"
-     "and let go to shoot.\n"
-     "Match three of a colour to pop them!")},
+            "and let go to shoot.\n"
+            "Match three of a colour to pop them!")},
     {10, TrNoop("Stone bubbles"),
      TrNoop("Stones never pop.\n"
-     "Pop the bubbles they hang from\n"
-     "and down they go!")},
+            "Pop the bubbles they hang from\n"
+            "and down they go!")},
     {20, TrNoop("Glass bubbles"),
      TrNoop("Glass is fragile:\n"
-     "a shot flies straight through it\n"
-     "and shatters it.")},
+            "a shot flies straight through it\n"
+            "and shatters it.")},
     {30, TrNoop("Mystery bubbles"),
      TrNoop("Mystery bubbles hide their colour.\n"
-     "Land a shot beside one to reveal it,\n"
-     "they match their hidden colour too.")},
+            "Land a shot beside one to reveal it,\n"
+            "they match their hidden colour too.")},
     {40, TrNoop("Spiky bubbles"),
      TrNoop("Watch out for spikes!\n"
-     "A shot that lands beside them bursts\n"
-     "unless it pops a group first.")},
+            "A shot that lands beside them bursts\n"
+            "unless it pops a group first.")},
 }};
 
 }  // namespace

@@ -10,11 +10,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/ui.h"
-#include "game/play/grid_play.h"
-#include "game/view/background.h"
 #include "game/launcher/crossbow.h"
 #include "game/launcher/rope.h"
-#include "game/view/game_camera.h"
 #include "game/launcher/shooter_number.h"
 #include "game/launcher/sights.h"
 #include "game/launcher/squirrel.h"
@@ -24,8 +21,11 @@
 #include "game/pieces/husk.h"
 #include "game/pieces/shooter.h"
 #include "game/pieces/templates.h"
-#include "levels/bubble_kinds.h"
+#include "game/play/grid_play.h"
 #include "game/play/hud.h"
+#include "game/view/background.h"
+#include "game/view/game_camera.h"
+#include "levels/bubble_kinds.h"
 
 namespace Game {
 namespace {
@@ -51,7 +51,8 @@ CPlayScene& CPlayScene::AddRegistry() {
   Manager = rScene.CreateObject("GameManager")->AddComponent<CGameManager>();
   MakeBubbleTemplates(*Manager, rScene);
   for (const CBubbleKinds::SKind& sKind : CBubbleKinds::KINDS) {
-    Promise(std::string("CGameManager.bubbles[") + sKind.szName + "]", &Manager->bubbles[static_cast<std::size_t>(sKind.type)]);
+    Promise(std::string("CGameManager.bubbles[") + sKind.szName + "]",
+            &Manager->bubbles[static_cast<std::size_t>(sKind.type)]);
   }
   return *this;
 }

@@ -21,7 +21,8 @@ void CBackground::LoadSectionSprites() {
   engine::Sprite* rSprites[] = {&BackgroundSprite0, &BackgroundSprite1, &BackgroundSprite2, &BackgroundSprite3,
                                 &BackgroundSprite4, &BackgroundSprite5, &BackgroundSprite6, &BackgroundSprite7,
                                 &BackgroundSprite8, &BackgroundSprite9};
-  for (int n = 0; n < 10; ++n) *rSprites[n] = engine::Sprite::Load("Backgrounds/background_section_" + std::to_string(n));
+  for (int n = 0; n < 10; ++n)
+    *rSprites[n] = engine::Sprite::Load("Backgrounds/background_section_" + std::to_string(n));
 }
 
 }  // namespace Game

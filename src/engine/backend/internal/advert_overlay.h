@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/input/input.h"
-#include "engine/services/adverts.h"
 #include "engine/render/draw_list.h"
+#include "engine/services/adverts.h"
 
 namespace engine::backend {
 

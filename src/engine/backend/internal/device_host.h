@@ -1,8 +1,8 @@
 // The device facts the backend answers: screen, locales, opening addresses.
 #pragma once
 
-#include "engine/services/device.h"
 #include "engine/render/renderer.h"
+#include "engine/services/device.h"
 
 namespace engine::backend {
 

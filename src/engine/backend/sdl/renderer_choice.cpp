@@ -17,12 +17,9 @@ bool IsSoftwareGlDriver(std::string_view glRenderer) {
 
 RendererChoice ChooseRenderer(RendererMode mode, std::string_view glRenderer) {
   switch (mode) {
-    case RendererMode::Software:
-      return {false, "software, as asked (--renderer software)"};
-    case RendererMode::Accelerated:
-      return {true, "accelerated, as asked (--renderer accelerated)"};
-    case RendererMode::Auto:
-      break;
+    case RendererMode::Software: return {false, "software, as asked (--renderer software)"};
+    case RendererMode::Accelerated: return {true, "accelerated, as asked (--renderer accelerated)"};
+    case RendererMode::Auto: break;
   }
   if (glRenderer.empty()) return {false, "software: no GL driver opens here"};
   if (IsSoftwareGlDriver(glRenderer)) {

@@ -41,8 +41,8 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(PixelSize screen, const s
     error = "no display found (set DISPLAY, or run with --headless)";
     return nullptr;
   }
-  r->window_ = SDL_CreateWindow("Hexpop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width,
-                                screen.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  r->window_ = SDL_CreateWindow("Hexpop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!r->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -118,7 +118,8 @@ Vec2 WindowRenderer::PixelsPerWindowUnit() const {
   SDL_GetWindowSize(window_, &ww, &wh);
   const PixelSize px = ScreenSize();
   if (ww <= 0 || wh <= 0) return {1.0f, 1.0f};
-  return {static_cast<float>(px.width) / static_cast<float>(ww), static_cast<float>(px.height) / static_cast<float>(wh)};
+  return {static_cast<float>(px.width) / static_cast<float>(ww),
+          static_cast<float>(px.height) / static_cast<float>(wh)};
 }
 
 void WindowRenderer::SetScreenSize(PixelSize size, bool fullscreen) {

@@ -2,8 +2,10 @@
 // report that is JSON (an error names its line, a command its name), and nothing aborts.
 //
 // Input: lab commands, one a line (the first 12 lines are run). So that a run stays short
-// and writes only into a folder of its own, waits of more than a second are left out and a
-// picture's name is taken inside that folder (a name with a folder in it is left out).
+// and writes only into a folder of its own, waits of more than a second are left out, so are
+// the searches (solve and survey fork whole games for up to a minute; their own tests cover
+// them), and a picture's name is taken inside that folder (a name with a folder in it is
+// left out).
 #include <unistd.h>
 
 #include <cstdint>
@@ -46,11 +48,14 @@ Game::CLab& Lab() {
   return *rLab;
 }
 
-// The line as run: long waits are left out, and pictures are put in the picture folder (a
+// The line as run: long waits and the searches are left out, and pictures are put in the picture folder (a
 // name with a folder in it is left out).
 bool Prepare(std::string& szLine) {
   std::string szArgs;
-  const std::string szWord = Game::CLab::SplitWord(szLine, szArgs);
+  std::string szWord = Game::CLab::SplitWord(szLine, szArgs);
+  // The lab drops a line's closing carriage return before it reads the command.
+  if (szArgs.empty() && !szWord.empty() && szWord.back() == '\r') szWord.pop_back();
+  if (szWord == "solve" || szWord == "survey") return false;
   if (szWord == "wait") {
     const double f = std::strtod(szArgs.c_str(), nullptr);
     return f <= 1.0;

@@ -59,6 +59,10 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 find_file(HEXPOP_FONT Quicksand-Bold.ttf
   PATHS /usr/share/fonts/truetype/quicksand /usr/share/fonts/truetype
   DOC "Font the game draws its text with" NO_CMAKE_FIND_ROOT_PATH)
+find_file(HEXPOP_FALLBACK_FONT NAMES DejaVuSansCondensed-Bold.ttf
+  PATHS /usr/share/fonts/truetype/dejavu DOC "Font for the letters the game's font lacks"
+  NO_CMAKE_FIND_ROOT_PATH)
+find_program(MSGFMT msgfmt DOC "gettext's catalog compiler" NO_CMAKE_FIND_ROOT_PATH)
 find_file(HEXPOP_SOUNDFONT NAMES TimGM6mb.sf2 default-GM.sf2
   PATHS /usr/share/sounds/sf2 DOC "General MIDI sound font the music is rendered with"
   NO_CMAKE_FIND_ROOT_PATH)

@@ -4,9 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
 #include <utility>
 
 namespace engine::music {
@@ -105,9 +107,21 @@ std::optional<double> ParseNumber(std::string_view text) {
     return *num / *den;
   }
   double value = 0.0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+#else
+  // Libraries without floating-point from_chars (the web build's). strtod also reads forms
+  // from_chars does not (a leading plus, space, hex, "inf"), so those are turned away first.
+  const std::string copy(text);
+  if (copy.empty() || copy.find_first_not_of("0123456789.eE+-") != std::string::npos || copy.front() == '+') {
+    return std::nullopt;
+  }
+  char* end = nullptr;
+  value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
+#endif
   return value;
 }
 

@@ -38,10 +38,24 @@ using Json = nlohmann::json;
 // A float goes into the file in its shortest decimal form (0.3, not the double
 // 0.30000001192092896 it widens to); that text reads back as the same float.
 double AsWritten(float value) {
+  double written = value;
+  if (!std::isfinite(value)) return written;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   char text[32];
   const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  double written = value;
-  if (error == std::errc() && std::isfinite(value)) std::from_chars(text, end, written);
+  if (error == std::errc()) std::from_chars(text, end, written);
+#else
+  // Libraries without floating-point to_chars (the web build's): the fewest significant
+  // digits that read back as the same float are the same decimal.
+  for (int digits = 1; digits <= 9; ++digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) {
+      written = std::strtod(text, nullptr);
+      break;
+    }
+  }
+#endif
   // Near the top of the float range the short text overshoots what a float can hold.
   if (!(std::fabs(written) <= std::numeric_limits<float>::max())) written = value;
   return written;

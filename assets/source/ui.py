@@ -392,6 +392,11 @@ def messages():
         ribbon(s, 360, 96, 560, 120, "#2f9ee8")
         lettering(s, word, 70, 360, 88, "#ffffff", "#ffe27a", outline=INK)
         s.save(SP + name + ".svg")
+    # the new-best burst without lettering: the game writes "New best!" over it in the
+    # player's language
+    s = Svg(300, 150)
+    burst(s, 150, 75, 72, 58, 16, "#fff4a0", "#ffb01e")
+    s.save(SP + "label_burst.svg")
     # new best score
     s = Svg(300, 150)
     burst(s, 150, 75, 72, 58, 16, "#fff4a0", "#ffb01e")

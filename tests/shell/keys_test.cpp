@@ -2,15 +2,25 @@
 // their buttons, wraps, is drawn highlighted, and Enter or A presses the focused button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/script/report.h"
+#include "app/script/run_options.h"
 
 #include "engine/audio/audio.h"
 #include "engine/render/ui.h"
 #include "engine/services/adverts.h"
 #include "game/launcher/crossbow.h"
+#include "game/launcher/launcher_keys.h"
 #include "game/play/button_focus.h"
 #include "game/play/dialog_back.h"
+#include "game/play/grid_play.h"
+#include "game/play/messages.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -162,6 +172,111 @@ const SMoveCase kMoveCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FocusMoveTest, ::testing::ValuesIn(kMoveCases),
                          [](const auto& sInfo) { return std::string(sInfo.param.szName); });
+
+// From the consent screen to a won first level with the keyboard alone, in German on a fresh
+// store. The shots are a line the level solver found for seed 1 (angles in degrees, the pull
+// 0.8 the keys start with; "swap" is the squirrel's swap before the shot), each turned into
+// arrow-key holds and taps.
+class KeyboardGame : public KeysTest {
+ protected:
+  // The turn the keys give over nFrames frames of holding, as the launcher ramps it up.
+  static float Turn(int nFrames) {
+    float fHeld = 0.0f;
+    float fTurn = 0.0f;
+    for (int n = 0; n < nFrames; ++n) {
+      fHeld += 1.0f / 60.0f;
+      const float fRamp = std::min(fHeld / Game::CLauncherKeys::TURN_RAMP, 1.0f);
+      fTurn += Game::CLauncherKeys::TURN_SPEED * (1.0f + fRamp * (Game::CLauncherKeys::TURN_FAST - 1.0f)) / 60.0f;
+    }
+    return fTurn;
+  }
+  // Turns the aim by about fTo - fFrom: one long hold of the arrow key towards it, then
+  // single-frame taps either way, the counts chosen from the launcher's ramp alone (the test
+  // plays blind, as a player counting key presses would).
+  void TurnTo(float fFrom, float fTo) {
+    const float fTap = Turn(1);
+    const float fWant = std::fabs(fTo - fFrom);
+    int nBestHold = 0;
+    int nBestTaps = 0;
+    float fBestError = fWant;
+    for (int nHold = 0; nHold <= 120; ++nHold) {
+      const float fHeld = Turn(nHold);
+      const int nTaps = static_cast<int>(std::lround((fWant - fHeld) / fTap));
+      if (std::abs(nTaps) > 12) continue;
+      const float fError = std::fabs(fHeld + static_cast<float>(nTaps) * fTap - fWant);
+      if (fError < fBestError) {
+        fBestError = fError;
+        nBestHold = nHold;
+        nBestTaps = nTaps;
+      }
+    }
+    const engine::Key eTowards = fTo > fFrom ? engine::Key::Left : engine::Key::Right;
+    const engine::Key eBack = fTo > fFrom ? engine::Key::Right : engine::Key::Left;
+    if (nBestHold > 0) {
+      Run().Input().ScriptKeyDown(eTowards);
+      Run().Frames(nBestHold);
+      Run().Input().ScriptKeyUp(eTowards);
+      Run().Frames(1);
+    }
+    for (int n = 0; n < std::abs(nBestTaps); ++n) {
+      Run().Input().ScriptKeyTap(nBestTaps > 0 ? eTowards : eBack);
+      Run().Frames(1);
+    }
+  }
+  // Frames until a shot can be fired with nothing over the field (two frames in a row, as the
+  // shot before finishes resolving a frame after the next shooter is loaded).
+  bool UntilReady(Game::CGrid& rGrid, float fTimeout) {
+    int nReadyFrames = 0;
+    for (int n = 0; n < static_cast<int>(fTimeout * 60.0f); ++n) {
+      const bool bCovered = Game::CDialogBack::Newest() != nullptr || rGrid.MessageReadySetGo->Object().ActiveSelf() ||
+                            rGrid.MessagePopTheTop->Object().ActiveSelf() ||
+                            rGrid.MessagePopInTime->Object().ActiveSelf();
+      const bool bReady = App::CReport::PlayState(rGrid) == "aiming" && !rGrid.Crossbow->IsAiming() && !bCovered;
+      nReadyFrames = bReady ? nReadyFrames + 1 : 0;
+      if (nReadyFrames >= 2) return true;
+      Run().Frame();
+    }
+    return false;
+  }
+};
+
+TEST_F(KeyboardGame, FromTheConsentToAWonLevel) {
+  CRun& rRun = Start("de");
+  App::SRunOptions sOptions = App::CurrentRunOptions();
+  sOptions.nSeed = 1;  // read when the start-up scene seeds the play
+  App::SetCurrentRunOptions(sOptions);
+  ASSERT_EQ(rRun.SceneName(), "GDPR");
+  Tap(engine::Key::Enter);  // the first key only shows the focus, on "Ja"
+  Tap(engine::Key::Enter);
+  ASSERT_TRUE(rRun.UntilScene("Game", 8.0f));
+  Game::CGrid* rGrid = rRun.Scenes().FindFirstActive<Game::CGrid>();
+  Game::CLauncherKeys* rKeys = rRun.Scenes().FindFirstActive<Game::CLauncherKeys>();
+  ASSERT_NE(rGrid, nullptr);
+  ASSERT_NE(rKeys, nullptr);
+  EXPECT_EQ(Game::CLevels::CurrentLevel(), 0);
+
+  const struct {
+    float fAngle;
+    bool bSwap;
+  } rShots[] = {{-70.62f, false}, {-73.62f, true}, {4.50f, true}, {-75.25f, false}, {-73.62f, false}};
+  for (const auto& sShot : rShots) {
+    ASSERT_TRUE(UntilReady(*rGrid, 60.0f)) << "never ready for the shot at " << sShot.fAngle;
+    if (sShot.bSwap) Tap(engine::Key::Tab, 0.5f);
+    TurnTo(rKeys->Angle(), sShot.fAngle);
+    // Counted presses land near the solver's angle, not on it; these presses win the level.
+    EXPECT_NEAR(rKeys->Angle(), sShot.fAngle, 1.5f);
+    EXPECT_NEAR(rKeys->Tension(), 0.8f, 1e-4f);
+    Tap(engine::Key::Space, 0.1f);
+  }
+  bool bWonShown = false;
+  for (int n = 0; n < 60 * 60 && !bWonShown; ++n) {
+    rRun.Frame();
+    bWonShown = rGrid->MessageWon->Object().ActiveInHierarchy();
+  }
+  ASSERT_TRUE(bWonShown) << App::CReport::PlayState(*rGrid);
+  EXPECT_EQ(rGrid->MessageWon->Title->Text(), "Level 1 geschafft!");
+  EXPECT_FALSE(rGrid->MessageLost->Object().ActiveInHierarchy());
+}
 
 }  // namespace
 }  // namespace shell_test

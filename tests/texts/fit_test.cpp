@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/texts.h"
@@ -263,6 +264,54 @@ TEST_F(PictureWords, FollowThePictureInThePlayersLanguage) {
     rRun.Frames(1);
     EXPECT_EQ(Words(*rGrid->MessageWinLost), bWin ? "Geschafft!" : "Schüsse alle!") << bWin;
   }
+}
+
+// The light text of lettering drawn with a dark edge, and whether every edge copy says the same.
+std::pair<std::string, bool> Outlined(engine::SceneObject& rLettering) {
+  std::string szText = "(no words)";
+  bool bEdged = false;
+  std::vector<std::string> rEdges;
+  for (engine::Transform* rChild : rLettering.GetTransform().Children()) {
+    const auto* rText = rChild->Object().GetComponent<engine::UiText>();
+    if (rText == nullptr) continue;
+    if (rChild->Object().Name() == "Edge") rEdges.push_back(rText->Text());
+    if (rChild->Object().Name() == "Text") szText = rText->Text();
+  }
+  bEdged = !rEdges.empty();
+  for (const std::string& szEdge : rEdges) bEdged = bEdged && szEdge == szText;
+  return {szText, bEdged};
+}
+
+TEST_F(PictureWords, CountInAndNewBestAreWrittenInThePlayersLanguage) {
+  CRun& rRun = Start("de", "Game");
+  Game::CGrid* rGrid = rRun.Scenes().FindFirstActive<Game::CGrid>();
+  ASSERT_NE(rGrid, nullptr);
+  CMessageReadySetGo* rCount = rGrid->MessageReadySetGo;
+  ASSERT_NE(rCount, nullptr);
+  // The words seen one after another while the introduction plays, one at a time.
+  std::vector<std::string> rSeen;
+  for (int nFrame = 0; nFrame < 60 * 10 && (rSeen.empty() || rGrid->IsIntroductionRunning()); ++nFrame) {
+    rRun.Frames(1);
+    if (!rCount->Object().ActiveSelf()) continue;
+    int nShown = 0;
+    for (engine::SceneObject* rWord : rCount->Words) {
+      ASSERT_NE(rWord, nullptr);
+      if (!rWord->ActiveSelf()) continue;
+      ++nShown;
+      const auto [szText, bEdged] = Outlined(*rWord);
+      EXPECT_TRUE(bEdged) << szText;
+      if (rSeen.empty() || rSeen.back() != szText) rSeen.push_back(szText);
+    }
+    EXPECT_LE(nShown, 1);
+  }
+  EXPECT_EQ(rSeen, (std::vector<std::string>{"Bereit?", "Fertig...", "Los!"}));
+
+  engine::SceneObject* rNewBest = rGrid->MessageWon->TextHiScore;
+  ASSERT_NE(rNewBest, nullptr);
+  ASSERT_EQ(rNewBest->GetTransform().Children().size(), 1u);
+  const auto [szBest, bBestEdged] = Outlined(rNewBest->GetTransform().Children().front()->Object());
+  EXPECT_EQ(szBest, "Neuer Rekord!");
+  EXPECT_TRUE(bBestEdged);
 }
 
 }  // namespace

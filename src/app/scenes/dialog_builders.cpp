@@ -245,7 +245,10 @@ Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* r
       AddText(rScene, "TextScore", rWon, Tr("SCORE"), 26.0f, {400.0f, 34.0f}, {0.0f, 30.0f}, PLUM);
   rMessageWon->TextScore = &rCaption->Object();
   rMessageWon->Score = AddText(rScene, "Score", rWon, "0", 60.0f, {480.0f, 70.0f}, {0.0f, -22.0f}, DEEP_PLUM);
-  engine::UiImage* rNewBest = AddImage(rScene, "TextHiScore", rWon, "label_new_best", {0.0f, -150.0f});
+  // A burst with "New best!" written across it, in the player's language.
+  engine::UiImage* rNewBest = AddImage(rScene, "TextHiScore", rWon, "label_burst", {0.0f, -150.0f});
+  AddOutlinedText(rScene, "Words", &rNewBest->Object(), Tr("New best!"), 46.0f, {380.0f, 64.0f}, {0.0f, 0.0f},
+                  {1.0f, 0.88f, 0.92f, 1.0f}, 3.0f);
   rNewBest->Object().GetTransform().SetLocalScale({0.2f, 0.2f, 1.0f});
   rNewBest->Object().SetActive(false);
   rMessageWon->TextHiScore = &rNewBest->Object();

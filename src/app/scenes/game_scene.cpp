@@ -1,6 +1,7 @@
 #include "app/scenes/game_scene.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -242,13 +243,32 @@ void BuildMessages(engine::Scene& rScene) {
   rGrid->MessagePopInTime = rPopInTime->AddComponent<Game::CMessageGoal>();
   rPopInTime->AddComponent<CMessagePopInTime>();
 
-  SceneObject* rReady = MessageObject(rScene, "MessageReadySetGo", {0.0f, 120.0f}, "message_ready", rImage);
-  rImage->SetAlpha(0.0f);
+  // The count-in is lettering straight over the sky: light words with a dark edge, each in
+  // the tint its word always had (blue, gold, green), "Go!" the biggest.
+  SceneObject* rReady = AddUiObject(rScene, "MessageReadySetGo", &rPlay.MessageCanvas->Object(), {0.0f, 120.0f});
+  rReady->SetActive(false);
   auto* rReadySetGo = rReady->AddComponent<CMessageReadySetGo>();
-  rReadySetGo->image = rImage;
-  rReadySetGo->Ready = Game::CTemplate::FindSprite("message_ready");
-  rReadySetGo->Set = Game::CTemplate::FindSprite("message_set");
-  rReadySetGo->Go = Game::CTemplate::FindSprite("message_go");
+  struct SWord {
+    const char* szName;
+    const char* szText;
+    float fSize;
+    engine::Color sTint;
+  };
+  const std::array<SWord, 3> sWords{{{"Ready", TrNoop("Ready?"), 110.0f, {0.80f, 0.93f, 1.0f, 1.0f}},
+                                     {"Set", TrNoop("Set..."), 110.0f, {1.0f, 0.93f, 0.72f, 1.0f}},
+                                     {"Go", TrNoop("Go!"), 150.0f, {0.80f, 0.98f, 0.74f, 1.0f}}}};
+  for (std::size_t n = 0; n != sWords.size(); ++n) {
+    const SWord& sWord = sWords[n];
+    UiText* rWord = AddOutlinedText(rScene, sWord.szName, rReady, Tr(sWord.szText), sWord.fSize, {760.0f, 200.0f},
+                                    {0.0f, 0.0f}, sWord.sTint, 5.0f);
+    SceneObject* rWordObject = &rWord->GetTransform().Parent()->Object();
+    SetSortingLayerTree(*rWordObject, kLayerMessages);
+    for (engine::Transform* rPart : rWordObject->GetTransform().Children()) {
+      if (auto* rText = rPart->Object().GetComponent<UiText>()) rText->SetAlpha(0.0f);
+    }
+    rWordObject->SetActive(false);
+    rReadySetGo->Words[n] = rWordObject;
+  }
   rGrid->MessageReadySetGo = rReadySetGo;
 
   SceneObject* rLastShots = MessageObject(rScene, "Message123", {0.0f, 60.0f}, "message_shots_3", rImage);
@@ -281,7 +301,9 @@ void BuildMessages(engine::Scene& rScene) {
   rPlay.Promise("CGrid.MessagePopTheTop", &rGrid->MessagePopTheTop);
   rPlay.Promise("CGrid.MessagePopInTime", &rGrid->MessagePopInTime);
   rPlay.Promise("CGrid.MessageReadySetGo", &rGrid->MessageReadySetGo);
-  rPlay.Promise("CMessageReadySetGo.image", &rReadySetGo->image);
+  for (std::size_t n = 0; n != rReadySetGo->Words.size(); ++n) {
+    rPlay.Promise("CMessageReadySetGo.Words[" + std::to_string(n) + "]", &rReadySetGo->Words[n]);
+  }
   rPlay.Promise("CGrid.Message123", &rGrid->Message123);
   rPlay.Promise("CMessage123.image", &rMessage123->image);
   rPlay.Promise("CGrid.MessageWinLost", &rGrid->MessageWinLost);

@@ -93,6 +93,17 @@ engine::UiText* AddText(engine::Scene& rScene, const std::string& szName, engine
   return rText;
 }
 
+engine::UiText* AddOutlinedText(engine::Scene& rScene, const std::string& szName, engine::SceneObject* rParent,
+                                const std::string& szText, float fFontSize, engine::Vec2 sSize, engine::Vec2 sAt,
+                                engine::Color sColor, float fEdge) {
+  engine::SceneObject* rObject = AddUiObject(rScene, szName, rParent, sAt);
+  for (const engine::Vec2 sOff : {engine::Vec2{-fEdge, -fEdge}, engine::Vec2{fEdge, -fEdge},
+                                  engine::Vec2{-fEdge, fEdge}, engine::Vec2{fEdge, fEdge}}) {
+    AddText(rScene, "Edge", rObject, szText, fFontSize, sSize, sOff, TEXT_INK);
+  }
+  return AddText(rScene, "Text", rObject, szText, fFontSize, sSize, {0.0f, 0.0f}, sColor);
+}
+
 engine::UiButton* AddButton(engine::Scene& rScene, const std::string& szName, engine::SceneObject* rParent,
                             const std::string& szSprite, engine::Vec2 sAt, std::function<void()> onClick) {
   engine::UiImage* rImage = AddImage(rScene, szName, rParent, szSprite, sAt, true);

@@ -27,6 +27,8 @@ namespace App {
 /// The colours of the shell's lettering.
 inline constexpr engine::Color TEXT_DARK{0.24f, 0.14f, 0.40f, 1.0f};
 inline constexpr engine::Color TEXT_LIGHT{1.0f, 1.0f, 1.0f, 1.0f};
+/// The dark edge of lettering drawn straight over the sky or art (the art's ink).
+inline constexpr engine::Color TEXT_INK{0.17f, 0.11f, 0.24f, 1.0f};
 
 /// Keeps the 8 x 12.8 play field in view whatever the screen's shape: the camera shows at
 /// least that much, and its canvas (800 x 1280 reference) matches width on narrow screens and
@@ -74,6 +76,12 @@ engine::UiImage* AddImage(engine::Scene& rScene, const std::string& szName, engi
 engine::UiText* AddText(engine::Scene& rScene, const std::string& szName, engine::SceneObject* rParent,
                         const std::string& szText, float fFontSize, engine::Vec2 sSize, engine::Vec2 sAt,
                         engine::Color sColor = TEXT_DARK);
+/// A text with a dark edge, readable over any picture: four dark copies a few units off to each
+/// corner, under the text itself (the last child, which the function returns). The copies are
+/// children of an object named szName, so tweens on it reach them all.
+engine::UiText* AddOutlinedText(engine::Scene& rScene, const std::string& szName, engine::SceneObject* rParent,
+                                const std::string& szText, float fFontSize, engine::Vec2 sSize, engine::Vec2 sAt,
+                                engine::Color sColor, float fEdge);
 /// A button: a picture of Sprites/sprites/ that calls onClick when clicked. Its object's name
 /// is what scripts tap.
 engine::UiButton* AddButton(engine::Scene& rScene, const std::string& szName, engine::SceneObject* rParent,

@@ -41,8 +41,10 @@ engine::Routine CMessageReadySetGo::CoRun() {
   engine::Tweens& rTweens = engine::GetTweens();
   // The three words run in this one routine: waiting for a routine per word could add a frame
   // each time, and the count-in takes exactly 1.5 s.
-  for (const engine::Sprite* rSprite : {&Ready, &Set, &Go}) {
-    ShowSprite(image, *rSprite);
+  for (engine::SceneObject* rWord : Words) {
+    for (engine::SceneObject* rOther : Words) {
+      if (rOther != nullptr) rOther->SetActive(rOther == rWord);
+    }
     SetScale(Object(), 0.0f);
     rTweens.Scale(Object(), {1.0f, 1.0f, 1.0f}, 0.15f);
     rTweens.Alpha(Object(), 1.0f, 0.15f);

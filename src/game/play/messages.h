@@ -32,10 +32,9 @@ class CMessagePopInTime : public engine::Component {};
 /// activates its object before CoRun and deactivates it after.
 class CMessageReadySetGo : public CLazySingleton<CMessageReadySetGo> {
  public:
-  engine::UiImage* image = nullptr;
-  engine::Sprite Ready;
-  engine::Sprite Set;
-  engine::Sprite Go;
+  /// The three words in the player's language, each a child object of its own; one at a time
+  /// is active. Null entries are skipped.
+  std::array<engine::SceneObject*, 3> Words{};
 
   /// The three words one after another (1.5 s), then every tween on the object is cancelled.
   engine::Routine CoRun();

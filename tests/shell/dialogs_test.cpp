@@ -147,14 +147,7 @@ TEST_F(SliderTest, LayoutSpreadsTheBlipsBetweenTheButtons) {
 class DialogTest : public ShellTest {
  protected:
   // A run past the title into the play scene, the first interstitial closed.
-  CRun& Play() {
-    CRun& rRun = Start("en");
-    EXPECT_TRUE(rRun.UntilScene("Game", 4.0f));
-    rRun.Frames(2);
-    if (engine::LocalAdverts* rAdverts = rRun.Platform().GetAdverts()) rAdverts->CloseInterstitial();
-    rRun.Frames(1);
-    return rRun;
-  }
+  CRun& Play() { return StartInGame(); }
   bool DialogUp(const std::string& szName) {
     engine::SceneObject* rDialog = Run().Find(szName);
     return rDialog != nullptr && std::fabs(rDialog->GetTransform().Position().x) < 0.01f &&

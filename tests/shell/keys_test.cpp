@@ -28,14 +28,7 @@ namespace {
 
 class KeysTest : public ShellTest {
  protected:
-  CRun& Play() {
-    CRun& rRun = Start("en");
-    EXPECT_TRUE(rRun.UntilScene("Game", 4.0f));
-    rRun.Frames(2);
-    if (engine::LocalAdverts* rAdverts = rRun.Platform().GetAdverts()) rAdverts->CloseInterstitial();
-    rRun.Frames(1);
-    return rRun;
-  }
+  CRun& Play() { return StartInGame(); }
   CRun& Map() {
     CRun& rRun = Start("en", "Map");
     rRun.Frames(2);

@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/sorting_layers.h"
+#include "engine/services/adverts.h"
 #include "levels/levels.h"
 
 namespace shell_test {
@@ -124,6 +125,15 @@ class ShellTest : public ::testing::Test {
   /// The same with the advertising stand-in.
   CRun& StartWithAdverts(const std::string& szLanguage = "en", const std::string& szFirstScene = "GDPR") {
     return Start(szLanguage, szFirstScene, EAdverts::StandIn);
+  }
+  /// A run past the title into the play scene, an interstitial (if any) closed.
+  CRun& StartInGame() {
+    CRun& rRun = Start("en");
+    EXPECT_TRUE(rRun.UntilScene("Game", 4.0f));
+    rRun.Frames(2);
+    if (engine::LocalAdverts* rAdverts = rRun.Platform().GetAdverts()) rAdverts->CloseInterstitial();
+    rRun.Frames(1);
+    return rRun;
   }
   CRun& Run() { return *m_rRun; }
   std::filesystem::path SettingsFile() const { return m_sFolder / "settings.json"; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -44,13 +45,26 @@ engine::Vec2 PressedDirection(const engine::Input& rInput) {
   return {};
 }
 
+// The enabled focus holders, asked every frame, so kept rather than searched for.
+std::vector<CButtonFocus*>& EnabledFocuses() {
+  static std::vector<CButtonFocus*> rEnabled;
+  return rEnabled;
+}
+
 }  // namespace
+
+CButtonFocus::~CButtonFocus() { std::erase(EnabledFocuses(), this); }
+
+void CButtonFocus::OnEnable() {
+  std::erase(EnabledFocuses(), this);
+  EnabledFocuses().push_back(this);
+}
 
 CButtonFocus* CButtonFocus::Current() {
   if (!engine::Engine::Exists()) return nullptr;
   CDialogBack* rNewest = CDialogBack::Newest();
   CButtonFocus* rScreen = nullptr;
-  for (CButtonFocus* rFocus : engine::GetScenes().FindAllActive<CButtonFocus>()) {
+  for (CButtonFocus* rFocus : EnabledFocuses()) {
     if (!rFocus->IsActiveAndEnabled()) continue;
     const CDialogBack* rBack = rFocus->Object().GetComponent<CDialogBack>();
     if (rBack == nullptr) {
@@ -149,6 +163,7 @@ void CButtonFocus::Update() {
 }
 
 void CButtonFocus::OnDisable() {
+  std::erase(EnabledFocuses(), this);
   Highlight(nullptr);
   m_rFocused = nullptr;  // a dialog shown again starts on its default
 }

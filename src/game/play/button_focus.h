@@ -41,7 +41,9 @@ class CButtonFocus : public engine::Component {
   /// Presses the focused button as a click would.
   void Press();
 
+  ~CButtonFocus() override;
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
   std::string TypeName() const override { return "CButtonFocus"; }
 

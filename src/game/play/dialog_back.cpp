@@ -1,5 +1,7 @@
 #include "game/play/dialog_back.h"
 
+#include <vector>
+
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
@@ -10,7 +12,27 @@ namespace Game {
 namespace {
 // Opening order across the run: the newest open dialog is the one on top.
 std::uint64_t g_nLastOpened = 0;
+// The enabled dialogs, so that the ones asked about every frame (by the keys, the focus) are
+// found without searching the scene.
+std::vector<CDialogBack*>& EnabledDialogs() {
+  static std::vector<CDialogBack*> rEnabled;
+  return rEnabled;
+}
+void Forget(CDialogBack* rBack) { std::erase(EnabledDialogs(), rBack); }
 }  // namespace
+
+CDialogBack::~CDialogBack() { Forget(this); }
+
+void CDialogBack::OnEnable() {
+  Forget(this);
+  EnabledDialogs().push_back(this);
+  SetOpen(true);
+}
+
+void CDialogBack::OnDisable() {
+  Forget(this);
+  SetOpen(false);
+}
 
 bool CDialogBack::IsOpen() const { return m_bOpen && Object().ActiveInHierarchy(); }
 
@@ -30,7 +52,7 @@ void CDialogBack::SetOpen(engine::SceneObject& rObject, bool bOpen) {
 CDialogBack* CDialogBack::Newest() {
   if (!engine::Engine::Exists()) return nullptr;
   CDialogBack* rNewest = nullptr;
-  for (CDialogBack* rBack : engine::GetScenes().FindAllActive<CDialogBack>()) {
+  for (CDialogBack* rBack : EnabledDialogs()) {
     if (rBack->IsOpen() && (rNewest == nullptr || rBack->m_nOpened > rNewest->m_nOpened)) rNewest = rBack;
   }
   return rNewest;

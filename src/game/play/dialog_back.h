@@ -42,8 +42,9 @@ class CDialogBack : public engine::Component {
   /// When it last opened, in opening order across the run (larger is newer).
   std::uint64_t OpenedOrder() const { return m_nOpened; }
 
-  void OnEnable() override { SetOpen(true); }
-  void OnDisable() override { SetOpen(false); }
+  ~CDialogBack() override;
+  void OnEnable() override;
+  void OnDisable() override;
   std::string TypeName() const override { return "CDialogBack"; }
 
  private:

@@ -244,14 +244,12 @@ engine::PadButton PadFor(engine::Key key) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, VolumeKeysTest,
-                         ::testing::Values(SVolumeDevice{"Keys", [](engine::Input& rInput,
-                                                                    engine::Key key) { rInput.ScriptKeyTap(key); }},
-                                           SVolumeDevice{"Pad",
-                                                         [](engine::Input& rInput, engine::Key key) {
-                                                           rInput.ScriptPadTap(PadFor(key));
-                                                         }}),
-                         [](const auto& sInfo) { return std::string(sInfo.param.szName); });
+INSTANTIATE_TEST_SUITE_P(
+    Devices, VolumeKeysTest,
+    ::testing::Values(SVolumeDevice{"Keys", [](engine::Input& rInput, engine::Key key) { rInput.ScriptKeyTap(key); }},
+                      SVolumeDevice{"Pad",
+                                    [](engine::Input& rInput, engine::Key key) { rInput.ScriptPadTap(PadFor(key)); }}),
+    [](const auto& sInfo) { return std::string(sInfo.param.szName); });
 
 // From the consent screen to a won first level with the keyboard alone, in German on a fresh
 // store: the solver's shots, each turned into arrow-key holds and taps.

@@ -63,7 +63,7 @@ CSlider* SliderOf(engine::UiButton* rButton) {
 // Clicks a slider's minus or plus button, as the pointer would.
 void Step(CSlider& rSlider, float fDirection) {
   engine::Component* rEnd = fDirection < 0.0f ? static_cast<engine::Component*>(rSlider.ButtonMinus)
-                                               : static_cast<engine::Component*>(rSlider.ButtonPlus);
+                                              : static_cast<engine::Component*>(rSlider.ButtonPlus);
   if (rEnd == nullptr) return;
   if (auto* rButton = rEnd->Object().GetComponent<engine::UiButton>(); rButton != nullptr && rButton->Interactable()) {
     rButton->Click();

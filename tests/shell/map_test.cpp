@@ -77,6 +77,22 @@ TEST_F(MapTest, HighestLevelTwelveOpensTheFirstSectionAndThreeLevelsOfTheSecond)
   }
 }
 
+// Past level 50 the map goes on: winning level 50 opens the first level of "Electric".
+TEST_F(MapTest, HighestLevelFiftyOpensTheFirstLevelOfTheSixthSection) {
+  OpenMap(5, 50);
+  EXPECT_EQ(Section().TextComponent->Text(), "Electric");
+  for (int n = 0; n < 10; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(Button(n).Object().Name(), "Level " + std::to_string(50 + n));
+    EXPECT_EQ(Button(n).Locked(), n > 0);
+    EXPECT_EQ(Pulsing(n), n == 0);
+  }
+  ASSERT_TRUE(Run().Tap("Level 50"));
+  Run().Seconds(0.6f);
+  EXPECT_TRUE(DialogUp("MessagePlay"));
+  EXPECT_EQ(Run().Settings().GetInt("CurrentLevel"), 50);
+}
+
 TEST_F(MapTest, TheLastSectionHidesTheRightButton) {
   OpenMap(9, 89);
   EXPECT_EQ(Section().TextComponent->Text(), "Drip");

@@ -7,7 +7,7 @@
 namespace Game {
 namespace {
 
-constexpr std::array<CHelpTexts::SEntry, 5> kEntries{{
+constexpr std::array<CHelpTexts::SEntry, 6> kEntries{{
     {"how-to-play", TrNoop("How to play"),
      TrNoop("Press on the crossbow, pull back to aim\n"
             "and let go to shoot.\n"
@@ -33,6 +33,11 @@ constexpr std::array<CHelpTexts::SEntry, 5> kEntries{{
             "A shot that lands beside them bursts\n"
             "unless it pops a group first."),
      "bubble_spikes"},
+    {"electric", TrNoop("Electric bubbles"),
+     TrNoop("Land a shot beside an electric bubble\n"
+            "and it sweeps its whole row away,\n"
+            "stones and all!"),
+     "bubble_electric"},
 }};
 
 }  // namespace

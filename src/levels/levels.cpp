@@ -16,6 +16,7 @@ const char* const KEY_CURRENT_LEVEL = "CurrentLevel";
 const char* const KEY_HIGHEST_LEVEL = "HighestLevel";
 const char* const KEY_CURRENT_SECTION = "CurrentSection";
 const char* const KEY_MUSIC_TRACK = "MusicTrack";
+const char* const KEY_GAME_COMPLETE = "GameComplete";
 
 std::string HiScoreKey(std::int32_t nLevel) { return "HiScore_" + std::to_string(nLevel); }
 std::string StarsKey(std::int32_t nLevel) { return "Stars_" + std::to_string(nLevel); }
@@ -28,7 +29,8 @@ bool HasNumberAfter(const std::string& szKey, std::string_view szPrefix) {
 
 // The progress that only ever rises.
 bool IsProgressKey(const std::string& szKey) {
-  return szKey == KEY_HIGHEST_LEVEL || HasNumberAfter(szKey, "HiScore_") || HasNumberAfter(szKey, "Stars_");
+  return szKey == KEY_HIGHEST_LEVEL || szKey == KEY_GAME_COMPLETE || HasNumberAfter(szKey, "HiScore_") ||
+         HasNumberAfter(szKey, "Stars_");
 }
 
 void WriteAndSave(const std::string& szKey, std::int32_t nValue) {
@@ -138,8 +140,14 @@ void CLevels::StoreBestResult(std::int32_t nScore, std::int32_t nStars) {
     rSettings.SetInt(StarsKey(nLevel), nStars);
     bChanged = true;
   }
+  if (nLevel == LastLevel && !GameComplete()) {
+    rSettings.SetInt(KEY_GAME_COMPLETE, 1);
+    bChanged = true;
+  }
   if (bChanged) rSettings.Save();
 }
+
+bool CLevels::GameComplete() { return engine::GetSettings().GetInt(KEY_GAME_COMPLETE, 0) > 0; }
 
 void CLevels::KeepProgressOnSave(engine::Settings& rSettings) {
   rSettings.SetMergePolicy([](const std::string& szKey) {

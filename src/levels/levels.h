@@ -43,6 +43,9 @@ class CLevels {
   static constexpr std::int32_t PopTheTop = SLevelFile::POP_THE_TOP;
   static constexpr std::int32_t PopInTime = SLevelFile::POP_IN_TIME;
 
+  /// Index of the last level: winning it ends the game.
+  static constexpr std::int32_t LastLevel = nTotalLevels - 1;
+
   /// Colour of each layout digit, per section: entry section * 9 + digit.
   static constexpr std::array<std::int32_t, 90> LevelColourMap{
       R, M, O, B, T, Y, C, G, P,  // section 0
@@ -100,10 +103,13 @@ class CLevels {
   static void SetStars(std::int32_t nStars);
   /// Most stars earned on level nLevel, whichever level is current.
   static std::int32_t GetStars(std::int32_t nLevel);
-  /// Records a won level's result in one save: the stored best score and stars only ever rise.
+  /// Records a won level's result in one save: the stored best score and stars only ever rise,
+  /// and a win of the last level marks the game complete.
   static void StoreBestResult(std::int32_t nScore, std::int32_t nStars);
+  /// Whether the player has won the last level ("GameComplete"); it stays so.
+  static bool GameComplete();
   /// Makes every save of rSettings keep the higher of the stored and the new "HighestLevel",
-  /// "HiScore_" and "Stars_" values, so that two games on one store never lower progress.
+  /// "GameComplete", "HiScore_" and "Stars_" values, so that two games on one store never lower progress.
   static void KeepProgressOnSave(engine::Settings& rSettings);
 
   /// The level being played or last chosen, 0..99 and at most the highest level unlocked (a

@@ -63,6 +63,7 @@ void CSection::Start() {
   if (BackgroundObject != nullptr) BackgroundObject->SetNumber(nSection);
   if (PipsObject != nullptr) PipsObject->SetNumber(nSection);
   if (TextComponent != nullptr) TextComponent->SetText(Tr(SectionNames[static_cast<std::size_t>(nSection)]));
+  if (GameCompleteMark != nullptr) GameCompleteMark->SetActive(Game::CLevels::GameComplete());
   if (nSection == 0 && ButtonLeft != nullptr) ButtonLeft->SetActive(false);
   if (nSection == TOTAL_SECTIONS - 1 && ButtonRight != nullptr) ButtonRight->SetActive(false);
 

@@ -40,6 +40,8 @@ class CSection : public engine::Component {
   engine::SceneObject* ButtonLeft = nullptr;
   engine::SceneObject* ButtonRight = nullptr;
   engine::UiText* TextComponent = nullptr;
+  /// The mark that the player has won every level, shown once the game is complete.
+  engine::SceneObject* GameCompleteMark = nullptr;
   Game::CMessagePlay* MessagePlay = nullptr;
   CMessageExit* MessageExit = nullptr;
 

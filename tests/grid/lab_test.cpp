@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "level_profile.h"
 #include "full_disk.h"
 
 namespace gridtest {
@@ -182,72 +183,27 @@ TEST_F(LabTest, PictureDrawsEveryRowWithTheArt) {
   SDL_FreeSurface(picture);
 }
 
-// The profile of every level: rows, bubbles of each kind and colours.
-struct Profile {
-  int rows;
-  int coloured, mystery, stone, glass, spikes;
-  std::vector<std::string> colours;
-};
-
-std::vector<Profile> DesignedProfiles() {
-  const std::vector<std::string> RMO = {"RED", "MAGENTA", "ORANGE"};
-  const std::vector<std::string> RMOB = {"RED", "MAGENTA", "ORANGE", "BROWN"};
-  const std::vector<std::string> RMOBT = {"RED", "MAGENTA", "ORANGE", "BROWN", "TURQUOISE"};
-  const std::vector<std::string> RMOBTY = {"RED", "MAGENTA", "ORANGE", "BROWN", "TURQUOISE", "YELLOW"};
-  const std::vector<std::string> MOBY = {"MAGENTA", "ORANGE", "BROWN", "YELLOW"};
-  const std::vector<std::string> MBY = {"MAGENTA", "BROWN", "YELLOW"};
-  const std::vector<std::string> MOY = {"MAGENTA", "ORANGE", "YELLOW"};
-  const std::vector<std::string> MOBTY = {"MAGENTA", "ORANGE", "BROWN", "TURQUOISE", "YELLOW"};
-  const std::vector<std::string> RMOTG = {"RED", "MAGENTA", "ORANGE", "TURQUOISE", "GREEN"};
-  const std::vector<std::string> RMTG = {"RED", "MAGENTA", "TURQUOISE", "GREEN"};
-  return {
-      {10, 56, 0, 0, 0, 0, RMO},      {9, 69, 0, 0, 0, 0, RMO},       {11, 63, 0, 0, 0, 0, RMO},
-      {9, 67, 0, 0, 0, 0, RMO},       {10, 70, 0, 0, 0, 0, RMOB},     {13, 87, 0, 0, 0, 0, RMOB},
-      {13, 90, 0, 0, 0, 0, RMOB},     {9, 76, 0, 0, 0, 0, RMOB},      {9, 71, 0, 0, 0, 0, RMOB},
-      {9, 85, 0, 0, 0, 0, RMOB},      {11, 73, 0, 7, 0, 0, MOBY},     {11, 67, 0, 11, 0, 0, MBY},
-      {14, 108, 0, 5, 0, 0, MOBY},    {14, 94, 0, 18, 0, 0, MOBY},    {17, 119, 0, 12, 0, 0, MOY},
-      {16, 97, 0, 17, 0, 0, MOBY},    {20, 113, 0, 25, 0, 0, MOBTY},  {20, 132, 0, 26, 0, 0, MOBY},
-      {46, 188, 0, 53, 0, 0, MOBY},   {55, 449, 0, 19, 0, 0, MOBY},   {15, 107, 0, 0, 20, 0, RMOTG},
-      {15, 94, 0, 0, 22, 0, RMOTG},   {15, 102, 0, 0, 20, 0, RMTG},   {15, 111, 0, 0, 16, 0, RMTG},
-      {15, 86, 0, 15, 15, 0, RMTG},   {15, 76, 0, 10, 35, 0, RMTG},   {15, 96, 0, 12, 20, 0, RMTG},
-      {15, 92, 0, 14, 20, 0, RMTG},   {15, 106, 0, 4, 13, 0, RMTG},   {15, 111, 0, 8, 8, 0, RMTG},
-      {18, 119, 19, 0, 0, 0, RMO},    {18, 116, 16, 7, 0, 0, RMOB},   {18, 129, 13, 4, 0, 0, RMOBT},
-      {18, 110, 9, 30, 0, 0, RMOB},   {18, 156, 15, 0, 0, 0, RMOBT},  {18, 126, 27, 0, 0, 0, RMOB},
-      {18, 135, 6, 6, 6, 0, RMOB},    {30, 149, 11, 40, 52, 0, RMOB}, {18, 61, 11, 15, 44, 0, RMOB},
-      {18, 144, 0, 0, 0, 0, RMOB},    {27, 114, 0, 0, 0, 12, RMOB},   {21, 105, 16, 5, 27, 20, RMOB},
-      {20, 100, 8, 9, 14, 6, RMOBTY}, {29, 238, 0, 0, 0, 9, RMOB},    {61, 481, 0, 0, 0, 29, RMOB},
-      {21, 121, 8, 13, 17, 8, RMOB},  {21, 120, 0, 7, 7, 23, RMOB},   {16, 128, 0, 0, 0, 0, RMOB},
-      {41, 134, 20, 15, 30, 5, RMOB}, {20, 100, 8, 9, 14, 6, RMOBTY},
-  };
-}
-
-TEST_F(LabTest, EveryBuiltInLevelHasItsProfile) {
+// What the lab says of every level file is what the profile table of docs/levels.md lists:
+// rows, bubbles of each kind and colours.
+TEST_F(LabTest, EveryLevelHasItsProfile) {
   std::string commands;
   for (int n = 0; n < 100; ++n) commands += "level " + std::to_string(n) + "\nstats\n";
   const LabRun run = Run(commands);
   ASSERT_EQ(run.status, 0) << run.errors;
   ASSERT_EQ(run.lines.size(), 200u);
-  const std::vector<Profile> designed = DesignedProfiles();
+  const std::vector<level_profile::SProfile> profiles = level_profile::Read();
+  ASSERT_EQ(profiles.size(), 100u) << "the profile table of docs/levels.md";
   for (int n = 0; n < 100; ++n) {
+    const level_profile::SProfile& p = profiles[static_cast<std::size_t>(n)];
     const json stats = Parse(run.lines[static_cast<std::size_t>(2 * n + 1)]);
     ASSERT_EQ(stats["cmd"], "stats");
-    const json& types = stats["types"];
-    if (n < 50) {
-      const Profile& p = designed[static_cast<std::size_t>(n)];
-      EXPECT_EQ(stats["rows"], p.rows) << "level " << n + 1;
-      EXPECT_EQ(types["COLOURED"], p.coloured) << "level " << n + 1;
-      EXPECT_EQ(types["MYSTERY"], p.mystery) << "level " << n + 1;
-      EXPECT_EQ(types["STONE"], p.stone) << "level " << n + 1;
-      EXPECT_EQ(types["GLASS"], p.glass) << "level " << n + 1;
-      EXPECT_EQ(types["SPIKES"], p.spikes) << "level " << n + 1;
-      EXPECT_EQ(stats["colours"], json(p.colours)) << "level " << n + 1;
-      EXPECT_EQ(stats["bubbles"], p.coloured + p.mystery + p.stone + p.glass + p.spikes) << "level " << n + 1;
-    } else {
-      EXPECT_EQ(stats["rows"], 24 + 3 * ((n - 50) / 10)) << "level " << n + 1;
-      EXPECT_EQ(stats["bubbles"], 0) << "level " << n + 1;
-      EXPECT_TRUE(stats["colours"].empty()) << "level " << n + 1;
-    }
-    for (const char* never : {"SWAP", "EVIL", "ELECTRIC"}) EXPECT_EQ(types[never], 0) << "level " << n + 1;
+    EXPECT_EQ(p.nLevel, n + 1);
+    EXPECT_EQ(stats["rows"], p.nRows) << "level " << n + 1;
+    std::map<std::string, int> types;
+    for (const auto& [kind, count] : stats["types"].items()) types[kind] = count.get<int>();
+    EXPECT_EQ(types, p.rCounts) << "level " << n + 1;
+    EXPECT_EQ(stats["colours"], json(p.rColours)) << "level " << n + 1;
+    EXPECT_EQ(stats["bubbles"], p.Bubbles()) << "level " << n + 1;
   }
 }
 

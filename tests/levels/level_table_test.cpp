@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "level_profile.h"
+#include "levels/bubble_kinds.h"
 #include "levels/level_format.h"
 #include "levels/levels.h"
 
@@ -21,51 +23,35 @@ using TYPE = CLevelFormat::TYPE;
 
 constexpr int ROW_LENGTH = 22;
 
-// Rows, bubbles per type and colours (as colour letters) of every designed level.
-struct SProfile {
-  int nLevel;
-  int nRows;
-  int nColoured;
-  int nMystery;
-  int nStone;
-  int nGlass;
-  int nSpikes;
-  const char* szColours;
-};
+using level_profile::SProfile;
 
-void PrintTo(const SProfile& s, std::ostream* rOut) {
-  *rOut << "level " << s.nLevel << " (" << s.nRows << " rows, colours " << s.szColours << ")";
+}  // namespace
+namespace level_profile {
+void PrintTo(const SProfile& s, std::ostream* rOut) { *rOut << "level " << s.nLevel << " (" << s.nRows << " rows)"; }
+}  // namespace level_profile
+namespace {
+
+// The levels that hold bubbles, as the profile table of docs/levels.md lists them.
+std::vector<SProfile> DesignedProfiles() {
+  std::vector<SProfile> rResult;
+  for (const SProfile& sProfile : level_profile::Read()) {
+    if (sProfile.Bubbles() > 0) rResult.push_back(sProfile);
+  }
+  return rResult;
 }
-
-constexpr SProfile PROFILES[] = {
-    {1, 10, 56, 0, 0, 0, 0, "RMO"},       {2, 9, 69, 0, 0, 0, 0, "RMO"},        {3, 11, 63, 0, 0, 0, 0, "RMO"},
-    {4, 9, 67, 0, 0, 0, 0, "RMO"},        {5, 10, 70, 0, 0, 0, 0, "RMOB"},      {6, 13, 87, 0, 0, 0, 0, "RMOB"},
-    {7, 13, 90, 0, 0, 0, 0, "RMOB"},      {8, 9, 76, 0, 0, 0, 0, "RMOB"},       {9, 9, 71, 0, 0, 0, 0, "RMOB"},
-    {10, 9, 85, 0, 0, 0, 0, "RMOB"},      {11, 11, 73, 0, 7, 0, 0, "MOBY"},     {12, 11, 67, 0, 11, 0, 0, "MBY"},
-    {13, 14, 108, 0, 5, 0, 0, "MOBY"},    {14, 14, 94, 0, 18, 0, 0, "MOBY"},    {15, 17, 119, 0, 12, 0, 0, "MOY"},
-    {16, 16, 97, 0, 17, 0, 0, "MOBY"},    {17, 20, 113, 0, 25, 0, 0, "MOBTY"},  {18, 20, 132, 0, 26, 0, 0, "MOBY"},
-    {19, 46, 188, 0, 53, 0, 0, "MOBY"},   {20, 55, 449, 0, 19, 0, 0, "MOBY"},   {21, 15, 107, 0, 0, 20, 0, "RMOTG"},
-    {22, 15, 94, 0, 0, 22, 0, "RMOTG"},   {23, 15, 102, 0, 0, 20, 0, "RMTG"},   {24, 15, 111, 0, 0, 16, 0, "RMTG"},
-    {25, 15, 86, 0, 15, 15, 0, "RMTG"},   {26, 15, 76, 0, 10, 35, 0, "RMTG"},   {27, 15, 96, 0, 12, 20, 0, "RMTG"},
-    {28, 15, 92, 0, 14, 20, 0, "RMTG"},   {29, 15, 106, 0, 4, 13, 0, "RMTG"},   {30, 15, 111, 0, 8, 8, 0, "RMTG"},
-    {31, 18, 119, 19, 0, 0, 0, "RMO"},    {32, 18, 116, 16, 7, 0, 0, "RMOB"},   {33, 18, 129, 13, 4, 0, 0, "RMOBT"},
-    {34, 18, 110, 9, 30, 0, 0, "RMOB"},   {35, 18, 156, 15, 0, 0, 0, "RMOBT"},  {36, 18, 126, 27, 0, 0, 0, "RMOB"},
-    {37, 18, 135, 6, 6, 6, 0, "RMOB"},    {38, 30, 149, 11, 40, 52, 0, "RMOB"}, {39, 18, 61, 11, 15, 44, 0, "RMOB"},
-    {40, 18, 144, 0, 0, 0, 0, "RMOB"},    {41, 27, 114, 0, 0, 0, 12, "RMOB"},   {42, 21, 105, 16, 5, 27, 20, "RMOB"},
-    {43, 20, 100, 8, 9, 14, 6, "RMOBTY"}, {44, 29, 238, 0, 0, 0, 9, "RMOB"},    {45, 61, 481, 0, 0, 0, 29, "RMOB"},
-    {46, 21, 121, 8, 13, 17, 8, "RMOB"},  {47, 21, 120, 0, 7, 7, 23, "RMOB"},   {48, 16, 128, 0, 0, 0, 0, "RMOB"},
-    {49, 41, 134, 20, 15, 30, 5, "RMOB"}, {50, 20, 100, 8, 9, 14, 6, "RMOBTY"},
-};
 
 // Levels 1 and 42 keep the layouts they were first drawn with; every other designed level is
 // its own mirror image.
 std::vector<SProfile> MirroredProfiles() {
   std::vector<SProfile> rResult;
-  for (const SProfile& sProfile : PROFILES) {
+  for (const SProfile& sProfile : DesignedProfiles()) {
     if (sProfile.nLevel != 1 && sProfile.nLevel != 42) rResult.push_back(sProfile);
   }
   return rResult;
 }
+
+constexpr const char* COLOUR_NAMES[] = {"RED",    "MAGENTA", "ORANGE", "BROWN", "TURQUOISE",
+                                        "YELLOW", "CYAN",    "GREEN",  "PINK"};
 
 const std::string& Layout(int nLevel) { return CLevels::LevelData()[static_cast<std::size_t>(nLevel - 1)]; }
 
@@ -95,11 +81,12 @@ TEST_P(LevelProfile, LayoutMatchesItsProfile) {
   EXPECT_EQ(sLayout.nRows, sProfile.nRows);
   EXPECT_EQ(sLayout.nCompleteRows, sProfile.nRows);
 
-  std::map<TYPE, int> rCounts;
-  std::set<char> rColours;
+  std::map<std::string, int> rCounts;
+  for (const auto& [szKind, nCount] : sProfile.rCounts) rCounts[szKind] = 0;
+  std::set<std::string> rColours;
   for (const auto& sCell : sLayout.rCells) {
-    ++rCounts[sCell.type];
-    if (CLevelFormat::IsColoured(sCell.type)) rColours.insert("RMOBTYCGP"[static_cast<int>(sCell.colour)]);
+    ++rCounts[Game::CBubbleKinds::Of(sCell.type).szName];
+    if (CLevelFormat::IsColoured(sCell.type)) rColours.insert(COLOUR_NAMES[static_cast<int>(sCell.colour)]);
     // Row 0 holds nothing that could not be popped off it.
     if (sCell.nRow == 0) {
       EXPECT_TRUE(sCell.type == TYPE::COLOURED || sCell.type == TYPE::MYSTERY) << "column " << sCell.nColumn;
@@ -107,14 +94,21 @@ TEST_P(LevelProfile, LayoutMatchesItsProfile) {
     // Column 10 of an odd row lies outside the field.
     EXPECT_FALSE(sCell.nRow % 2 == 1 && sCell.nColumn == 10) << "row " << sCell.nRow;
   }
-  EXPECT_EQ(rCounts[TYPE::COLOURED], sProfile.nColoured);
-  EXPECT_EQ(rCounts[TYPE::MYSTERY], sProfile.nMystery);
-  EXPECT_EQ(rCounts[TYPE::STONE], sProfile.nStone);
-  EXPECT_EQ(rCounts[TYPE::GLASS], sProfile.nGlass);
-  EXPECT_EQ(rCounts[TYPE::SPIKES], sProfile.nSpikes);
-  EXPECT_EQ(rCounts[TYPE::SWAP] + rCounts[TYPE::EVIL] + rCounts[TYPE::ELECTRIC], 0);
-  EXPECT_EQ(rColours, std::set<char>(sProfile.szColours,
-                                     sProfile.szColours + std::char_traits<char>::length(sProfile.szColours)));
+  EXPECT_EQ(rCounts, sProfile.rCounts);
+  EXPECT_EQ(rColours, std::set<std::string>(sProfile.rColours.begin(), sProfile.rColours.end()));
+}
+
+// The table lists every level, in order, and says what the lab's stats say of each kind.
+TEST(LevelTable, ProfileTableListsEveryLevel) {
+  const std::vector<SProfile> rProfiles = level_profile::Read();
+  ASSERT_EQ(rProfiles.size(), CLevels::LevelData().size());
+  for (std::size_t n = 0; n < rProfiles.size(); ++n) {
+    EXPECT_EQ(rProfiles[n].nLevel, static_cast<int>(n) + 1);
+    for (const auto& sKind : Game::CBubbleKinds::KINDS) EXPECT_EQ(rProfiles[n].rCounts.count(sKind.szName), 1u);
+    const auto sLayout = CLevels::ReadLayout(static_cast<std::int32_t>(n));
+    EXPECT_EQ(sLayout.nRows, rProfiles[n].nRows) << "level " << n + 1;
+    EXPECT_EQ(static_cast<int>(sLayout.rCells.size()), rProfiles[n].Bubbles()) << "level " << n + 1;
+  }
 }
 
 TEST_P(LevelProfile, TextKeepsTheRowConvention) {
@@ -126,10 +120,12 @@ TEST_P(LevelProfile, TextKeepsTheRowConvention) {
     const std::size_t nOffset = n % ROW_LENGTH;
     const bool bCellSlot = (nOffset % 2) == (nRow % 2);
     const char ch = szLayout[n];
+    const Game::CBubbleKinds::SKind* rKind = Game::CBubbleKinds::FromLetter(ch);
     if (bCellSlot) {
-      EXPECT_NE(std::string(".012345tgk").find(ch), std::string::npos) << "row " << nRow << " offset " << nOffset;
+      EXPECT_TRUE(ch == '.' || (ch >= '0' && ch <= '8') || (rKind != nullptr && !rKind->bColoured))
+          << "row " << nRow << " offset " << nOffset;
     } else {
-      EXPECT_NE(std::string(" mc").find(ch), std::string::npos) << "row " << nRow << " offset " << nOffset;
+      EXPECT_TRUE(ch == ' ' || (rKind != nullptr && rKind->bColoured)) << "row " << nRow << " offset " << nOffset;
     }
   }
 }
@@ -170,7 +166,7 @@ TEST_P(MirroredLevel, IsItsOwnMirrorImage) {
 std::string LevelName(const ::testing::TestParamInfo<SProfile>& rInfo) {
   return "Level" + std::to_string(rInfo.param.nLevel);
 }
-INSTANTIATE_TEST_SUITE_P(Designed, LevelProfile, ::testing::ValuesIn(PROFILES), LevelName);
+INSTANTIATE_TEST_SUITE_P(Designed, LevelProfile, ::testing::ValuesIn(DesignedProfiles()), LevelName);
 INSTANTIATE_TEST_SUITE_P(Designed, MirroredLevel, ::testing::ValuesIn(MirroredProfiles()), LevelName);
 
 TEST(LevelTable, FirstAndFortySecondLevelsAreTheirDrawnLayouts) {
@@ -259,7 +255,7 @@ TEST(LevelTable, NoDesignedShapeRepeatsAnother) {
 }
 
 TEST(LevelTable, UndesignedLevelsAreEmptyBlocksOfRisingHeight) {
-  for (int nLevel = 51; nLevel <= 100; ++nLevel) {
+  for (int nLevel = 61; nLevel <= 100; ++nLevel) {
     const int nRows = 24 + 3 * ((nLevel - 51) / 10);
     const auto sLayout = CLevels::ReadLayout(nLevel - 1);
     EXPECT_TRUE(sLayout.rCells.empty()) << "level " << nLevel;

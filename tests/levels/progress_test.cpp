@@ -212,7 +212,8 @@ TEST_F(ProgressFile, ASaveNeverLowersTheProgressAnotherGameStored) {
   Store().SetInt("HighestLevel", 5);
   CLevels::StoreBestResult(100, 1);
   // Another game on the same store got further meanwhile.
-  std::ofstream(File()) << R"({"HighestLevel": 9, "CurrentLevel": 8, "HiScore_3": 500, "Stars_3": 3, "Stars_8": 2,
+  std::ofstream(File())
+      << R"({"HighestLevel": 9, "GameComplete": 1, "CurrentLevel": 8, "HiScore_3": 500, "Stars_3": 3, "Stars_8": 2,
                                "HiScore_x": 7, "Stars_": 4, "Sound Volume": 0.9})";
 
   // Any save settles it: here the volume dialog's.
@@ -224,7 +225,8 @@ TEST_F(ProgressFile, ASaveNeverLowersTheProgressAnotherGameStored) {
     int nExpected;  // -1: absent
   };
   for (const SCase& sCase :
-       {SCase{"HighestLevel", 9}, SCase{"HiScore_3", 500}, SCase{"Stars_3", 3}, SCase{"Stars_8", 2},
+       {SCase{"HighestLevel", 9}, SCase{"GameComplete", 1}, SCase{"HiScore_3", 500}, SCase{"Stars_3", 3},
+        SCase{"Stars_8", 2},
         // Everything else is this game's own: its choice of level wins.
         SCase{"CurrentLevel", 3}, SCase{"CurrentSection", 0}, SCase{"HiScore_x", -1}, SCase{"Stars_", -1}}) {
     EXPECT_EQ(sOnDisk.GetInt(sCase.szKey, -1), sCase.nExpected) << sCase.szKey << " on disk";

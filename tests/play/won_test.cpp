@@ -11,6 +11,7 @@
 #include "game/launcher/squirrel.h"
 #include "game/pieces/effects.h"
 #include "game/pieces/template.h"
+#include "game/play/button_focus.h"
 #include "game/play/hud.h"
 #include "game/play/messages.h"
 
@@ -290,11 +291,36 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ResultButtonTest,
                          ::testing::Values(SButtonCase{"MessageWon", "Replay", 3, 3, true},
                                            SButtonCase{"MessageWon", "Next", 3, 4, true},
                                            SButtonCase{"MessageWon", "Previous", 3, 4, false},
-                                           // Level 50 is as far as the buttons go.
-                                           SButtonCase{"MessageWon", "Next", 49, 49, true},
+                                           // Past level 50 into the second half of the map.
+                                           SButtonCase{"MessageWon", "Next", 49, 50, true},
+                                           SButtonCase{"MessageWon", "Previous", 98, 99, false},
+                                           // The last level has no next one.
+                                           SButtonCase{"MessageWon", "Previous", 99, 99, false},
                                            SButtonCase{"MessageLost", "TryAgain", 3, 3, true},
                                            SButtonCase{"MessageLost", "QuitLevel", 3, 3, false}),
                          ButtonName);
+
+// Winning the last level ends the game: its win dialog offers no next level and the game is
+// marked complete; any other win leaves Next there and the game going.
+TEST_F(WonTest, TheLastLevelWonCompletesTheGameAndHasNoNextLevel) {
+  for (const std::int32_t nLevel : {98, 99}) {
+    SCOPED_TRACE("level index " + std::to_string(nLevel));
+    const bool bLast = nLevel == Game::CLevels::LastLevel;
+    Game::CLevels::LevelData()[static_cast<std::size_t>(nLevel)] = kThreeInARow;
+    StartLevel(nLevel);
+    Game::CMessageWon* rWon = Grid()->MessageWon;
+    rWon->Show(nLevel, 10, 1);
+    EXPECT_EQ(rWon->ButtonNext->ActiveSelf(), !bLast);
+    EXPECT_EQ(Game::CLevels::GameComplete(), bLast);
+    EXPECT_EQ(engine::GetSettings().GetInt("GameComplete", 0), bLast ? 1 : 0);
+    ASSERT_EQ(Play("until dialog MessageWon\n"), "script");
+    const auto* rFocus = rWon->Object().GetComponent<Game::CButtonFocus>();
+    ASSERT_NE(rFocus, nullptr);
+    EXPECT_EQ(rFocus->Buttons().size(), bLast ? 2u : 3u);
+    ASSERT_NE(rFocus->Focused(), nullptr);
+    EXPECT_EQ(rFocus->Focused()->Object().Name(), bLast ? "Previous" : "Next");
+  }
+}
 
 }  // namespace
 }  // namespace play_test

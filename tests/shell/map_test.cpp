@@ -2,6 +2,9 @@
 // play dialog it opens after a result.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "engine/render/ui.h"
 #include "engine/tween/tweens.h"
 #include "game/play/dialogs.h"
@@ -74,6 +77,22 @@ TEST_F(MapTest, HighestLevelTwelveOpensTheFirstSectionAndThreeLevelsOfTheSecond)
   }
 }
 
+// Past level 50 the map goes on: winning level 50 opens the first level of "Electric".
+TEST_F(MapTest, HighestLevelFiftyOpensTheFirstLevelOfTheSixthSection) {
+  OpenMap(5, 50);
+  EXPECT_EQ(Section().TextComponent->Text(), "Electric");
+  for (int n = 0; n < 10; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(Button(n).Object().Name(), "Level " + std::to_string(50 + n));
+    EXPECT_EQ(Button(n).Locked(), n > 0);
+    EXPECT_EQ(Pulsing(n), n == 0);
+  }
+  ASSERT_TRUE(Run().Tap("Level 50"));
+  Run().Seconds(0.6f);
+  EXPECT_TRUE(DialogUp("MessagePlay"));
+  EXPECT_EQ(Run().Settings().GetInt("CurrentLevel"), 50);
+}
+
 TEST_F(MapTest, TheLastSectionHidesTheRightButton) {
   OpenMap(9, 89);
   EXPECT_EQ(Section().TextComponent->Text(), "Drip");
@@ -92,6 +111,29 @@ TEST_F(MapTest, TheLastSectionHidesTheRightButton) {
   OpenMap(9, 90);
   EXPECT_TRUE(Button(0).Locked());
   rLayout = szKept;
+}
+
+// Every section says the game is complete once the last level is won, and none before.
+TEST_F(MapTest, TheGameCompleteMarkShowsOnceTheLastLevelIsWon) {
+  for (const bool bComplete : {false, true}) {
+    for (const int nSection : {0, 9}) {
+      SCOPED_TRACE(std::to_string(nSection) + (bComplete ? " complete" : " not complete"));
+      Store([&](engine::Settings& rStore) { rStore.SetInt("GameComplete", bComplete ? 1 : 0); });
+      OpenMap(nSection, 99);
+      engine::SceneObject* rMark = Run().Find("GameComplete");
+      ASSERT_EQ(rMark != nullptr, bComplete);
+      if (rMark == nullptr) continue;
+      std::set<std::string> rWords;  // the outlined text draws its words in layers
+      std::vector<engine::Transform*> rOpen{&rMark->GetTransform()};
+      while (!rOpen.empty()) {
+        engine::Transform* rAt = rOpen.back();
+        rOpen.pop_back();
+        if (const auto* rText = rAt->Object().GetComponent<engine::UiText>()) rWords.insert(rText->Text());
+        for (engine::Transform* rChild : rAt->Children()) rOpen.push_back(rChild);
+      }
+      EXPECT_EQ(rWords, std::set<std::string>{"All 100 levels won!"});
+    }
+  }
 }
 
 TEST_F(MapTest, SectionButtonsStoreTheSectionAndReloadTheMap) {

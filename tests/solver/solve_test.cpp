@@ -89,7 +89,9 @@ TEST_P(SolvedLineTest, TheGameReplaysItToAWinWithTheSameScoreAndStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Solver, SolvedLineTest,
-                         ::testing::Values(SLevelCase{"LevelOneSeedOne", 1, 1}, SLevelCase{"LevelTwoSeedTwo", 2, 2}),
+                         ::testing::Values(SLevelCase{"LevelOneSeedOne", 1, 1}, SLevelCase{"LevelTwoSeedTwo", 2, 2},
+                                           // The electric bubbles' first level.
+                                           SLevelCase{"LevelFiftyOneSeedTwo", 51, 2}),
                          [](const ::testing::TestParamInfo<SLevelCase>& sInfo) {
                            return std::string(sInfo.param.szName);
                          });

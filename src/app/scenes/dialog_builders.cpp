@@ -147,7 +147,7 @@ Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObj
 }
 
 Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
-                                     const std::string& szText) {
+                                     const std::string& szText, const char* szPicture) {
   engine::SceneObject* rDialog =
       MakeDialog(rScene, rCanvas, "MessageHelp", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, false);
   auto* rHelp = rDialog->AddComponent<Game::CMessageHelp>();
@@ -156,6 +156,12 @@ Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject*
   AddRibbon(rScene, rDialog, 230.0f, szTitle);
   AddText(rScene, "Text", rDialog, szText, 29.0f, {600.0f, 220.0f}, {0.0f, 35.0f});
   AddButton(rScene, "Hide", rDialog, "button_tick", {0.0f, -150.0f}, [rHelp] { rHelp->Hide(); });
+  // The kind the hint is about, on either side of the button.
+  if (szPicture != nullptr) {
+    for (const float fX : {-170.0f, 170.0f}) {
+      AddImage(rScene, "Picture", rDialog, szPicture, {fX, -150.0f})->SetSize({84.0f, 84.0f});
+    }
+  }
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
   return rHelp;
 }
@@ -259,8 +265,10 @@ Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* r
   AddButton(rScene, "Previous", rWon, "button_previous", {-190.0f, -300.0f},
             [rMessageWon] { rMessageWon->OnButtonPrevious(); });
   AddButton(rScene, "Replay", rWon, "button_replay", {0.0f, -300.0f}, [rMessageWon] { rMessageWon->OnButtonReplay(); });
-  FocusFirst(*rWon, AddButton(rScene, "Next", rWon, "button_next", {190.0f, -300.0f},
-                              [rMessageWon] { rMessageWon->OnButtonNext(); }));
+  engine::UiButton* rNext =
+      AddButton(rScene, "Next", rWon, "button_next", {190.0f, -300.0f}, [rMessageWon] { rMessageWon->OnButtonNext(); });
+  rMessageWon->ButtonNext = &rNext->Object();
+  FocusFirst(*rWon, rNext);
   SetSortingLayerTree(*rWon, DIALOG_LAYER);
   return rMessageWon;
 }
@@ -296,7 +304,8 @@ void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, Game:
                                                "\", which there is not; it starts without one");
       continue;
     }
-    rGrid.MessageHelp[n] = BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText));
+    rGrid.MessageHelp[n] =
+        BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText), rEntry->szPicture);
   }
   rGrid.MessageVolume = BuildMessageVolume(rScene, rCanvas);
   rGrid.MessagePaused = BuildMessagePaused(rScene, rCanvas);

@@ -50,9 +50,10 @@ Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObj
 /// "MessageVolume": the sound and music sliders ("SoundMinus", "SoundPlus", "MusicMinus",
 /// "MusicPlus"), Tick and Cross.
 Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObject* rCanvas);
-/// "MessageHelp": a titled hint with a Hide button; a tap on the panel removes it soon after.
+/// "MessageHelp": a titled hint with a Hide button and the picture szPicture (a sprite, none
+/// when null) on both sides of it; a tap on the panel removes it soon after.
 Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
-                                     const std::string& szText);
+                                     const std::string& szText, const char* szPicture = nullptr);
 /// "MessageExit": Yes quits, No stays.
 CMessageExit* BuildMessageExit(engine::Scene& rScene, engine::SceneObject* rCanvas);
 /// "MessagePlay": the level's title, three big stars, the best score, Play with its loading

@@ -328,6 +328,7 @@ void BuildDialogs(engine::Scene& rScene) {
   rPlay.Promise("CMessageWon.Score", &rWon->Score);
   rPlay.Promise("CMessageWon.TextScore", &rWon->TextScore);
   rPlay.Promise("CMessageWon.TextHiScore", &rWon->TextHiScore);
+  rPlay.Promise("CMessageWon.ButtonNext", &rWon->ButtonNext);
   for (std::size_t n = 0; n < rWon->BigStars.size(); ++n) {
     rPlay.Promise("CMessageWon.BigStars[" + std::to_string(n) + "]", &rWon->BigStars[n]);
   }

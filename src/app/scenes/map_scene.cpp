@@ -124,8 +124,18 @@ void BuildMapScene(engine::Scene& rScene) {
   rSection->ButtonLeft = &rLeft->Object();
   rSection->ButtonRight = &rRight->Object();
 
+  // Once the last level is won, every section says so under the pips; where the developer-page
+  // button takes that place, the words alone sit between the board and the pips.
+  const bool bWebButton = !std::string(CClickToWeb::DEVELOPER_URL).empty();
+  engine::SceneObject* rComplete = AddUiObject(rScene, "GameComplete", rCanvas, {0.0f, bWebButton ? -280.0f : -395.0f});
+  if (!bWebButton) AddImage(rScene, "Stars", rComplete, "map_stars_3", {0.0f, 0.0f})->SetSize({120.0f, 45.0f});
+  AddOutlinedText(rScene, "Words", rComplete, Tr("All 100 levels won!"), 34.0f, {640.0f, 50.0f},
+                  {0.0f, bWebButton ? 0.0f : -40.0f}, {1.0f, 0.88f, 0.92f, 1.0f}, 3.0f);
+  rComplete->SetActive(false);
+  rSection->GameCompleteMark = rComplete;
+
   // The maker's page in the store, when the build names one.
-  if (!std::string(CClickToWeb::DEVELOPER_URL).empty()) {
+  if (bWebButton) {
     engine::UiImage* rWeb = AddImage(rScene, "Web", rCanvas, "button_wide_blue", {0.0f, -450.0f}, true);
     rWeb->Object().GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     rWeb->Object().AddComponent<CClickToWeb>();

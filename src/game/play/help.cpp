@@ -7,27 +7,37 @@
 namespace Game {
 namespace {
 
-constexpr std::array<CHelpTexts::SEntry, 5> kEntries{{
+constexpr std::array<CHelpTexts::SEntry, 6> kEntries{{
     {"how-to-play", TrNoop("How to play"),
      TrNoop("Press on the crossbow, pull back to aim\n"
             "and let go to shoot.\n"
-            "Match three of a colour to pop them!")},
+            "Match three of a colour to pop them!"),
+     nullptr},
     {"stone", TrNoop("Stone bubbles"),
      TrNoop("Stones never pop.\n"
             "Pop the bubbles they hang from\n"
-            "and down they go!")},
+            "and down they go!"),
+     "bubble_stone"},
     {"glass", TrNoop("Glass bubbles"),
      TrNoop("Glass is fragile:\n"
             "a shot flies straight through it\n"
-            "and shatters it.")},
+            "and shatters it."),
+     "bubble_glass"},
     {"mystery", TrNoop("Mystery bubbles"),
      TrNoop("Mystery bubbles hide their colour.\n"
             "Land a shot beside one to reveal it,\n"
-            "they match their hidden colour too.")},
+            "they match their hidden colour too."),
+     "mask_mystery"},
     {"spikes", TrNoop("Spiky bubbles"),
      TrNoop("Watch out for spikes!\n"
             "A shot that lands beside them bursts\n"
-            "unless it pops a group first.")},
+            "unless it pops a group first."),
+     "bubble_spikes"},
+    {"electric", TrNoop("Electric bubbles"),
+     TrNoop("Land a shot beside an electric bubble\n"
+            "and it sweeps its whole row away,\n"
+            "stones and all!"),
+     "bubble_electric"},
 }};
 
 }  // namespace

@@ -12,12 +12,13 @@ namespace Game {
 /// The play scene makes one help dialog per level that names a hint.
 class CHelpTexts {
  public:
-  /// One hint: the key a level file names it by, a short title and the text ("\n" breaks
-  /// lines).
+  /// One hint: the key a level file names it by, a short title, the text ("\n" breaks lines)
+  /// and the picture of the kind it is about (a sprite of Sprites/sprites/), null for none.
   struct SEntry {
     const char* szKey;
     const char* szTitle;
     const char* szText;
+    const char* szPicture;
   };
 
   /// Every hint.

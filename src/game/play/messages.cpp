@@ -18,9 +18,6 @@ namespace {
 constexpr float kCentreX = 0.0f;
 constexpr float kOffScreenX = 10.0f;
 
-// The last level the win dialog's buttons advance to (level 50 is the last designed one).
-constexpr std::int32_t kLastAdvanceLevel = 49;
-
 void ShowSprite(engine::UiImage* rImage, const engine::Sprite& sprite) {
   if (rImage == nullptr) return;
   rImage->SetSprite(sprite);
@@ -166,6 +163,8 @@ void CMessageWon::Show(std::int32_t nLevel, std::int32_t nScore, std::int32_t nS
   RecordPositions();
   Object().SetActive(true);
   Title->SetText(LevelTitle(nLevel, TrNoop("Level %d Won")));
+  // After the last level there is no next one: the game is complete.
+  if (ButtonNext != nullptr) ButtonNext->SetActive(nLevel != CLevels::LastLevel);
 
   m_nPreviousBest = CLevels::HiScore();
   CLevels::StoreBestResult(nScore, nStars);
@@ -232,14 +231,14 @@ void CMessageWon::OnButtonReplay() {
 
 void CMessageWon::OnButtonNext() {
   const std::int32_t nLevel = CLevels::CurrentLevel();
-  if (nLevel != kLastAdvanceLevel) CLevels::SetCurrentLevel(nLevel + 1);
+  if (nLevel != CLevels::LastLevel) CLevels::SetCurrentLevel(nLevel + 1);
   CLevels::SetAutoPlayMessage(true);
   engine::GetScenes().Load(SCENE_MAP);
 }
 
 void CMessageWon::OnButtonPrevious() {
   const std::int32_t nLevel = CLevels::CurrentLevel();
-  if (nLevel != kLastAdvanceLevel) CLevels::SetCurrentLevel(nLevel + 1);
+  if (nLevel != CLevels::LastLevel) CLevels::SetCurrentLevel(nLevel + 1);
   CLevels::SetAutoPlayMessage(false);
   engine::GetScenes().Load(SCENE_MAP);
 }

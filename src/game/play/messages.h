@@ -119,13 +119,15 @@ class CMessageWon : public engine::Component {
   engine::SceneObject* TextHiScore = nullptr;
   /// The caption above the score.
   engine::SceneObject* TextScore = nullptr;
+  /// The Next button, hidden after the last level.
+  engine::SceneObject* ButtonNext = nullptr;
 
   /// Records the result of level nLevel (an index) and starts the count of nScore with nStars.
   void Show(std::int32_t nLevel, std::int32_t nScore, std::int32_t nStars);
 
   /// Plays the same level again.
   void OnButtonReplay();
-  /// Moves on to the next level (up to level index 49) and opens its play dialog on the map.
+  /// Moves on to the next level (up to the last) and opens its play dialog on the map.
   void OnButtonNext();
   /// Moves on like Next but shows the map only.
   void OnButtonPrevious();

@@ -1,0 +1,67 @@
+// The two kinds that make a shot matter beyond its own group: an evil bubble breaks the pop
+// chain when it leaves, and poison spreads after every shot that pops nothing.
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/engine.h"
+#include "game/grid/grid.h"
+#include "game/grid/grid_observer.h"
+#include "game/pieces/bubble_behaviour.h"
+
+namespace Game {
+
+void CGridRules::AddPoisonTouchingGroup() {
+  // The group's search marked its bubbles with this frame's number; a poison bubble taken
+  // here gets the same mark, so two members of the group do not add it twice.
+  const std::int32_t nVisited = engine::GetTime().FrameCount();
+  const std::size_t nGroup = m_rBubblesList.size();
+  for (std::size_t n = 0; n < nGroup; ++n) {
+    const POS sAt = m_rBubblesList[n];
+    for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
+      const POS sNext = GetTouchingBubble(sAt, nDirection);
+      CBubble* rBubble = GetBubbleInGridAtPos(sNext);
+      if (rBubble == nullptr || rBubble->Type() != CBubble::POISON || rBubble->m_nFrameCount == nVisited) continue;
+      rBubble->m_nFrameCount = nVisited;
+      m_rBubblesList.push_back(sNext);
+    }
+  }
+}
+
+void CGridRules::BreakChainIfEvil(const CBubble& rBubble) {
+  if (rBubble.Type() != CBubble::EVIL) return;
+  m_nBubblePopScore = 0;
+  m_nBubblePopLevel = 0;
+}
+
+void CGridRules::DoBubblePoison() {
+  // The poison of this shot, found before any spreads: what it makes waits for the next shot.
+  std::vector<POS> sPoison;
+  for (std::int32_t nRow = 0; nRow < CConst::TOTAL_ARENA_ROWS; ++nRow) {
+    for (std::int32_t nColumn = 0; nColumn < CConst::TOTAL_ARENA_COLUMNS; ++nColumn) {
+      const CBubble* rBubble = m_rGrid[static_cast<std::size_t>(nColumn)][static_cast<std::size_t>(nRow)];
+      if (rBubble != nullptr && rBubble->Type() == CBubble::POISON) sPoison.push_back({nColumn, nRow});
+    }
+  }
+  for (const POS& sFrom : sPoison) {
+    std::array<POS, 6> sTargets{};
+    std::int32_t nTargets = 0;
+    for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
+      const POS sNext = GetTouchingBubble(sFrom, nDirection);
+      const CBubble* rBubble = GetBubbleInGridAtPos(sNext);
+      if (rBubble == nullptr || rBubble->Type() != CBubble::COLOURED) continue;
+      // The last bubble of a colour stays: with no colour left the shooter would have none.
+      if (m_nGridColourCount[static_cast<std::size_t>(rBubble->Colour())] < 2) continue;
+      sTargets[static_cast<std::size_t>(nTargets++)] = sNext;
+    }
+    if (nTargets == 0) continue;
+    const POS sTo = sTargets[static_cast<std::size_t>(engine::GetPlayRandom().Range(0, nTargets))];
+    CBubble* rTaken = RemoveBubbleFromGrid(sTo);
+    if (Observer != nullptr) Observer->OnPoisonSpread(sFrom, sTo);
+    rTaken->StartRoutine(CBubbleBehaviour::CoPoisoned(rTaken));
+    CreateBubbleInGrid(CBubble::POISON, CColour::NO_COLOUR, sTo);
+  }
+}
+
+}  // namespace Game

@@ -107,7 +107,7 @@ TEST(HelpTexts, CoverTheLevelsThatBringSomethingNew) {
     ASSERT_NE(rEntry, nullptr) << "no hint for level index " << sKind.nFirst;
     EXPECT_GT(std::string(rEntry->szText).size(), 20u);
   }
-  EXPECT_EQ(Game::CHelpTexts::All().size(), 5u);
+  EXPECT_EQ(Game::CHelpTexts::All().size(), 7u);
   EXPECT_EQ(Game::CHelpTexts::Find(1), nullptr);
 }
 

@@ -7,9 +7,9 @@
 namespace Game {
 namespace {
 
-// Level indexes: 0 is level 1; 10, 20, 30 and 40 open the stone, glass, mystery and spikes
-// sections.
-constexpr std::array<CHelpTexts::SEntry, 5> kEntries{{
+// Level indexes: 0 is level 1; 10, 20, 30, 40, 60 and 80 open the stone, glass, mystery,
+// spikes, evil and poison sections.
+constexpr std::array<CHelpTexts::SEntry, 7> kEntries{{
     {0, TrNoop("How to play"),
      TrNoop("Press on the crossbow, pull back to aim\n"
             "and let go to shoot.\n"
@@ -30,6 +30,14 @@ constexpr std::array<CHelpTexts::SEntry, 5> kEntries{{
      TrNoop("Watch out for spikes!\n"
             "A shot that lands beside them bursts\n"
             "unless it pops a group first.")},
+    {60, TrNoop("Evil bubbles"),
+     TrNoop("Evil bubbles never pop.\n"
+            "Cut them loose to drop them,\n"
+            "but each one resets your bonus!")},
+    {80, TrNoop("Poison bubbles"),
+     TrNoop("A shot that pops nothing\n"
+            "lets the poison spread.\n"
+            "Pop a group beside it to clear it!")},
 }};
 
 }  // namespace

@@ -183,17 +183,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LeavingTable, ::testing::ValuesIn(kLeavings),
                          [](const ::testing::TestParamInfo<SLeaving>& sInfo) { return sInfo.param.szName; });
 
 TEST_F(BehaviourTest, ABubbleThePoisonTakesShrinksAwayUnderAFreshPoisonBubble) {
-  Put({"p- c2 c2"});
-  CBubble* rTaken = grid->GetBubbleInGridAtPos(1, 0);
-  Land(3, 0, 5);
-  ASSERT_EQ(recorder.acts, std::vector<std::string>{"poison 0,0>1,0"});
-  CBubble* rPoison = grid->GetBubbleInGridAtPos(1, 0);
+  Put({"c2 c2 c2", "p- c2"});
+  CBubble* rTaken = grid->GetBubbleInGridAtPos(1, 1);
+  Land(2, 1, 5);
+  ASSERT_EQ(recorder.acts, std::vector<std::string>{"poison 0,1>1,1"});
+  CBubble* rPoison = grid->GetBubbleInGridAtPos(1, 1);
   ASSERT_NE(rPoison, nullptr);
   ASSERT_NE(rPoison, rTaken);
   EXPECT_EQ(rPoison->Type(), CBubble::POISON);
   EXPECT_EQ(rPoison->Object().GetComponent<engine::SpriteRenderer>()->GetSprite().Name(), "bubble_poison");
   // Out of the grid and out of the colour count, but no gem: nothing fell.
-  EXPECT_EQ(grid->m_nGridColourCount[2], 1);
+  EXPECT_EQ(grid->m_nGridColourCount[2], 3);
   EXPECT_EQ(grid->m_nActiveGemCounter, 0);
   EXPECT_FALSE(rTaken->collider->Enabled());
   RunFor(0.3f);

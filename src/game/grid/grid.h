@@ -134,8 +134,9 @@ class CGridRules : public engine::Component {
   /// An evil bubble leaving the grid breaks the pop chain, as a shot that pops nothing does.
   void BreakChainIfEvil(const CBubble& rBubble);
   /// After a shot whose group did not pop: each poison bubble turns one touching COLOURED
-  /// bubble, drawn with the play random stream, into poison; never the last of a colour, so
-  /// the shooter always has a colour to take. Poison made here spreads from the next shot on.
+  /// bubble below row 0, drawn with the play random stream, into poison; row 0 keeps its
+  /// colours, so the shooter always has one to take. Poison made here spreads from the next
+  /// shot on.
   void DoBubblePoison();
 
   // --- Special bubbles (grid_effects.cpp) ------------------------------------------------

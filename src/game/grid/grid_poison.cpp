@@ -50,9 +50,8 @@ void CGridRules::DoBubblePoison() {
     for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
       const POS sNext = GetTouchingBubble(sFrom, nDirection);
       const CBubble* rBubble = GetBubbleInGridAtPos(sNext);
-      if (rBubble == nullptr || rBubble->Type() != CBubble::COLOURED) continue;
-      // The last bubble of a colour stays: with no colour left the shooter would have none.
-      if (m_nGridColourCount[static_cast<std::size_t>(rBubble->Colour())] < 2) continue;
+      // Row 0 stays coloured, so whatever still hangs hangs from a colour the shooter can take.
+      if (rBubble == nullptr || rBubble->Type() != CBubble::COLOURED || sNext.nRow == 0) continue;
       sTargets[static_cast<std::size_t>(nTargets++)] = sNext;
     }
     if (nTargets == 0) continue;

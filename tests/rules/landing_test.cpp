@@ -1,5 +1,7 @@
 // The landing of a shot on small layouts: which bubbles leave, how, in what order, with what
 // delay and score; the pop chain; what the grid holds afterwards.
+#include <algorithm>
+
 #include "rules_fixture.h"
 
 namespace rulestest {
@@ -366,6 +368,21 @@ TEST_P(LandingTable, Rules) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, LandingTable, ::testing::ValuesIn(kLandings),
                          [](const ::testing::TestParamInfo<SLanding>& sInfo) { return sInfo.param.szName; });
+
+TEST_F(RulesTest, PoisonGrowsByOneBubbleAMissHoweverManyPoisonBubblesThereAre) {
+  // Two poison bubbles, each beside a coloured bubble of its own below row 0.
+  Put({"c0 c0 c0 c0 c0 c0 c0 c0", "p- c1 .. .. .. c1 p-"});
+  Land(3, 1, 2);
+  const std::vector<std::string> rEither = {"poison 0,1>1,1", "poison 6,1>5,1"};
+  ASSERT_EQ(recorder.acts.size(), 1u);
+  EXPECT_NE(std::find(rEither.begin(), rEither.end(), recorder.acts[0]), rEither.end()) << recorder.acts[0];
+  int nPoison = 0;
+  for (int c = 0; c < 11; ++c) {
+    const CBubble* rBubble = grid->GetBubbleInGridAtPos(c, 1);
+    nPoison += rBubble != nullptr && rBubble->Type() == CBubble::POISON;
+  }
+  EXPECT_EQ(nPoison, 3);
+}
 
 // Where a shot settles: which cell a shot whose centre is at (fX, fY) takes when it touched
 // the bubble in (nTouchedColumn, nTouchedRow), or passed the top edge (nTouchedColumn -1), or

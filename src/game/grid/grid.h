@@ -133,10 +133,9 @@ class CGridRules : public engine::Component {
   void AddPoisonTouchingGroup();
   /// An evil bubble leaving the grid breaks the pop chain, as a shot that pops nothing does.
   void BreakChainIfEvil(const CBubble& rBubble);
-  /// After a shot whose group did not pop: each poison bubble turns one touching COLOURED
-  /// bubble below row 0, drawn with the play random stream, into poison; row 0 keeps its
-  /// colours, so the shooter always has one to take. Poison made here spreads from the next
-  /// shot on.
+  /// After a shot whose group did not pop: one COLOURED bubble below row 0 that touches
+  /// poison, drawn with the play random stream, turns into poison; row 0 keeps its colours,
+  /// so the shooter always has one to take.
   void DoBubblePoison();
 
   // --- Special bubbles (grid_effects.cpp) ------------------------------------------------

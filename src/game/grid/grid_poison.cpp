@@ -1,7 +1,7 @@
 // The two kinds that make a shot matter beyond its own group: an evil bubble breaks the pop
-// chain when it leaves, and poison spreads after every shot that pops nothing.
-#include <array>
+// chain when it leaves, and poison grows by a bubble after every shot that pops nothing.
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -36,31 +36,33 @@ void CGridRules::BreakChainIfEvil(const CBubble& rBubble) {
 }
 
 void CGridRules::DoBubblePoison() {
-  // The poison of this shot, found before any spreads: what it makes waits for the next shot.
-  std::vector<POS> sPoison;
+  // Every coloured bubble below row 0 that touches poison, once each, with the poison that
+  // touches it first in reading order.
+  std::vector<std::pair<POS, POS>> sSpreads;
+  SCells sTaken;
   for (std::int32_t nRow = 0; nRow < CConst::TOTAL_ARENA_ROWS; ++nRow) {
     for (std::int32_t nColumn = 0; nColumn < CConst::TOTAL_ARENA_COLUMNS; ++nColumn) {
-      const CBubble* rBubble = m_rGrid[static_cast<std::size_t>(nColumn)][static_cast<std::size_t>(nRow)];
-      if (rBubble != nullptr && rBubble->Type() == CBubble::POISON) sPoison.push_back({nColumn, nRow});
+      const CBubble* rPoison = m_rGrid[static_cast<std::size_t>(nColumn)][static_cast<std::size_t>(nRow)];
+      if (rPoison == nullptr || rPoison->Type() != CBubble::POISON) continue;
+      for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
+        const POS sNext = GetTouchingBubble({nColumn, nRow}, nDirection);
+        const CBubble* rBubble = GetBubbleInGridAtPos(sNext);
+        // Row 0 stays coloured, so whatever still hangs hangs from a colour the shooter can take.
+        if (rBubble == nullptr || rBubble->Type() != CBubble::COLOURED || sNext.nRow == 0) continue;
+        if (sTaken.test(CellIndex(sNext))) continue;
+        sTaken.set(CellIndex(sNext));
+        sSpreads.push_back({{nColumn, nRow}, sNext});
+      }
     }
   }
-  for (const POS& sFrom : sPoison) {
-    std::array<POS, 6> sTargets{};
-    std::int32_t nTargets = 0;
-    for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
-      const POS sNext = GetTouchingBubble(sFrom, nDirection);
-      const CBubble* rBubble = GetBubbleInGridAtPos(sNext);
-      // Row 0 stays coloured, so whatever still hangs hangs from a colour the shooter can take.
-      if (rBubble == nullptr || rBubble->Type() != CBubble::COLOURED || sNext.nRow == 0) continue;
-      sTargets[static_cast<std::size_t>(nTargets++)] = sNext;
-    }
-    if (nTargets == 0) continue;
-    const POS sTo = sTargets[static_cast<std::size_t>(engine::GetPlayRandom().Range(0, nTargets))];
-    CBubble* rTaken = RemoveBubbleFromGrid(sTo);
-    if (Observer != nullptr) Observer->OnPoisonSpread(sFrom, sTo);
-    rTaken->StartRoutine(CBubbleBehaviour::CoPoisoned(rTaken));
-    CreateBubbleInGrid(CBubble::POISON, CColour::NO_COLOUR, sTo);
-  }
+  if (sSpreads.empty()) return;
+  // One bubble a shot: the poison grows steadily, never doubling at every miss.
+  const auto& [sFrom, sTo] =
+      sSpreads[static_cast<std::size_t>(engine::GetPlayRandom().Range(0, static_cast<std::int32_t>(sSpreads.size())))];
+  CBubble* rTaken = RemoveBubbleFromGrid(sTo);
+  if (Observer != nullptr) Observer->OnPoisonSpread(sFrom, sTo);
+  rTaken->StartRoutine(CBubbleBehaviour::CoPoisoned(rTaken));
+  CreateBubbleInGrid(CBubble::POISON, CColour::NO_COLOUR, sTo);
 }
 
 }  // namespace Game

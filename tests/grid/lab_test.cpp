@@ -242,6 +242,11 @@ TEST_F(LabTest, EveryBuiltInLevelHasItsProfile) {
       EXPECT_EQ(types["SPIKES"], p.spikes) << "level " << n + 1;
       EXPECT_EQ(stats["colours"], json(p.colours)) << "level " << n + 1;
       EXPECT_EQ(stats["bubbles"], p.coloured + p.mystery + p.stone + p.glass + p.spikes) << "level " << n + 1;
+    } else if ((n >= 60 && n < 70) || (n >= 80 && n < 90)) {
+      // The evil and poison sections: their kind is counted among the bubbles.
+      EXPECT_GT(types[n < 70 ? "EVIL" : "POISON"], 0) << "level " << n + 1;
+      EXPECT_GT(stats["bubbles"], 0) << "level " << n + 1;
+      continue;
     } else {
       EXPECT_EQ(stats["rows"], 24 + 3 * ((n - 50) / 10)) << "level " << n + 1;
       EXPECT_EQ(stats["bubbles"], 0) << "level " << n + 1;

@@ -185,7 +185,8 @@ TEST_F(LoadTest, TheCameraFollowsRowByRow) {
 
 TEST_F(LoadTest, TheEmptyLevelsScrollButCreateNothing) {
   AddCamera();
-  const std::pair<int, int> blocks[] = {{50, 24}, {61, 27}, {72, 30}, {83, 33}, {99, 36}};
+  // The blocks still empty; the evil and poison sections (indexes 60-69, 80-89) are designed.
+  const std::pair<int, int> blocks[] = {{50, 24}, {72, 30}, {99, 36}};
   for (const auto& [level, rows] : blocks) {
     const int frames = LoadLevel(level);
     EXPECT_EQ(grid->m_bBubblesInGrid, 0) << level;

@@ -87,7 +87,7 @@ TEST_F(GridTest, TypeTests) {
   } cases[] = {
       {CBubble::COLOURED, true, true},   {CBubble::STONE, false, false},  {CBubble::GLASS, false, false},
       {CBubble::SWAP, true, false},      {CBubble::MYSTERY, true, true},  {CBubble::EVIL, false, false},
-      {CBubble::ELECTRIC, false, false}, {CBubble::SPIKES, false, false},  {CBubble::POISON, false, false},
+      {CBubble::ELECTRIC, false, false}, {CBubble::SPIKES, false, false}, {CBubble::POISON, false, false},
   };
   CBubble* b = CBubble::SpawnStone(nullptr, {});
   for (const auto& c : cases) {

@@ -173,7 +173,8 @@ std::shared_ptr<engine::AudioClip> MakePoisonClip() {
   struct SGulp {
     float fFrom, fTo, fAt, fGain;
   };
-  static constexpr SGulp GULPS[] = {{150.0f, 420.0f, 0.0f, 1.0f}, {120.0f, 360.0f, 0.11f, 0.8f}, {170.0f, 520.0f, 0.2f, 0.6f}};
+  static constexpr SGulp GULPS[] = {
+      {150.0f, 420.0f, 0.0f, 1.0f}, {120.0f, 360.0f, 0.11f, 0.8f}, {170.0f, 520.0f, 0.2f, 0.6f}};
   for (const SGulp& sGulp : GULPS) {
     Signal sGulpSignal = synth::Tone(Wave::Sine, Sweep(sGulp.fFrom, sGulp.fTo), 0.09f);
     synth::ApplyEnvelope(sGulpSignal, synth::ExpEnvelope{0.004f, 0.025f});

@@ -317,6 +317,29 @@ def bubble_spikes():
     s.save("Sprites/sprites/bubble_spikes.svg")
 
 
+def bubble_poison():
+    s = Svg(80, 80)
+    # murky bottle green, darker than the green colour bubble, with a sickly lime glow inside
+    glossy_ball(s, "#2f5a17", 40, 40, 37.6, rim="#12280a", gloss=0.75)
+    glow = s.rad([(0, "#c8ff3a", 0.55), (0.7, "#9be021", 0.18), (1, "#9be021", 0)], 40, 46, 30, user=True)
+    s.circle(40, 46, 30, fill=glow)
+    # fumes rising: little bubbles of the brew
+    for x, y, r in [(20, 56, 3.2), (27, 64, 2.2), (58, 58, 2.8), (53, 66, 1.8), (63, 48, 1.6)]:
+        s.circle(x, y, r, fill="#d8ff6a", fill_opacity=0.85, stroke="#4d8a12", stroke_width=0.8)
+    # the skull: a rounded cranium, a jaw, dark eye holes and a nose notch
+    bone, line = "#f4f1dc", "#12280a"
+    s.path("M27 36 C27 22 53 22 53 36 C53 42 50 45 47 46 L47 51 L33 51 L33 46 C30 45 27 42 27 36 Z",
+           fill=bone, stroke=line, stroke_width=1.8, stroke_linejoin="round")
+    for ex in (34.5, 45.5):
+        s.ellipse(ex, 37, 4.2, 4.6, fill=line)
+        s.circle(ex - 1, 35.6, 1.1, fill="#c8ff3a")
+    s.polygon([(40, 40.5), (38, 44.5), (42, 44.5)], fill=line)
+    for tx in (36.5, 40, 43.5):
+        s.path("M%s 47 L%s 51" % (f(tx), f(tx)), stroke=line, stroke_width=1.2, stroke_linecap="round")
+    gloss_shine(s, 40, 40, 37.6, 0.6)
+    s.save("Sprites/sprites/bubble_poison.svg")
+
+
 # ---------------------------------------------------------------- gems
 
 def gem(name, base, kind):
@@ -366,3 +389,4 @@ def make():
     bubble_evil()
     bubble_electric()
     bubble_spikes()
+    bubble_poison()

@@ -43,6 +43,7 @@ TEST(SoundEffectsTest, AllSixArePresentAudibleAndInRange) {
       {rManager->ClipPop, "Pop", 0.05, 0.25},         {rManager->ClipShoot, "Shoot", 0.15, 0.6},
       {rManager->ClipCrossbow, "Crossbow", 0.1, 0.5}, {rManager->ClipWhoosh, "Whoosh", 0.25, 0.8},
       {rManager->ClipGem, "Gem", 0.3, 1.2},           {rManager->ClipCollide, "Collide", 0.02, 0.15},
+      {rManager->ClipPoison, "Poison", 0.3, 0.6},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(c.rClip) << c.szName;

@@ -51,6 +51,7 @@ TEST_F(GridTest, EachTemplateCarriesItsKindAndParts) {
       {manager->bubbles[CBubble::EVIL], CBubble::EVIL, false, false, false},
       {manager->bubbles[CBubble::ELECTRIC], CBubble::ELECTRIC, false, false, false},
       {manager->bubbles[CBubble::SPIKES], CBubble::SPIKES, false, false, false},
+      {manager->bubbles[CBubble::POISON], CBubble::POISON, false, false, false},
   };
   for (const auto& k : kinds) {
     ASSERT_NE(k.templ, nullptr);
@@ -86,7 +87,7 @@ TEST_F(GridTest, TypeTests) {
   } cases[] = {
       {CBubble::COLOURED, true, true},   {CBubble::STONE, false, false},  {CBubble::GLASS, false, false},
       {CBubble::SWAP, true, false},      {CBubble::MYSTERY, true, true},  {CBubble::EVIL, false, false},
-      {CBubble::ELECTRIC, false, false}, {CBubble::SPIKES, false, false},
+      {CBubble::ELECTRIC, false, false}, {CBubble::SPIKES, false, false}, {CBubble::POISON, false, false},
   };
   CBubble* b = CBubble::SpawnStone(nullptr, {});
   for (const auto& c : cases) {

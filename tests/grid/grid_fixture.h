@@ -102,6 +102,12 @@ class GridTest : public ::testing::Test {
     return rows;
   }
 
+  /// Counts by type in kind order, the kinds past the list 0: what TypeCounts gives.
+  static std::vector<int> KindCounts(std::vector<int> counts) {
+    counts.resize(Game::CBubbleKinds::TOTAL, 0);
+    return counts;
+  }
+
   /// Bubbles of each type now in the grid.
   std::vector<int> TypeCounts() const {
     std::vector<int> counts(Game::CBubbleKinds::TOTAL, 0);

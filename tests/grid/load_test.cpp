@@ -38,7 +38,7 @@ TEST_F(LoadTest, LevelOneHoldsItsFiftySixBubbles) {
   EXPECT_EQ(grid->m_bBubblesInGrid, 56);
   const std::array<std::int32_t, 9> counts = {21, 21, 14, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(grid->m_nGridColourCount, counts);
-  EXPECT_EQ(TypeCounts(), (std::vector<int>{56, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(TypeCounts(), KindCounts({56}));
   const std::vector<std::string> rows = {
       ".. .. c0 c0 .. .. c1 c1 .. .. ..", ".. c0 c0 c0 .. c1 c1 c1 .. .. ..", ".. .. c0 c0 c2 c2 c1 c1 .. .. ..",
       ".. .. .. c2 c2 c2 .. .. .. .. ..", ".. .. c1 c1 c2 c2 c0 c0 .. .. ..", ".. c1 c1 c1 .. c0 c0 c0 .. .. ..",
@@ -64,7 +64,7 @@ TEST_F(LoadTest, LevelOneHoldsItsFiftySixBubbles) {
 
 TEST_F(LoadTest, LevelFortyTwoHasEveryKindOfTheTable) {
   LoadLevel(41);
-  EXPECT_EQ(TypeCounts(), (std::vector<int>{105, 5, 27, 0, 16, 0, 0, 20}));
+  EXPECT_EQ(TypeCounts(), KindCounts({105, 5, 27, 0, 16, 0, 0, 20}));
   EXPECT_EQ(grid->m_bBubblesInGrid, 173);
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 21u);
@@ -185,7 +185,8 @@ TEST_F(LoadTest, TheCameraFollowsRowByRow) {
 
 TEST_F(LoadTest, TheEmptyLevelsScrollButCreateNothing) {
   AddCamera();
-  const std::pair<int, int> blocks[] = {{60, 27}, {69, 27}, {72, 30}, {83, 33}, {99, 36}};
+  // The blocks still empty.
+  const std::pair<int, int> blocks[] = {{72, 30}, {99, 36}};
   for (const auto& [level, rows] : blocks) {
     const int frames = LoadLevel(level);
     EXPECT_EQ(grid->m_bBubblesInGrid, 0) << level;

@@ -12,6 +12,18 @@ namespace {
 
 using C = CColour;
 
+TEST_F(GridTest, AShotWithoutColourIsStoredButCountsNowhere) {
+  // What a shot loaded while no colour was left carries: the counters, which lie beside the
+  // cells, must not be written outside their range.
+  grid->CreateBubbleInGrid(CBubble::COLOURED, C::NO_COLOUR, {0, 0});
+  EXPECT_EQ(grid->m_bBubblesInGrid, 1);
+  EXPECT_EQ(grid->m_nGridColourCount, (std::array<std::int32_t, 9>{}));
+  EXPECT_EQ(grid->GetBubbleInGridAtPos(10, CConst::TOTAL_ARENA_ROWS - 1), nullptr);
+  EXPECT_NE(grid->RemoveBubbleFromGrid({0, 0}), nullptr);
+  EXPECT_EQ(grid->m_nGridColourCount, (std::array<std::int32_t, 9>{}));
+  EXPECT_EQ(grid->GetBubbleInGridAtPos(10, CConst::TOTAL_ARENA_ROWS - 1), nullptr);
+}
+
 TEST_F(GridTest, AddingAndRemovingCountsOnlyColouredKinds) {
   const struct {
     CBubble::TYPE type;

@@ -144,6 +144,7 @@ const SLeaving kLeavings[] = {
     {"ColouredIsElectrified", "c6", false, 1, CColour::YELLOW},
     {"SwapIsElectrified", "w3", false, 1, CColour::YELLOW},
     {"EvilIsElectrified", "v-", false, 1, CColour::YELLOW},
+    {"PoisonIsElectrified", "p-", false, 1, CColour::YELLOW},
 };
 
 class LeavingTable : public RulesTest, public ::testing::WithParamInterface<SLeaving> {};
@@ -180,6 +181,27 @@ TEST_P(LeavingTable, LeavesTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LeavingTable, ::testing::ValuesIn(kLeavings),
                          [](const ::testing::TestParamInfo<SLeaving>& sInfo) { return sInfo.param.szName; });
+
+TEST_F(BehaviourTest, ABubbleThePoisonTakesShrinksAwayUnderAFreshPoisonBubble) {
+  Put({"c2 c2 c2", "p- c2"});
+  CBubble* rTaken = grid->GetBubbleInGridAtPos(1, 1);
+  Land(2, 1, 5);
+  ASSERT_EQ(recorder.acts, std::vector<std::string>{"poison 0,1>1,1"});
+  CBubble* rPoison = grid->GetBubbleInGridAtPos(1, 1);
+  ASSERT_NE(rPoison, nullptr);
+  ASSERT_NE(rPoison, rTaken);
+  EXPECT_EQ(rPoison->Type(), CBubble::POISON);
+  EXPECT_EQ(rPoison->Object().GetComponent<engine::SpriteRenderer>()->GetSprite().Name(), "bubble_poison");
+  // Out of the grid and out of the colour count, but no gem: nothing fell.
+  EXPECT_EQ(grid->m_nGridColourCount[2], 3);
+  EXPECT_EQ(grid->m_nActiveGemCounter, 0);
+  EXPECT_FALSE(rTaken->collider->Enabled());
+  RunFor(0.3f);
+  EXPECT_LT(rTaken->GetTransform().LocalScale().x, 0.5f);
+  RunFor(0.3f);
+  EXPECT_FALSE(rTaken->Object().ActiveInHierarchy());
+  EXPECT_TRUE(rPoison->Object().ActiveInHierarchy());
+}
 
 TEST_F(BehaviourTest, ABubbleThatFellWithASwapMarkComesBackPlain) {
   // The shot hangs from the swap bubble alone, so it takes the mark.

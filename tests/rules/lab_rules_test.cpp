@@ -49,8 +49,8 @@ TEST(LabRules, LandReportsWhatLeftTheGridInOrderAndWaitLetsItPlayOut) {
   std::vector<std::string> rKeys;
   for (const auto& [szKey, sValue] : sLand.items()) rKeys.push_back(szKey);
   EXPECT_EQ(rKeys,
-            (std::vector<std::string>{"cmd", "cell", "colour", "leaving", "revealed", "swapped", "popScore", "popLevel",
-                                      "starPoints", "score", "bubbles", "colourCounts", "lowest", "rows"}));
+            (std::vector<std::string>{"cmd", "cell", "colour", "leaving", "revealed", "swapped", "poisoned", "popScore",
+                                      "popLevel", "starPoints", "score", "bubbles", "colourCounts", "lowest", "rows"}));
   const std::vector<std::vector<int>> kOrder = {{1, 10}, {1, 9}, {2, 8}, {2, 7}, {3, 8}, {2, 9}, {1, 7}, {1, 8}};
   ASSERT_EQ(sLand["leaving"].size(), kOrder.size());
   for (std::size_t n = 0; n < kOrder.size(); ++n) {

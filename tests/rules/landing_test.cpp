@@ -1,5 +1,7 @@
 // The landing of a shot on small layouts: which bubbles leave, how, in what order, with what
 // delay and score; the pop chain; what the grid holds afterwards.
+#include <algorithm>
+
 #include "rules_fixture.h"
 
 namespace rulestest {
@@ -220,6 +222,111 @@ const SLanding kLandings[] = {
      30,
      300,
      {}},
+    // Evil: never in a group, and each time one leaves the grid the chain breaks, after the
+    // group that cut it loose has scored at its level.
+    {"EvilBlocksAGroupLikeStone",
+     {"c0 c0 v-"},
+     3,
+     0,
+     0,
+     2,
+     {},
+     0,
+     0,
+     0,
+     {"c0 c0 v- c0 .. .. .. .. .. .. .."}},
+    {"EvilCutLooseFallsAndBreaksTheChain",
+     {"c1 c1", "v-"},
+     2,
+     0,
+     1,
+     3,
+     {"pop 2,0 0.050 40", "pop 1,0 0.100 40", "pop 0,0 0.150 40", "fall 0,1"},
+     0,
+     12,
+     120,
+     {}},
+    {"EvilSweptByElectricityBreaksTheChain",
+     {kFull3, "c4 c4 e- v-"},
+     2,
+     2,
+     4,
+     0,
+     {"pop 2,2 0.050 10", "pop 1,1 0.100 10", "pop 0,1 0.150 10", "pop 2,1 0.000 0", "electrify 3,1 0.075 0"},
+     0,
+     3,
+     30,
+     {kFull3}},
+    // Poison: never in a group, pops with a group beside it and counts in it; after a shot
+    // whose group did not pop, each poison bubble takes one coloured neighbour.
+    {"PoisonPopsWithTheGroupBesideIt",
+     {"p- c0 c0"},
+     3,
+     0,
+     0,
+     0,
+     {"pop 3,0 0.050 10", "pop 2,0 0.100 10", "pop 1,0 0.150 10", "pop 0,0 0.200 10"},
+     1,
+     4,
+     40,
+     {}},
+    {"PoisonNotBesideTheGroupFallsWithWhatItHangsFrom",
+     {"c1 c1", "t-", "p-"},
+     2,
+     0,
+     1,
+     0,
+     {"pop 2,0 0.050 10", "pop 1,0 0.100 10", "pop 0,0 0.150 10", "fall 0,1", "fall 0,2"},
+     1,
+     3,
+     30,
+     {}},
+    {"PoisonDoesNotSpreadAfterAPop",
+     {"p- c1 c1 .. c0 c0"},
+     3,
+     0,
+     0,
+     0,
+     {"pop 3,0 0.050 10", "pop 4,0 0.100 10", "pop 5,0 0.150 10"},
+     1,
+     3,
+     30,
+     {"p- c1 c1 .. .. .. .. .. .. .. .."}},
+    {"PoisonSpreadsAfterAMissButNeverIntoRowZero",
+     // The shot and its pair do not pop; the poison may take the shot, never a bubble of row
+     // 0, whatever its colour.
+     {"c0 .. c1 c1", ".. p-"},
+     2,
+     1,
+     0,
+     2,
+     {"poison 1,1>2,1"},
+     0,
+     0,
+     0,
+     {"c0 .. c1 c1 .. .. .. .. .. .. ..", ".. p- p- .. .. .. .. .. .. .. .."}},
+    {"PoisonMadeInASpreadWaitsForTheNextShot",
+     {"c0 c0 c0 c0", "p- c0 c0 c0"},
+     4,
+     1,
+     2,
+     0,
+     {"poison 0,1>1,1"},
+     0,
+     0,
+     0,
+     {"c0 c0 c0 c0 .. .. .. .. .. .. ..", "p- p- c0 c0 c2 .. .. .. .. .. .."}},
+    {"PoisonSpreadsAfterAShotThatBurstOnASpike",
+     {"c1 c1 c1 c1", ".. k- p- c1"},
+     1,
+     2,
+     0,
+     0,
+     {"pop 1,2 0.000 10", "poison 2,1>3,1"},
+     0,
+     0,
+     0,
+     {"c1 c1 c1 c1 .. .. .. .. .. .. ..", ".. k- p- p- .. .. .. .. .. .. .."}},
     {"LandingOutOfReachOfRowZeroFalls",
      {"c0", "", "", "c1"},
      5,
@@ -261,6 +368,21 @@ TEST_P(LandingTable, Rules) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, LandingTable, ::testing::ValuesIn(kLandings),
                          [](const ::testing::TestParamInfo<SLanding>& sInfo) { return sInfo.param.szName; });
+
+TEST_F(RulesTest, PoisonGrowsByOneBubbleAMissHoweverManyPoisonBubblesThereAre) {
+  // Two poison bubbles, each beside a coloured bubble of its own below row 0.
+  Put({"c0 c0 c0 c0 c0 c0 c0 c0", "p- c1 .. .. .. c1 p-"});
+  Land(3, 1, 2);
+  const std::vector<std::string> rEither = {"poison 0,1>1,1", "poison 6,1>5,1"};
+  ASSERT_EQ(recorder.acts.size(), 1u);
+  EXPECT_NE(std::find(rEither.begin(), rEither.end(), recorder.acts[0]), rEither.end()) << recorder.acts[0];
+  int nPoison = 0;
+  for (int c = 0; c < 11; ++c) {
+    const CBubble* rBubble = grid->GetBubbleInGridAtPos(c, 1);
+    nPoison += rBubble != nullptr && rBubble->Type() == CBubble::POISON;
+  }
+  EXPECT_EQ(nPoison, 3);
+}
 
 // Where a shot settles: which cell a shot whose centre is at (fX, fY) takes when it touched
 // the bubble in (nTouchedColumn, nTouchedRow), or passed the top edge (nTouchedColumn -1), or

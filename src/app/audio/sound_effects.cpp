@@ -165,6 +165,29 @@ std::shared_ptr<engine::AudioClip> MakeCollideClip() {
   return synth::ToClip("Collide", Finish(std::move(s), 0.45f, 0.01f));
 }
 
+std::shared_ptr<engine::AudioClip> MakePoisonClip() {
+  // A brew going bad: three thick gulps, each a low bubble whose pitch rises as it breaks,
+  // over a hiss of fumes that swells and fades.
+  const float fSeconds = 0.45f;
+  Signal s = synth::Silence(fSeconds);
+  struct SGulp {
+    float fFrom, fTo, fAt, fGain;
+  };
+  static constexpr SGulp GULPS[] = {
+      {150.0f, 420.0f, 0.0f, 1.0f}, {120.0f, 360.0f, 0.11f, 0.8f}, {170.0f, 520.0f, 0.2f, 0.6f}};
+  for (const SGulp& sGulp : GULPS) {
+    Signal sGulpSignal = synth::Tone(Wave::Sine, Sweep(sGulp.fFrom, sGulp.fTo), 0.09f);
+    synth::ApplyEnvelope(sGulpSignal, synth::ExpEnvelope{0.004f, 0.025f});
+    synth::MixInto(s, sGulpSignal, sGulp.fGain, sGulp.fAt);
+  }
+  Signal sHiss = synth::Noise(fSeconds, 71);
+  synth::BandPass(sHiss, Sweep(2600.0f, 1400.0f), 1.5f);
+  synth::ApplyEnvelope(sHiss, synth::Adsr{0.08f, 0.1f, 0.6f, 0.15f});
+  synth::MixInto(s, sHiss, 0.25f);
+  synth::LowPass(s, 6000.0f);
+  return synth::ToClip("Poison", Finish(std::move(s), 0.7f, 0.04f));
+}
+
 void LoadSoundEffects(CSoundManager& rManager) {
   rManager.ClipPop = MakePopClip();
   rManager.ClipShoot = MakeShootClip();
@@ -172,4 +195,5 @@ void LoadSoundEffects(CSoundManager& rManager) {
   rManager.ClipWhoosh = MakeWhooshClip();
   rManager.ClipGem = MakeGemClip();
   rManager.ClipCollide = MakeCollideClip();
+  rManager.ClipPoison = MakePoisonClip();
 }

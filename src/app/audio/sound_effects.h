@@ -1,4 +1,4 @@
-// The game's six sound effects, synthesised at start-up (no sample files to ship).
+// The game's sound effects, synthesised at start-up (no sample files to ship).
 #pragma once
 
 #include <memory>
@@ -19,6 +19,8 @@ std::shared_ptr<engine::AudioClip> MakeWhooshClip();
 std::shared_ptr<engine::AudioClip> MakeGemClip();
 /// The soft glassy click of gems touching. Clip name "Collide".
 std::shared_ptr<engine::AudioClip> MakeCollideClip();
+/// Poison taking a bubble: low gulps over a hiss. Clip name "Poison".
+std::shared_ptr<engine::AudioClip> MakePoisonClip();
 
-/// Gives the manager all six clips.
+/// Gives the manager every clip.
 void LoadSoundEffects(CSoundManager& rManager);

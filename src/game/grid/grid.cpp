@@ -19,6 +19,9 @@ std::int32_t Truncate(double d) {
   return static_cast<std::int32_t>(d);
 }
 
+// A shot loaded while no colour was left carries none: it is stored, but counts for no colour.
+bool IsColour(CColour::COLOUR colour) { return colour >= 0 && colour < CConst::TOTAL_BUBBLE_COLOURS; }
+
 bool InStorage(std::int32_t nColumn, std::int32_t nRow) {
   return static_cast<std::uint32_t>(nColumn) <= 10u && static_cast<std::uint32_t>(nRow) <= 199u;
 }
@@ -66,7 +69,9 @@ void CGridRules::AddBubbletoGrid(CBubble* rBubble, POS sPos) {
   if (rBubble == nullptr || !InStorage(sPos.nColumn, sPos.nRow)) return;
   m_rGrid[static_cast<std::size_t>(sPos.nColumn)][static_cast<std::size_t>(sPos.nRow)] = rBubble;
   m_bBubblesInGrid += 1;
-  if (rBubble->IsBubbleColoured()) m_nGridColourCount[static_cast<std::size_t>(rBubble->Colour())] += 1;
+  if (rBubble->IsBubbleColoured() && IsColour(rBubble->Colour())) {
+    m_nGridColourCount[static_cast<std::size_t>(rBubble->Colour())] += 1;
+  }
 }
 
 CBubble* CGridRules::RemoveBubbleFromGrid(POS sPos) {
@@ -77,7 +82,9 @@ CBubble* CGridRules::RemoveBubbleFromGrid(POS sPos) {
   rCell = nullptr;
   m_bBubblesInGrid -= 1;
   // Types only change between coloured kinds while in the grid, so this matches the add.
-  if (rBubble->IsBubbleColoured()) m_nGridColourCount[static_cast<std::size_t>(rBubble->Colour())] -= 1;
+  if (rBubble->IsBubbleColoured() && IsColour(rBubble->Colour())) {
+    m_nGridColourCount[static_cast<std::size_t>(rBubble->Colour())] -= 1;
+  }
   return rBubble;
 }
 

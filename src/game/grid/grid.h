@@ -4,6 +4,7 @@
 //   grid_load.cpp     building a level into the grid
 //   grid_match.cpp    same-colour pop, chain scoring, attachment and fall
 //   grid_effects.cpp  electric, mystery, spikes and swap bubbles
+//   grid_poison.cpp   evil bubbles breaking the chain, poison popping with and spreading
 //   grid_shot.cpp     the cell a landed shot settles into
 //   grid_counters.cpp star counters
 // The level as a whole (scene start, introduction, reload, win and loss) is the play layer's
@@ -126,6 +127,17 @@ class CGridRules : public engine::Component {
   void BuildBubblesListAttached(POS sPos);
   void MakeBubblesNotAttachedFall(engine::Vec3 sVector);
 
+  // --- Evil and poison bubbles (grid_poison.cpp) -----------------------------------------
+  /// Appends to a popping group in m_rBubblesList the poison bubbles that touch it; they pop
+  /// with the group and count in it.
+  void AddPoisonTouchingGroup();
+  /// An evil bubble leaving the grid breaks the pop chain, as a shot that pops nothing does.
+  void BreakChainIfEvil(const CBubble& rBubble);
+  /// After a shot whose group did not pop: one COLOURED bubble below row 0 that touches
+  /// poison, drawn with the play random stream, turns into poison; row 0 keeps its colours,
+  /// so the shooter always has one to take.
+  void DoBubblePoison();
+
   // --- Special bubbles (grid_effects.cpp) ------------------------------------------------
   void DoBubbleElectric(POS sPos);
   void AddRowToBubblesList(POS sPos);
@@ -150,7 +162,8 @@ class CGridRules : public engine::Component {
   // --- Landing (grid_land.cpp) -----------------------------------------------------------
   /// A landed shot of that colour becomes a coloured bubble in the empty cell sPos; then the
   /// pop, the electric, mystery, spikes and swap neighbours, the reset of the camera target
-  /// and the fall of everything no longer hanging from row 0, all at once.
+  /// and the fall of everything no longer hanging from row 0, all at once; after a shot
+  /// whose group did not pop, the poison spreads.
   void LandBubble(POS sPos, CColour::COLOUR colour);
 
   // --- Shot landing (grid_shot.cpp) ------------------------------------------------------

@@ -38,6 +38,7 @@ void CGridRules::AddRowToBubblesList(POS sPos) {
   for (std::int32_t n = nColumn; n >= 0; --n) {
     if (CBubble* rBubble = RemoveBubbleFromGrid({n, nRow})) {
       if (Observer != nullptr) Observer->OnBubbleLeaving({n, nRow}, *rBubble, CGridObserver::ELECTRIFY, fDelay, 0);
+      BreakChainIfEvil(*rBubble);
       rBubble->StartElectrify(fDelay, 0);
     }
     fDelay += kElectricStep;
@@ -46,6 +47,7 @@ void CGridRules::AddRowToBubblesList(POS sPos) {
   for (std::int32_t n = nColumn; n < CConst::TOTAL_ARENA_COLUMNS; ++n) {
     if (CBubble* rBubble = RemoveBubbleFromGrid({n, nRow})) {
       if (Observer != nullptr) Observer->OnBubbleLeaving({n, nRow}, *rBubble, CGridObserver::ELECTRIFY, fDelay, 0);
+      BreakChainIfEvil(*rBubble);
       rBubble->StartElectrify(fDelay, 0);
     }
     fDelay += kElectricStep;

@@ -185,6 +185,7 @@ void CGridRules::MakeBubblesListPop() {
   }
   if (m_nBubblePopScore != kMaxPopScore) m_nBubblePopScore += 10;
   if (m_nBubblePopLevel != kMaxPopLevel) m_nBubblePopLevel += 1;
+  AddPoisonTouchingGroup();
 
   if (m_nBubblePopLevel >= 2) {
     // On the shot bubble itself, so the label is dropped if that bubble is recycled first.
@@ -282,6 +283,7 @@ void CGridRules::MakeBubblesNotAttachedFall(engine::Vec3 sVector) {
       engine::SceneObject& rObject = rBubble->Object();
       if (rObject.GetComponent<CBounceOffWalls>() == nullptr) rObject.AddComponent<CBounceOffWalls>();
       if (Observer != nullptr) Observer->OnBubbleLeaving({nColumn, nRow}, *rBubble, CGridObserver::FALL, 0.0f, 0);
+      BreakChainIfEvil(*rBubble);
       rBubble->StartFall(sVector);
     }
   }

@@ -26,6 +26,8 @@ class CGridObserver {
   virtual void OnMysteryRevealStarted(CGridRules::POS sPos) { (void)sPos; }
   /// The swap bubble in sFrom passed its mark to the bubble in sTo.
   virtual void OnSwapPassed(CGridRules::POS sFrom, CGridRules::POS sTo) { (void)sFrom, (void)sTo; }
+  /// The poison bubble in sFrom turned the coloured bubble in sTo into poison.
+  virtual void OnPoisonSpread(CGridRules::POS sFrom, CGridRules::POS sTo) { (void)sFrom, (void)sTo; }
   /// A popped group handed nCount star points to the star counter.
   virtual void OnStarPoints(std::int32_t nCount) { (void)nCount; }
 };

@@ -33,6 +33,9 @@ engine::Vec3 WorldPosition(const CBubble& rBubble) {
 
 void PlayPop() { PlaySound(CSoundPort::POP); }
 
+// The poison's own green, as its picture draws it.
+constexpr engine::Color kPoisonGreen{0.62f, 0.95f, 0.18f, 1.0f};
+
 void DisableCollider(CBubble& rBubble) {
   if (rBubble.collider != nullptr) rBubble.collider->SetEnabled(false);
 }
@@ -160,6 +163,17 @@ engine::Routine CBubbleBehaviour::CoFallElectric(CBubble* rBubble, engine::Vec3 
   DisableJoint(*rBubble);
   Shrink(*rBubble);
   CFxFlash::Create(nullptr, WorldPosition(*rBubble));
+  co_await engine::Seconds(0.5f);
+  Return(*rBubble);
+}
+
+engine::Routine CBubbleBehaviour::CoPoisoned(CBubble* rBubble) {
+  // The poison bubble takes the cell at once; this one shrinks away under a green puff.
+  DisableCollider(*rBubble);
+  DisableJoint(*rBubble);
+  Shrink(*rBubble);
+  CFxSmokePuffs::Create(nullptr, WorldPosition(*rBubble), kPoisonGreen);
+  PlaySound(CSoundPort::POISON);
   co_await engine::Seconds(0.5f);
   Return(*rBubble);
 }

@@ -27,6 +27,9 @@ class CBubbleBehaviour {
   static engine::Routine CoStandardElectrify(CBubble* rBubble, float fDelay);
   /// fDelay seconds, then the burst with sparks; no plasma, no shrinking, no flash.
   static engine::Routine CoElectrifyElectric(CBubble* rBubble, float fDelay);
+  /// A coloured bubble the poison took, already out of the grid: it shrinks under a green
+  /// puff with the poison's hiss and goes back to its pool.
+  static engine::Routine CoPoisoned(CBubble* rBubble);
 
   CBubbleBehaviour() = delete;
 };

@@ -33,6 +33,8 @@ constexpr std::array<R::SRules, K::TOTAL> kRules = {{
      .fnFall = &B::CoFallElectric,
      .fnElectrify = &B::CoElectrifyElectric},
     {.type = K::SPIKES, .szTemplate = "Bubble Spikes", .szArt = "bubble_spikes", .gem = R::RED},
+    // Poison never joins a group, but pops with any group beside it (the grid's rule).
+    {.type = K::POISON, .szTemplate = "Bubble Poison", .szArt = "bubble_poison", .gem = R::RED},
 }};
 
 static_assert(

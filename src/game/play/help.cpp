@@ -7,7 +7,7 @@
 namespace Game {
 namespace {
 
-constexpr std::array<CHelpTexts::SEntry, 6> kEntries{{
+constexpr std::array<CHelpTexts::SEntry, 8> kEntries{{
     {"how-to-play", TrNoop("How to play"),
      TrNoop("Press on the crossbow, pull back to aim\n"
             "and let go to shoot.\n"
@@ -38,6 +38,16 @@ constexpr std::array<CHelpTexts::SEntry, 6> kEntries{{
             "and it sweeps its whole row away,\n"
             "stones and all!"),
      "bubble_electric"},
+    {"evil", TrNoop("Evil bubbles"),
+     TrNoop("Evil bubbles never pop.\n"
+            "Cut them loose to drop them,\n"
+            "but each one resets your bonus!"),
+     "bubble_evil"},
+    {"poison", TrNoop("Poison bubbles"),
+     TrNoop("A shot that pops nothing\n"
+            "lets the poison spread.\n"
+            "Pop a group beside it to clear it!"),
+     "bubble_poison"},
 }};
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
@@ -62,8 +63,19 @@ void DrawListBuilder::Build(PixelSize screen, DrawList& out) {
     if (canvas->IsActiveAndEnabled() && render_detail::IsShown(canvas->Object())) canvas->Sync(screen);
   }
 
+  // The shown scenes, looked up once rather than per drawable.
+  const Scene* active = nullptr;
+  const Scene* persistent = nullptr;
+  if (Engine::Exists()) {
+    active = &Engine::Current().scenes.Active();
+    persistent = &Engine::Current().scenes.Persistent();
+  }
   for (Drawable* d : Drawable::All()) {
-    if (!d->Visible() || !d->IsActiveAndEnabled() || !render_detail::IsShown(d->Object())) continue;
+    if (!d->Visible() || !d->IsActiveAndEnabled()) continue;
+    if (active != nullptr) {
+      const Scene* scene = &d->Object().GetScene();
+      if (scene != active && scene != persistent) continue;
+    }
     const std::uint64_t key = DrawSortKey(d->SortingLayerIndex(), d->SortingOrder(), d->Sequence());
     if (d->IsUi()) {
       Canvas* canvas = CanvasOf(*d);

@@ -3,7 +3,10 @@
 # (540x960): CPU (% of one core), peak memory and threads, and the time to the first
 # drawn frame of a level. A measurement to read, not a test: it prints and exits 0.
 #
-#   bench/side_by_side.sh [HEXPOP_BINARY] [SECONDS]
+#   bench/side_by_side.sh [--hexpop-only] [HEXPOP_BINARY] [SECONDS]
+#
+# --hexpop-only measures Hexpop alone (nothing else is installed or run), for comparing two
+# builds of it on one machine.
 #
 # Hexpop runs level 45 twice: idle, aiming (nobody touches it), and in play (a script
 # shoots every second or so). Frozen Bubble runs solo level 1, idle (no time limit) and
@@ -12,6 +15,11 @@
 # and over the whole run from exec; memory is the peak RSS.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+peer=1
+if [ "${1:-}" = "--hexpop-only" ]; then
+  peer=0
+  shift
+fi
 game="${1:-$here/../build/release/hexpop}"
 seconds="${2:-20}"
 probe="$here/window_probe.py"
@@ -19,7 +27,7 @@ probe="$here/window_probe.py"
 need=()
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v python3 >/dev/null || need+=(python3)
-[ -x /usr/games/frozen-bubble ] || need+=(frozen-bubble)
+[ "$peer" = 0 ] || [ -x /usr/games/frozen-bubble ] || need+=(frozen-bubble)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -60,12 +68,16 @@ row "Hexpop level 45, in play" 16 "$game" --scene Game --seed 45 --settings "$(s
 # Frozen Bubble (SDL 1.2) finds no X display unless told the driver, and stops at start-up
 # where no sound card opens; it runs without sound (Hexpop plays silent there too).
 fb=(env SDL_VIDEODRIVER=x11 /usr/games/frozen-bubble --no-fullscreen --no-sound)
-row "Frozen Bubble level 1, idle" 3 "${fb[@]}" --no-time-limit --level 1
-row "Frozen Bubble level 1, shooting" 3 "${fb[@]}" --level 1
+if [ "$peer" = 1 ]; then
+  row "Frozen Bubble level 1, idle" 3 "${fb[@]}" --no-time-limit --level 1
+  row "Frozen Bubble level 1, shooting" 3 "${fb[@]}" --level 1
+fi
 
 echo
 echo "First drawn frame of the level, ms from exec (5 runs):"
-for who in hexpop frozen; do
+whos=(hexpop)
+[ "$peer" = 0 ] || whos+=(frozen)
+for who in "${whos[@]}"; do
   times=()
   for i in 1 2 3 4 5; do
     if [ "$who" = hexpop ]; then

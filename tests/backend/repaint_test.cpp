@@ -320,3 +320,60 @@ TEST_F(PlatformTest, TheEngineSaysWhenItsNextWorkIsDue) {
 
 }  // namespace
 }  // namespace platform_test
+
+namespace platform_test {
+namespace {
+
+// Sparkles with a resting step move only once a step while their object stands still, so
+// a frame that changed nothing but them is settled and the window may sleep to the next
+// step; once the object (or anything else drawn) moves, frames are ordinary ones again.
+TEST_F(PlatformTest, RestingParticlesStepOnScheduleAndLeaveTheFrameSettled) {
+  Engine& engine = platform->GetEngine();
+  const Renderer& renderer = *engine.renderer;
+  SpriteRenderer* other = Square("Other", {1.0f, 1.0f});
+  auto* sparks = Scene().CreateObject("Sparks")->AddComponent<ParticleSystem>();
+  sparks->SetLifetime(100.0f);
+  sparks->SetEmissionRate(40.0f);
+  sparks->SetSpreadAngle(360.0f);
+  sparks->SetStartSpeed(1.0f);
+  constexpr float kStep = 0.1f;
+  sparks->SetRestingStep(kStep);
+  Frames(2);
+  auto positions = [&] {
+    std::vector<Vec2> all;
+    for (const ParticleSystem::Particle& p : sparks->Particles()) all.push_back(p.position);
+    return all;
+  };
+
+  int steps = 0;
+  for (int f = 0; f < 30; ++f) {  // half a second
+    const std::vector<Vec2> before = positions();
+    Frames();
+    if (positions() != before) {
+      ++steps;
+      EXPECT_TRUE(renderer.LastFrameSettled()) << "frame " << f;
+    }
+    const double due = engine.NextWakeTime() - engine.time.UnscaledNow();
+    EXPECT_GT(due, 0.0) << "frame " << f;
+    EXPECT_LE(due, kStep + 1e-6) << "frame " << f;
+  }
+  EXPECT_GE(steps, 4);
+  EXPECT_LE(steps, 6);
+
+  other->GetTransform().SetPosition({1.5f, 1.0f, 0.0f});
+  Frames();
+  EXPECT_FALSE(renderer.LastFrameSettled()) << "another drawable moved";
+  Frames();
+  EXPECT_TRUE(renderer.LastFrameSettled()) << "all holds still again";
+
+  for (int f = 0; f < 5; ++f) {
+    const std::vector<Vec2> before = positions();
+    sparks->GetTransform().SetPosition({0.01f * static_cast<float>(f + 1), 0.0f, 0.0f});
+    Frames();
+    EXPECT_NE(positions(), before) << "a moving emitter steps every frame, frame " << f;
+    EXPECT_FALSE(renderer.LastFrameSettled()) << "frame " << f;
+  }
+}
+
+}  // namespace
+}  // namespace platform_test

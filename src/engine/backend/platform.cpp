@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/audio/audio.h"
@@ -193,15 +194,16 @@ void Platform::RunFrame() {
   const double budget = 1.0 / std::max(1, device_->TargetFrameRate());
   const double used =
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
-  // Nothing new was drawn and nothing is due before the next frame would be: sleep until
-  // an event comes or the engine's next work is due, instead of running frames that find
-  // nothing to do.
+  // Nothing new was drawn (or only what changes on a known schedule) and nothing is due
+  // before the next frame would be: sleep until an event comes or the engine's next work is
+  // due, instead of running frames that find nothing to do.
   auto* painting = dynamic_cast<PaintingRenderer*>(renderer_.get());
-  const bool drewNothing = painting && painting->LastPaint().Nothing();
+  const bool drewNothing = painting && (painting->LastPaint().Nothing() || painting->LastFrameSettled());
   const double wake = engine_->NextWakeTime() - engine_->time.UnscaledNow();
   if (drewNothing && wake > budget && !engine_->QuitRequested()) {
     const double sleep = std::min(wake, kMaxIdleSeconds) - used;
-    if (sleep > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(sleep * 1000.0));
+    // Whole milliseconds, rounded up: waking a hair early would find the work not yet due.
+    if (sleep > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(sleep * 1000.0)));
     return;
   }
   // Hold the target frame rate even where presenting does not wait for the display.

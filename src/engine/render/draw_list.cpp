@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
@@ -62,8 +63,19 @@ void DrawListBuilder::Build(PixelSize screen, DrawList& out) {
     if (canvas->IsActiveAndEnabled() && render_detail::IsShown(canvas->Object())) canvas->Sync(screen);
   }
 
+  // The shown scenes, looked up once rather than per drawable.
+  const Scene* active = nullptr;
+  const Scene* persistent = nullptr;
+  if (Engine::Exists()) {
+    active = &Engine::Current().scenes.Active();
+    persistent = &Engine::Current().scenes.Persistent();
+  }
   for (Drawable* d : Drawable::All()) {
-    if (!d->Visible() || !d->IsActiveAndEnabled() || !render_detail::IsShown(d->Object())) continue;
+    if (!d->Visible() || !d->IsActiveAndEnabled()) continue;
+    if (active != nullptr) {
+      const Scene* scene = &d->Object().GetScene();
+      if (scene != active && scene != persistent) continue;
+    }
     const std::uint64_t key = DrawSortKey(d->SortingLayerIndex(), d->SortingOrder(), d->Sequence());
     if (d->IsUi()) {
       Canvas* canvas = CanvasOf(*d);
@@ -83,8 +95,27 @@ void DrawListBuilder::Build(PixelSize screen, DrawList& out) {
 
   world_.Sort();
   ui_.Sort();
-  for (const std::uint32_t i : world_.order) world_.entries[i].drawable->AppendTo(out, world_.entries[i].view);
-  for (const std::uint32_t i : ui_.order) ui_.entries[i].drawable->AppendTo(out, ui_.entries[i].view);
+  scheduled_.clear();
+  for (const std::uint32_t i : world_.order) Append(world_.entries[i], out);
+  for (const std::uint32_t i : ui_.order) Append(ui_.entries[i], out);
+}
+
+void DrawListBuilder::Append(const Entry& entry, DrawList& out) {
+  const std::size_t begin = out.Size();
+  entry.drawable->AppendTo(out, entry.view);
+  if (out.Size() == begin || !entry.drawable->ChangesOnSchedule()) return;
+  if (!scheduled_.empty() && scheduled_.back().second == begin) {
+    scheduled_.back().second = out.Size();
+  } else {
+    scheduled_.emplace_back(begin, out.Size());
+  }
+}
+
+bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
+  return a.type == b.type && a.sprite == b.sprite && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+         a.angle == b.angle && a.pivotX == b.pivotX && a.pivotY == b.pivotY && a.flipX == b.flipX &&
+         a.flipY == b.flipY && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.fontPx == b.fontPx &&
+         a.stretchX == b.stretchX && a.align == b.align && a.text == b.text;
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 // graphics library; the renderer then submits it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -120,6 +122,9 @@ class DrawListBuilder {
  public:
   /// Builds the list for a screen of the given size.
   void Build(PixelSize screen, DrawList& out);
+  /// The commands of the last list written by drawables that change on schedule
+  /// (Drawable::ChangesOnSchedule), as [begin, end) ranges in order.
+  const std::vector<std::pair<std::size_t, std::size_t>>& ScheduledRanges() const { return scheduled_; }
 
  private:
   struct Entry {
@@ -141,6 +146,11 @@ class DrawListBuilder {
   Sorted ui_;
   // The canvas above each parent seen this frame (interface elements are mostly siblings).
   std::vector<std::pair<const SceneObject*, Canvas*>> canvasOf_;
+  std::vector<std::pair<std::size_t, std::size_t>> scheduled_;
+  void Append(const Entry& entry, DrawList& out);
 };
+
+/// True when two commands draw the same pixels: every field equal.
+bool SameCommand(const DrawCommand& a, const DrawCommand& b);
 
 }  // namespace engine

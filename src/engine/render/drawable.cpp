@@ -26,6 +26,7 @@ DrawCommand& DrawList::Add() {
   DrawCommand& c = commands_[size_++];
   c.type = DrawCommand::Type::Sprite;
   c.sprite = nullptr;
+  c.x = c.y = c.w = c.h = 0.0f;
   c.angle = 0.0f;
   c.pivotX = c.pivotY = 0.0f;
   c.flipX = c.flipY = false;

@@ -63,6 +63,9 @@ class Drawable : public Component, public AlphaTarget {
   Canvas* DrawCanvas() const;
   /// Writes its commands for this view (called only when active, enabled and visible).
   virtual void AppendTo(DrawList& list, const DrawView& view) const = 0;
+  /// True while its commands change only when the renderer's SecondsToNextWork says they
+  /// will (a resting particle system): a frame that changed nothing else is a settled one.
+  virtual bool ChangesOnSchedule() const { return false; }
 
   /// Every live drawable of the run (in no particular order).
   static const std::vector<Drawable*>& All();

@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = 0.017453292f;
+// A step due within a couple of milliseconds is taken now.
+constexpr double kStepSlack = 0.002;
 
 std::vector<ParticleSystem*>& Registry() {
   static std::vector<ParticleSystem*> all;
@@ -73,6 +75,7 @@ void ParticleSystem::SetStartSize(float min, float max) {
 
 void ParticleSystem::Play() {
   emitting_ = true;
+  unstepped_ = 0.0f;
   cycleTime_ = 0.0f;
   rateCarry_ = 0.0f;
   nextBurst_ = 0;
@@ -100,7 +103,31 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-  if (Engine::Exists()) Simulate(Engine::Current().time.Delta());
+  if (!Engine::Exists()) return;
+  const float delta = Engine::Current().time.Delta();
+  if (restingStep_ <= 0.0f) {
+    Simulate(delta);
+    return;
+  }
+  unstepped_ += delta;
+  const double now = Engine::Current().time.Now();
+  const unsigned version = GetTransform().Version();
+  resting_ = version == steppedVersion_;
+  if (resting_ && now + kStepSlack < nextStep_) return;
+  steppedVersion_ = version;
+  // Steps fall on whole multiples of the step in game time, so that systems with the same
+  // step share their frames.
+  nextStep_ = (std::floor((now + kStepSlack) / restingStep_) + 1.0) * restingStep_;
+  const float seconds = unstepped_;
+  unstepped_ = 0.0f;
+  Simulate(seconds);
+}
+
+double ParticleSystem::SecondsToNextStep() const {
+  if (!IsAlive()) return kNoWork;
+  if (restingStep_ <= 0.0f) return 0.0;
+  if (!Engine::Exists()) return 0.0;
+  return std::max(0.0, nextStep_ - Engine::Current().time.Now());
 }
 
 void ParticleSystem::EmitOne() {

@@ -117,6 +117,15 @@ class ParticleSystem : public Drawable {
   void SetMaxParticles(int count) { maxParticles_ = count < 0 ? 0 : count; }
   /// Whether enabling the object restarts the system (true at first).
   void SetPlayOnEnable(bool play) { playOnEnable_ = play; }
+  /// While its object stands still, moves the particles only once every `seconds` of scaled
+  /// time (0, the default: every frame), so that a slow drift wakes the window a few times
+  /// a second rather than every frame. Any move of the object steps it in that frame.
+  void SetRestingStep(float seconds) { restingStep_ = seconds > 0.0f ? seconds : 0.0f; }
+  /// The resting step (0: every frame).
+  float RestingStep() const { return restingStep_; }
+  /// Scaled seconds until the particles next change: 0 for a system that steps every frame,
+  /// kNoWork for one with nothing alive.
+  double SecondsToNextStep() const;
   /// Reseeds its own random source (each system has one, so effects never disturb the game's).
   void SetSeed(std::uint64_t seed) { random_.Seed(seed); }
 
@@ -153,6 +162,8 @@ class ParticleSystem : public Drawable {
   void Update() override;
   /// Writes one sprite command per visible particle.
   void AppendTo(DrawList& list, const DrawView& view) const override;
+  /// True while it has a resting step and its object stood still in the last update.
+  bool ChangesOnSchedule() const override { return restingStep_ > 0.0f && resting_; }
   /// The name used in log lines.
   std::string TypeName() const override { return "ParticleSystem"; }
 
@@ -183,6 +194,11 @@ class ParticleSystem : public Drawable {
   float rateCarry_ = 0.0f;
   std::size_t nextBurst_ = 0;
   std::size_t registryIndex_ = 0;
+  float restingStep_ = 0.0f;
+  float unstepped_ = 0.0f;  ///< scaled time gathered since the last step
+  double nextStep_ = 0.0;   ///< game time of the next resting step
+  unsigned steppedVersion_ = 0;
+  bool resting_ = false;
 };
 
 }  // namespace engine

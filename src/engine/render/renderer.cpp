@@ -11,16 +11,47 @@ void Renderer::Draw() {
   const PixelSize screen = ScreenSize();
   builder_.Build(screen, list_);
   for (Overlay* overlay : overlays_) overlay->AppendOverlay(list_, screen);
+  settled_ = Settle(list_);
   Submit(list_);
   ++framesDrawn_;
 }
 
+bool Renderer::Settle(const DrawList& list) {
+  bool same = framesDrawn_ > 0 && list.screen.width == lastScreen_.width && list.screen.height == lastScreen_.height &&
+              list.clearColor == lastClear_;
+  lastScreen_ = list.screen;
+  lastClear_ = list.clearColor;
+  const auto& ranges = builder_.ScheduledRanges();
+  std::size_t kept = 0;
+  std::size_t range = 0;
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    if (range < ranges.size() && i >= ranges[range].first) {
+      i = ranges[range++].second - 1;
+      continue;
+    }
+    const DrawCommand& command = list[i];
+    if (kept < unscheduled_.size()) {
+      if (same && !SameCommand(unscheduled_[kept], command)) same = false;
+      if (!same) unscheduled_[kept] = command;
+    } else {
+      same = false;
+      unscheduled_.push_back(command);
+    }
+    ++kept;
+  }
+  if (kept != unscheduled_.size()) same = false;
+  unscheduled_.resize(kept);
+  return same;
+}
+
 double Renderer::SecondsToNextWork() const {
   // Asked after every frame: the particle systems' own list, not a cast of every drawable.
-  for (const ParticleSystem* particles : ParticleSystem::All()) {
-    if (particles->IsAlive() && particles->IsActiveAndEnabled()) return 0.0;
-  }
   double scaled = kNoWork;
+  for (const ParticleSystem* particles : ParticleSystem::All()) {
+    if (!particles->IsAlive() || !particles->IsActiveAndEnabled()) continue;
+    scaled = std::min(scaled, particles->SecondsToNextStep());
+    if (scaled <= 0.0) return 0.0;
+  }
   for (const Animator* a : Animator::All()) {
     if (a->IsActiveAndEnabled()) scaled = std::min(scaled, a->SecondsToChange());
   }

@@ -45,6 +45,10 @@ class Renderer : public Subsystem {
   const DrawList& LastFrame() const { return list_; }
   /// Frames drawn so far.
   std::int64_t FramesDrawn() const { return framesDrawn_; }
+  /// True when the last frame drew what the one before drew but for drawables that change
+  /// on schedule: whatever changes next, SecondsToNextWork knows when, and the window may
+  /// sleep until then.
+  bool LastFrameSettled() const { return settled_; }
 
  protected:
   /// Draws the list and shows it.
@@ -55,6 +59,12 @@ class Renderer : public Subsystem {
   DrawList list_;
   std::vector<Overlay*> overlays_;
   std::int64_t framesDrawn_ = 0;
+  // Last frame's commands but those of drawables that change on schedule.
+  std::vector<DrawCommand> unscheduled_;
+  Color lastClear_{};
+  PixelSize lastScreen_{};
+  bool settled_ = false;
+  bool Settle(const DrawList& list);
 };
 
 /// The running engine's renderer, or null when the platform was built without one.

@@ -112,6 +112,8 @@ class CFxFairyDust : public CFx {
  public:
   /// Particles per second of a shooter's trail.
   static constexpr std::int32_t TRAIL_RATE = 50;
+  /// Seconds between steps of the sparkles while their shooter stands still.
+  static constexpr float RESTING_STEP = 1.0f / 15.0f;
   static void Create(engine::SceneObject* rParent, engine::Vec3 sPosition, float fLifetime, engine::Color rColour);
   /// Colour of the particles emitted from now on.
   void SetColour(engine::Color rColour);

@@ -94,6 +94,9 @@ CFxFairyDust* BuildFairyDust(engine::Scene& rScene, engine::SceneObject* rParent
   rSystem->SetGravity({0.0f, -0.4f});
   // The trail stays where the shot has been.
   rSystem->SetSimulationSpace(ParticleSystem::Space::World);
+  // Sparkles round a shooter at rest drift slowly, mostly behind its bubble: 15 steps a
+  // second keep an idle window mostly asleep; a flying shot's trail still steps every frame.
+  rSystem->SetRestingStep(CFxFairyDust::RESTING_STEP);
   rSystem->SetStartColor(kWhite);
   rSystem->SetSortingLayer(CFx::SORTING_LAYER);
   rSystem->SetSortingOrder(0);

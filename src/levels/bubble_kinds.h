@@ -20,8 +20,9 @@ class CBubbleKinds {
     EVIL = 5,
     ELECTRIC = 6,
     SPIKES = 7,
+    DRIP = 8,
   };
-  static constexpr std::int32_t TOTAL = 8;
+  static constexpr std::int32_t TOTAL = 9;
 
   struct SKind {
     TYPE type;
@@ -47,6 +48,7 @@ class CBubbleKinds {
       {EVIL, "EVIL", 'v', false, 5},
       {ELECTRIC, "ELECTRIC", 'e', false, 7},
       {SPIKES, "SPIKES", 'k', false, 6},
+      {DRIP, "DRIP", 'd', true, 0},
   }};
 
   /// The record of a kind.

@@ -220,6 +220,68 @@ const SLanding kLandings[] = {
      30,
      300,
      {}},
+    {"DripPaintsBothBubblesBelowItAndThePaintPopsNothing",
+     // The drip (1,0) paints (1,1) and (0,1); with (1,2) they make three reds, which wait for
+     // a shot.
+     {"c6 d0 c0", "c6 c2 c3 c6", ".. c0"},
+     3,
+     0,
+     0,
+     0,
+     {"pop 3,0 0.050 10", "pop 2,0 0.100 10", "pop 1,0 0.150 10", "paint 1,1 0", "paint 0,1 0"},
+     1,
+     3,
+     30,
+     {"c6 .. .. .. .. .. .. .. .. .. ..", "c0 c0 c3 c6 .. .. .. .. .. .. ..", ".. c0 .. .. .. .. .. .. .. .. .."}},
+    {"DripPaintsEveryKindWithAColourButNotStone",
+     // Below the drip (2,0): a stone, left alone, and a mystery bubble, whose hidden colour
+     // takes the paint.
+     {"c6 c0 d0 .. c6", "c6 m4 t- c6"},
+     3,
+     0,
+     0,
+     0,
+     {"pop 3,0 0.050 10", "pop 2,0 0.100 10", "pop 1,0 0.150 10", "paint 1,1 0"},
+     1,
+     3,
+     30,
+     {"c6 .. .. .. c6 .. .. .. .. .. ..", "c6 m0 t- c6 .. .. .. .. .. .. .."}},
+    {"DripsOnAnOddRowPaintBelowRightAndBelowAndAPaintedDripStays",
+     // (2,1) paints (3,2) and the drip (2,2), which does not drip in turn; (1,1) then finds
+     // (2,2) orange already and paints (1,2).
+     {"c5 c5 c5 c5 c5", "c5 d2 d2 .. c5", ".. c1 d4 c3"},
+     3,
+     1,
+     2,
+     0,
+     {"pop 3,1 0.050 10", "pop 2,1 0.100 10", "pop 1,1 0.150 10", "paint 3,2 2", "paint 2,2 2", "paint 1,2 2"},
+     1,
+     3,
+     30,
+     {"c5 c5 c5 c5 c5 .. .. .. .. .. ..", "c5 .. .. .. c5 .. .. .. .. .. ..", ".. c2 d2 c2 .. .. .. .. .. .. .."}},
+    {"FallingDripPaintsNothing",
+     {"c1 c1", "d3", "c4"},
+     2,
+     0,
+     1,
+     0,
+     {"pop 2,0 0.050 10", "pop 1,0 0.100 10", "pop 0,0 0.150 10", "fall 0,1", "fall 0,2"},
+     1,
+     3,
+     30,
+     {}},
+    {"ElectrifiedDripPaintsNothing",
+     // The sweep takes the whole row, so what hangs below falls anyway.
+     {kFull3, "d1 e-", "c2"},
+     2,
+     1,
+     4,
+     0,
+     {"pop 1,1 0.000 0", "electrify 0,1 0.150 0", "electrify 2,1 0.075 0", "fall 0,2"},
+     0,
+     0,
+     0,
+     {kFull3}},
     {"LandingOutOfReachOfRowZeroFalls",
      {"c0", "", "", "c1"},
      5,
@@ -257,6 +319,17 @@ TEST_P(LandingTable, Rules) {
     nLeft += szAct.rfind("pop", 0) == 0 || szAct.rfind("electrify", 0) == 0 || szAct.rfind("fall", 0) == 0;
   }
   EXPECT_EQ(grid->m_bBubblesInGrid, nBefore + 1 - nLeft);
+  // The colour counters follow every bubble that left or took paint.
+  std::array<int, CConst::TOTAL_BUBBLE_COLOURS> nColours{};
+  for (int c = 0; c < CConst::TOTAL_ARENA_COLUMNS; ++c) {
+    for (int r = 0; r < CConst::TOTAL_ARENA_ROWS; ++r) {
+      const CBubble* rBubble = grid->GetBubbleInGridAtPos(c, r);
+      if (rBubble != nullptr && rBubble->IsBubbleColoured()) nColours[static_cast<std::size_t>(rBubble->Colour())] += 1;
+    }
+  }
+  for (int n = 0; n < CConst::TOTAL_BUBBLE_COLOURS; ++n) {
+    EXPECT_EQ(grid->m_nGridColourCount[static_cast<std::size_t>(n)], nColours[static_cast<std::size_t>(n)]) << n;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LandingTable, ::testing::ValuesIn(kLandings),

@@ -38,7 +38,7 @@ using Game::CConst;
 using Game::CGrid;
 
 /// Writes down what the rules do, one line per act: "pop 2,0 0.050 10", "electrify 4,1
-/// 0.150 0", "fall 0,2", "reveal 3,1", "swap 2,0>5,3".
+/// 0.150 0", "fall 0,2", "reveal 3,1", "swap 2,0>5,3", "paint 4,2 1".
 class Recorder : public Game::CGridObserver {
  public:
   std::vector<std::string> acts;
@@ -47,8 +47,6 @@ class Recorder : public Game::CGridObserver {
 
   void OnBubbleLeaving(CGrid::POS sPos, const CBubble& rBubble, HOW how, float fDelay, std::int32_t nScore) override {
     static const char* const szHow[] = {"pop", "electrify", "fall"};
-    static const char* const szTypes[] = {"COLOURED", "STONE", "GLASS",    "SWAP",
-                                          "MYSTERY",  "EVIL",  "ELECTRIC", "SPIKES"};
     char szLine[64];
     if (how == FALL) {
       std::snprintf(szLine, sizeof szLine, "fall %d,%d", sPos.nColumn, sPos.nRow);
@@ -57,7 +55,7 @@ class Recorder : public Game::CGridObserver {
                     static_cast<double>(fDelay), nScore);
     }
     acts.emplace_back(szLine);
-    types.emplace_back(szTypes[rBubble.Type()]);
+    types.emplace_back(Game::CBubbleKinds::Of(rBubble.Type()).szName);
   }
   void OnMysteryRevealStarted(CGrid::POS sPos) override {
     acts.push_back("reveal " + std::to_string(sPos.nColumn) + "," + std::to_string(sPos.nRow));
@@ -65,6 +63,10 @@ class Recorder : public Game::CGridObserver {
   void OnSwapPassed(CGrid::POS sFrom, CGrid::POS sTo) override {
     acts.push_back("swap " + std::to_string(sFrom.nColumn) + "," + std::to_string(sFrom.nRow) + ">" +
                    std::to_string(sTo.nColumn) + "," + std::to_string(sTo.nRow));
+  }
+  void OnBubblePainted(CGrid::POS sPos, CColour::COLOUR colour) override {
+    acts.push_back("paint " + std::to_string(sPos.nColumn) + "," + std::to_string(sPos.nRow) + " " +
+                   std::to_string(static_cast<int>(colour)));
   }
   void OnStarPoints(std::int32_t nCount) override { starPoints += nCount; }
 
@@ -111,7 +113,7 @@ class RulesTest : public ::testing::Test {
   void RunFor(float fSeconds) { engine.RunFor(fSeconds); }
 
   /// Fills the grid from rows of the lab's tokens: ".." empty, cK / wK / mK the coloured
-  /// kinds of colour K, t- g- v- e- k- stone, glass, evil, electric, spikes.
+  /// kinds of colour K, t- g- v- e- k- stone, glass, evil, electric, spikes, dK a drip.
   void Put(const std::vector<std::string>& rRows) {
     for (std::size_t r = 0; r < rRows.size(); ++r) {
       std::istringstream sIn(rRows[r]);

@@ -27,6 +27,7 @@ class CLandingRecord : public CGridObserver {
   nlohmann::ordered_json m_sLeaving = nlohmann::ordered_json::array();
   nlohmann::ordered_json m_sRevealed = nlohmann::ordered_json::array();
   nlohmann::ordered_json m_sSwapped = nlohmann::ordered_json::array();
+  nlohmann::ordered_json m_sPainted = nlohmann::ordered_json::array();
   std::int32_t m_nStarPoints = 0;
 
   void OnBubbleLeaving(CGrid::POS sPos, const CBubble& rBubble, HOW how, float fDelay, std::int32_t nScore) override {
@@ -42,6 +43,9 @@ class CLandingRecord : public CGridObserver {
   void OnMysteryRevealStarted(CGrid::POS sPos) override { m_sRevealed.push_back(Cell(sPos)); }
   void OnSwapPassed(CGrid::POS sFrom, CGrid::POS sTo) override {
     m_sSwapped.push_back({{"from", Cell(sFrom)}, {"to", Cell(sTo)}});
+  }
+  void OnBubblePainted(CGrid::POS sPos, CColour::COLOUR colour) override {
+    m_sPainted.push_back({{"cell", Cell(sPos)}, {"colour", static_cast<std::int32_t>(colour)}});
   }
   void OnStarPoints(std::int32_t nCount) override { m_nStarPoints += nCount; }
 };
@@ -115,6 +119,7 @@ nlohmann::ordered_json CmdLand(CLab& rLab, const std::string& szArgs) {
                                     {"leaving", sRecord.m_sLeaving},
                                     {"revealed", sRecord.m_sRevealed},
                                     {"swapped", sRecord.m_sSwapped},
+                                    {"painted", sRecord.m_sPainted},
                                     {"popScore", rGrid.m_nBubblePopScore},
                                     {"popLevel", rGrid.m_nBubblePopLevel},
                                     {"starPoints", sRecord.m_nStarPoints},

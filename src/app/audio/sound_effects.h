@@ -1,4 +1,4 @@
-// The game's six sound effects, synthesised at start-up (no sample files to ship).
+// The game's sound effects, synthesised at start-up (no sample files to ship).
 #pragma once
 
 #include <memory>
@@ -20,5 +20,8 @@ std::shared_ptr<engine::AudioClip> MakeGemClip();
 /// The soft glassy click of gems touching. Clip name "Collide".
 std::shared_ptr<engine::AudioClip> MakeCollideClip();
 
-/// Gives the manager all six clips.
+/// A drop of paint landing on a bubble: a round rising plink with a tiny splash. Clip name "Drip".
+std::shared_ptr<engine::AudioClip> MakeDripClip();
+
+/// Gives the manager all its clips.
 void LoadSoundEffects(CSoundManager& rManager);

@@ -41,6 +41,7 @@ void CSoundManager::PlayClip(CLIP clip) {
     case WHOOSH: PlaySingle(ClipWhoosh); break;
     case GEM: PlaySingle(ClipGem); break;
     case COLLIDE: PlaySingle(ClipCollide); break;
+    case DRIP: PlaySingle(ClipDrip); break;
   }
 }
 

@@ -33,6 +33,8 @@ constexpr std::array<R::SRules, K::TOTAL> kRules = {{
      .fnFall = &B::CoFallElectric,
      .fnElectrify = &B::CoElectrifyElectric},
     {.type = K::SPIKES, .szTemplate = "Bubble Spikes", .szArt = "bubble_spikes", .gem = R::RED},
+    // Its paint is the grid's (grid_effects.cpp); it leaves like a coloured bubble.
+    {.type = K::DRIP, .szTemplate = "Bubble Drip", .szMask = "mask_drip", .bTouchable = true},
 }};
 
 static_assert(

@@ -19,6 +19,12 @@ using C = CColour;
 
 float RowY(int row) { return static_cast<float>(-row) * CConst::BUBBLE_SPACE; }
 
+// Counts by kind in the order of the kind table; the kinds past the last one listed hold none.
+std::vector<int> KindCounts(std::vector<int> rCounts) {
+  rCounts.resize(static_cast<std::size_t>(Game::CBubbleKinds::TOTAL), 0);
+  return rCounts;
+}
+
 class LoadTest : public GridTest {
  protected:
   Game::CGameCamera* AddCamera() {
@@ -38,7 +44,7 @@ TEST_F(LoadTest, LevelOneHoldsItsFiftySixBubbles) {
   EXPECT_EQ(grid->m_bBubblesInGrid, 56);
   const std::array<std::int32_t, 9> counts = {21, 21, 14, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(grid->m_nGridColourCount, counts);
-  EXPECT_EQ(TypeCounts(), (std::vector<int>{56, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(TypeCounts(), KindCounts({56}));
   const std::vector<std::string> rows = {
       ".. .. c0 c0 .. .. c1 c1 .. .. ..", ".. c0 c0 c0 .. c1 c1 c1 .. .. ..", ".. .. c0 c0 c2 c2 c1 c1 .. .. ..",
       ".. .. .. c2 c2 c2 .. .. .. .. ..", ".. .. c1 c1 c2 c2 c0 c0 .. .. ..", ".. c1 c1 c1 .. c0 c0 c0 .. .. ..",
@@ -64,7 +70,7 @@ TEST_F(LoadTest, LevelOneHoldsItsFiftySixBubbles) {
 
 TEST_F(LoadTest, LevelFortyTwoHasEveryKindOfTheTable) {
   LoadLevel(41);
-  EXPECT_EQ(TypeCounts(), (std::vector<int>{105, 5, 27, 0, 16, 0, 0, 20}));
+  EXPECT_EQ(TypeCounts(), KindCounts({105, 5, 27, 0, 16, 0, 0, 20}));
   EXPECT_EQ(grid->m_bBubblesInGrid, 173);
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 21u);

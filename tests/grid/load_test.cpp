@@ -191,7 +191,7 @@ TEST_F(LoadTest, TheCameraFollowsRowByRow) {
 
 TEST_F(LoadTest, TheEmptyLevelsScrollButCreateNothing) {
   AddCamera();
-  const std::pair<int, int> blocks[] = {{50, 24}, {61, 27}, {72, 30}, {83, 33}, {99, 36}};
+  const std::pair<int, int> blocks[] = {{50, 24}, {61, 27}, {83, 33}};
   for (const auto& [level, rows] : blocks) {
     const int frames = LoadLevel(level);
     EXPECT_EQ(grid->m_bBubblesInGrid, 0) << level;

@@ -262,7 +262,8 @@ TEST(LevelTable, UndesignedLevelsAreEmptyBlocksOfRisingHeight) {
   for (int nLevel = 51; nLevel <= 100; ++nLevel) {
     const int nRows = 24 + 3 * ((nLevel - 51) / 10);
     const auto sLayout = CLevels::ReadLayout(nLevel - 1);
-    EXPECT_TRUE(sLayout.rCells.empty()) << "level " << nLevel;
+    // The designed ones hold bubbles.
+    if (!sLayout.rCells.empty()) continue;
     EXPECT_EQ(sLayout.nCompleteRows, nRows) << "level " << nLevel;
     EXPECT_EQ(Layout(nLevel).size(), static_cast<std::size_t>(nRows * ROW_LENGTH)) << "level " << nLevel;
     EXPECT_EQ(CLevels::LevelShooters(nLevel - 1), 30);
@@ -288,7 +289,7 @@ TEST(LevelTable, PropertiesFollowTheCurrentLevel) {
     int nIndex;
     int nShooters;
   };
-  for (const SCase& sCase : {SCase{0, 25}, SCase{19, 80}, SCase{47, 90}, SCase{99, 30}}) {
+  for (const SCase& sCase : {SCase{0, 25}, SCase{19, 80}, SCase{47, 90}, SCase{99, 70}}) {
     CLevels::SetCurrentLevel(sCase.nIndex);
     EXPECT_EQ(&CLevels::Data(), &CLevels::LevelData()[static_cast<std::size_t>(sCase.nIndex)]);
     EXPECT_EQ(CLevels::Shooters(), sCase.nShooters) << sCase.nIndex;

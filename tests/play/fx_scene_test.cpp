@@ -101,8 +101,8 @@ TEST(HelpTexts, CoverTheLevelsThatBringSomethingNew) {
     std::int32_t nLevel;
     const char* szKey;
     char cKind;  // 0: none, the first level
-  } rHints[] = {
-      {0, "how-to-play", 0}, {10, "stone", 't'}, {20, "glass", 'g'}, {30, "mystery", 'm'}, {40, "spikes", 'k'}};
+  } rHints[] = {{0, "how-to-play", 0}, {10, "stone", 't'}, {20, "glass", 'g'}, {30, "mystery", 'm'},
+                {40, "spikes", 'k'},   {70, "swap", 'w'},  {90, "drip", 'd'}};
   const auto& rLayouts = Game::CLevels::LevelData();
   std::set<std::string> rNamed;
   for (std::int32_t n = 0; n < static_cast<std::int32_t>(rLayouts.size()); ++n) {

@@ -143,8 +143,23 @@ Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObj
   return rVolume;
 }
 
+namespace {
+
+// The kinds the hints picture, as the grid draws them: the colour sprite and the mark over it.
+struct SHelpPicture {
+  const char* szKey;
+  const char* szBubble;
+  const char* szMark;
+};
+constexpr std::array<SHelpPicture, 2> kHelpPictures{{
+    {"swap", "bubble_turquoise", "mask_swap"},
+    {"drip", "bubble_red", "mask_drip"},
+}};
+
+}  // namespace
+
 Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
-                                     const std::string& szText) {
+                                     const std::string& szText, std::string_view szKey) {
   engine::SceneObject* rDialog =
       MakeDialog(rScene, rCanvas, "MessageHelp", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, false);
   auto* rHelp = rDialog->AddComponent<Game::CMessageHelp>();
@@ -153,6 +168,13 @@ Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject*
   AddRibbon(rScene, rDialog, 230.0f, szTitle);
   AddText(rScene, "Text", rDialog, szText, 29.0f, {600.0f, 220.0f}, {0.0f, 35.0f});
   AddButton(rScene, "Hide", rDialog, "button_tick", {0.0f, -150.0f}, [rHelp] { rHelp->Hide(); });
+  for (const SHelpPicture& sPicture : kHelpPictures) {
+    if (szKey != sPicture.szKey) continue;
+    for (const float fX : {-200.0f, 200.0f}) {
+      engine::UiImage* rBubble = AddImage(rScene, "Picture", rDialog, sPicture.szBubble, {fX, -150.0f});
+      if (sPicture.szMark != nullptr) AddImage(rScene, "Mark", &rBubble->Object(), sPicture.szMark, {0.0f, 0.0f});
+    }
+  }
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
   return rHelp;
 }
@@ -293,7 +315,7 @@ void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, Game:
                                                "\", which there is not; it starts without one");
       continue;
     }
-    rGrid.MessageHelp[n] = BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText));
+    rGrid.MessageHelp[n] = BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText), szKey);
   }
   rGrid.MessageVolume = BuildMessageVolume(rScene, rCanvas);
   rGrid.MessagePaused = BuildMessagePaused(rScene, rCanvas);

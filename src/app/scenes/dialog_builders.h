@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Scene;
@@ -51,8 +52,10 @@ Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObj
 /// "MusicPlus"), Tick and Cross.
 Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObject* rCanvas);
 /// "MessageHelp": a titled hint with a Hide button; a tap on the panel removes it soon after.
+/// The hint of key szKey about a kind of bubble shows that kind on each side of the button
+/// ("Picture" images, each with its "Mark" over it where the kind has one).
 Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
-                                     const std::string& szText);
+                                     const std::string& szText, std::string_view szKey = {});
 /// "MessageExit": Yes quits, No stays.
 CMessageExit* BuildMessageExit(engine::Scene& rScene, engine::SceneObject* rCanvas);
 /// "MessagePlay": the level's title, three big stars, the best score, Play with its loading

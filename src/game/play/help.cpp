@@ -7,7 +7,7 @@
 namespace Game {
 namespace {
 
-constexpr std::array<CHelpTexts::SEntry, 5> kEntries{{
+constexpr std::array<CHelpTexts::SEntry, 7> kEntries{{
     {"how-to-play", TrNoop("How to play"),
      TrNoop("Press on the crossbow, pull back to aim\n"
             "and let go to shoot.\n"
@@ -28,6 +28,14 @@ constexpr std::array<CHelpTexts::SEntry, 5> kEntries{{
      TrNoop("Watch out for spikes!\n"
             "A shot that lands beside them bursts\n"
             "unless it pops a group first.")},
+    {"swap", TrNoop("Swap bubbles"),
+     TrNoop("A swap bubble never matches.\n"
+            "Land a shot beside it and its mark\n"
+            "jumps to a bubble further down.")},
+    {"drip", TrNoop("Drip bubbles"),
+     TrNoop("Pop a drip bubble with its colour\n"
+            "and its paint runs down onto\n"
+            "the two bubbles below it.")},
 }};
 
 }  // namespace

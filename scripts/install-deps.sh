@@ -25,6 +25,8 @@ for flag in "$@"; do
     --test) packages+=(xvfb xauth clang libclang-rt-14-dev) ;;
     # Building the Debian package and checking it as the desktop and Debian do.
     --package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
+    # Installing the package on a fresh Debian made with debootstrap (scripts/check-package.sh).
+    --package-check) packages+=(debootstrap desktop-file-utils) ;;
   esac
 done
 

@@ -83,7 +83,8 @@ TEST_F(SdlInputTest, KeysArriveAsTheGameReadsThem) {
   };
   for (const SCase& c : {SCase{SDLK_LEFT, Key::Left}, SCase{SDLK_RIGHT, Key::Right}, SCase{SDLK_UP, Key::Up},
                          SCase{SDLK_DOWN, Key::Down}, SCase{SDLK_SPACE, Key::Space}, SCase{SDLK_RETURN, Key::Enter},
-                         SCase{SDLK_KP_ENTER, Key::Enter}, SCase{SDLK_TAB, Key::Tab}, SCase{SDLK_ESCAPE, Key::Back}}) {
+                         SCase{SDLK_KP_ENTER, Key::Enter}, SCase{SDLK_TAB, Key::Tab}, SCase{SDLK_ESCAPE, Key::Back},
+                         SCase{SDLK_v, Key::Volume}}) {
     SCOPED_TRACE(SDL_GetKeyName(c.code));
     PushKey(SDL_KEYDOWN, c.code);
     Frame();

@@ -2,6 +2,8 @@
 // their buttons, wraps, is drawn highlighted, and Enter or A presses the focused button.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "game/launcher/launcher_keys.h"
 #include "game/play/button_focus.h"
 #include "game/play/dialog_back.h"
+#include "game/play/dialogs.h"
 #include "game/play/grid_play.h"
 #include "game/play/messages.h"
 #include "shell_fixture.h"
@@ -166,10 +169,90 @@ const SMoveCase kMoveCases[] = {
 INSTANTIATE_TEST_SUITE_P(Screens, FocusMoveTest, ::testing::ValuesIn(kMoveCases),
                          [](const auto& sInfo) { return std::string(sInfo.param.szName); });
 
+// The volume dialog with the keys or the pad alone: opened from play by its key, its sliders
+// are stops of the focus that left and right step by a tenth, and the tick keeps the result.
+struct SVolumeDevice {
+  const char* szName;
+  std::function<void(engine::Input&, engine::Key)> fnPress;  // a key, or the pad's button for it
+};
+
+void PrintTo(const SVolumeDevice& sDevice, std::ostream* rOut) { *rOut << sDevice.szName; }
+
+class VolumeKeysTest : public KeysTest, public ::testing::WithParamInterface<SVolumeDevice> {
+ protected:
+  void Press(engine::Key key) {
+    GetParam().fnPress(Run().Input(), key);
+    Run().Seconds(0.1f);
+  }
+};
+
+TEST_P(VolumeKeysTest, SlidersAreSteppedAndKept) {
+  CRun& rRun = Play();
+  Game::CGrid* rGrid = rRun.Scenes().FindFirstActive<Game::CGrid>();
+  ASSERT_NE(rGrid, nullptr);
+  // Past the level's introduction, whose help dialog would take the keys.
+  for (int n = 0; n < 900 && (rGrid->Crossbow == nullptr || rGrid->Crossbow->Shooter() == nullptr); ++n) rRun.Frame();
+  rRun.Seconds(3.5f);
+  ASSERT_EQ(Game::CDialogBack::Newest(), nullptr);
+  Press(engine::Key::Volume);
+  rRun.Seconds(0.8f);
+  ASSERT_NE(rRun.Find("MessageVolume"), nullptr);
+  const Game::CSlider& rSound = *rGrid->MessageVolume->sliderSound;
+  const Game::CSlider& rMusic = *rGrid->MessageVolume->sliderMusic;
+  EXPECT_EQ(Highlighted(), std::vector<std::string>{"Tick"});
+
+  using engine::Key;
+  using VNames = std::vector<std::string>;
+  const struct {
+    Key key;
+    VNames rFocused;
+    float fSound;
+    float fMusic;
+  } rSteps[] = {
+      {Key::Up, {"MusicMinus", "MusicPlus"}, 0.5f, 0.5f},  // the slider above, both its ends lit
+      {Key::Left, {"MusicMinus", "MusicPlus"}, 0.5f, 0.4f},
+      {Key::Left, {"MusicMinus", "MusicPlus"}, 0.5f, 0.3f},
+      {Key::Up, {"SoundMinus", "SoundPlus"}, 0.5f, 0.3f},
+      {Key::Right, {"SoundMinus", "SoundPlus"}, 0.6f, 0.3f},
+      {Key::Down, {"MusicMinus", "MusicPlus"}, 0.6f, 0.3f},
+      {Key::Down, {"Tick"}, 0.6f, 0.3f},
+      {Key::Right, {"Cross"}, 0.6f, 0.3f},  // on the buttons' row left and right move
+      {Key::Left, {"Tick"}, 0.6f, 0.3f},
+  };
+  for (const auto& sStep : rSteps) {
+    Press(sStep.key);
+    EXPECT_EQ(Highlighted(), sStep.rFocused) << "after key " << static_cast<int>(sStep.key);
+    EXPECT_NEAR(rSound.Value(), sStep.fSound, 1e-4f);
+    EXPECT_NEAR(rMusic.Value(), sStep.fMusic, 1e-4f);
+  }
+  EXPECT_FALSE(rRun.Settings().HasKey("Sound Volume"));  // nothing kept before the tick
+  Press(Key::Enter);
+  rRun.Seconds(0.8f);
+  EXPECT_EQ(rRun.Find("MessageVolume"), nullptr);
+  EXPECT_NEAR(rRun.Settings().GetFloat("Sound Volume"), 0.6f, 1e-4f);
+  EXPECT_NEAR(rRun.Settings().GetFloat("Music Volume"), 0.3f, 1e-4f);
+}
+
+engine::PadButton PadFor(engine::Key key) {
+  switch (key) {
+    case engine::Key::Up: return engine::PadButton::Up;
+    case engine::Key::Down: return engine::PadButton::Down;
+    case engine::Key::Left: return engine::PadButton::Left;
+    case engine::Key::Right: return engine::PadButton::Right;
+    case engine::Key::Volume: return engine::PadButton::Y;
+    default: return engine::PadButton::A;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, VolumeKeysTest,
+    ::testing::Values(SVolumeDevice{"Keys", [](engine::Input& rInput, engine::Key key) { rInput.ScriptKeyTap(key); }},
+                      SVolumeDevice{"Pad",
+                                    [](engine::Input& rInput, engine::Key key) { rInput.ScriptPadTap(PadFor(key)); }}),
+    [](const auto& sInfo) { return std::string(sInfo.param.szName); });
+
 // From the consent screen to a won first level with the keyboard alone, in German on a fresh
-// store. The shots are a line the level solver found for seed 1 (angles in degrees, the pull
-// 0.8 the keys start with; "swap" is the squirrel's swap before the shot), each turned into
-// arrow-key holds and taps.
+// store: the solver's shots, each turned into arrow-key holds and taps.
 class KeyboardGame : public KeysTest {
  protected:
   // The turn the keys give over nFrames frames of holding, as the launcher ramps it up.
@@ -216,11 +299,18 @@ class KeyboardGame : public KeysTest {
       Run().Frames(1);
     }
   }
+  // Closes the interstitial card that covers a level's start, with the back key.
+  virtual void CloseCover() { Tap(engine::Key::Back); }
   // Frames until a shot can be fired with nothing over the field (two frames in a row, as the
   // shot before finishes resolving a frame after the next shooter is loaded).
   bool UntilReady(Game::CGrid& rGrid, float fTimeout) {
     int nReadyFrames = 0;
     for (int n = 0; n < static_cast<int>(fTimeout * 60.0f); ++n) {
+      if (Run().Input().ModalActive()) {
+        CloseCover();
+        nReadyFrames = 0;
+        continue;
+      }
       const bool bCovered = Game::CDialogBack::Newest() != nullptr || rGrid.MessageReadySetGo->Object().ActiveSelf() ||
                             rGrid.MessagePopTheTop->Object().ActiveSelf() ||
                             rGrid.MessagePopInTime->Object().ActiveSelf();
@@ -231,28 +321,47 @@ class KeyboardGame : public KeysTest {
     }
     return false;
   }
+  void ExpectWon(Game::CGrid& rGrid) {
+    bool bWonShown = false;
+    for (int n = 0; n < 60 * 60 && !bWonShown; ++n) {
+      Run().Frame();
+      bWonShown = rGrid.MessageWon->Object().ActiveInHierarchy();
+    }
+    ASSERT_TRUE(bWonShown) << App::CReport::PlayState(rGrid);
+    EXPECT_EQ(rGrid.MessageWon->Title->Text(), "Level 1 geschafft!");
+    EXPECT_FALSE(rGrid.MessageLost->Object().ActiveInHierarchy());
+  }
+  // A line the level solver found for seed 1: angles in degrees, the pull 0.8 the keys start
+  // with and a full push of the stick gives; "swap" is the squirrel's swap before the shot.
+  struct SShot {
+    float fAngle;
+    bool bSwap;
+  };
+  static constexpr SShot kWinningLine[] = {
+      {-70.62f, false}, {-73.62f, true}, {4.50f, true}, {-75.25f, false}, {-73.62f, false}};
 };
 
 TEST_F(KeyboardGame, FromTheConsentToAWonLevel) {
-  CRun& rRun = Start("de");
+  // With adverts served, so that the consent question is asked.
+  CRun& rRun = StartWithAdverts("de");
   App::SRunOptions sOptions = App::CurrentRunOptions();
   sOptions.nSeed = 1;  // read when the start-up scene seeds the play
   App::SetCurrentRunOptions(sOptions);
   ASSERT_EQ(rRun.SceneName(), "GDPR");
+  rRun.Seconds(0.5f);
+  ASSERT_NE(rRun.Find("Yes"), nullptr);
   Tap(engine::Key::Enter);  // the first key only shows the focus, on "Ja"
+  EXPECT_EQ(Highlighted(), std::vector<std::string>{"Yes"});
   Tap(engine::Key::Enter);
   ASSERT_TRUE(rRun.UntilScene("Game", 8.0f));
+  EXPECT_EQ(rRun.Settings().GetString("GDPR"), "Yes");
   Game::CGrid* rGrid = rRun.Scenes().FindFirstActive<Game::CGrid>();
   Game::CLauncherKeys* rKeys = rRun.Scenes().FindFirstActive<Game::CLauncherKeys>();
   ASSERT_NE(rGrid, nullptr);
   ASSERT_NE(rKeys, nullptr);
   EXPECT_EQ(Game::CLevels::CurrentLevel(), 0);
 
-  const struct {
-    float fAngle;
-    bool bSwap;
-  } rShots[] = {{-70.62f, false}, {-73.62f, true}, {4.50f, true}, {-75.25f, false}, {-73.62f, false}};
-  for (const auto& sShot : rShots) {
+  for (const SShot& sShot : kWinningLine) {
     ASSERT_TRUE(UntilReady(*rGrid, 60.0f)) << "never ready for the shot at " << sShot.fAngle;
     if (sShot.bSwap) Tap(engine::Key::Tab, 0.5f);
     TurnTo(rKeys->Angle(), sShot.fAngle);
@@ -261,14 +370,83 @@ TEST_F(KeyboardGame, FromTheConsentToAWonLevel) {
     EXPECT_NEAR(rKeys->Tension(), 0.8f, 1e-4f);
     Tap(engine::Key::Space, 0.1f);
   }
-  bool bWonShown = false;
-  for (int n = 0; n < 60 * 60 && !bWonShown; ++n) {
-    rRun.Frame();
-    bWonShown = rGrid->MessageWon->Object().ActiveInHierarchy();
+  ExpectWon(*rGrid);
+}
+
+// The same game with a gamepad alone, its events coming through SDL's own queue from SDL's
+// virtual controller, plugged in once the game is running.
+class PadGame : public KeyboardGame {
+ protected:
+  void TearDown() override {
+    if (m_nPad >= 0) SDL_JoystickDetachVirtual(m_nPad);
+    KeyboardGame::TearDown();
   }
-  ASSERT_TRUE(bWonShown) << App::CReport::PlayState(*rGrid);
-  EXPECT_EQ(rGrid->MessageWon->Title->Text(), "Level 1 geschafft!");
-  EXPECT_FALSE(rGrid->MessageLost->Object().ActiveInHierarchy());
+  void PlugIn() {
+    m_nPad = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                       SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(m_nPad, 0) << SDL_GetError();
+    const SDL_JoystickID nId = SDL_JoystickGetDeviceInstanceID(m_nPad);
+    Run().Frames(2);
+    m_rPad = SDL_JoystickFromInstanceID(nId);
+    ASSERT_NE(m_rPad, nullptr) << "the game did not open the pad";
+  }
+  void CloseCover() override { Press(SDL_CONTROLLER_BUTTON_B); }
+  void Press(SDL_GameControllerButton eButton) {
+    SDL_JoystickSetVirtualButton(m_rPad, eButton, 1);
+    Run().Frames(1);
+    SDL_JoystickSetVirtualButton(m_rPad, eButton, 0);
+    Run().Seconds(0.1f);
+  }
+  // The stick pushed all the way towards where the shot should go (a full push is the
+  // crossbow's full pull), or let go with fDegrees empty.
+  void Stick(std::optional<float> fDegrees) {
+    const float fRadians = fDegrees.value_or(0.0f) * 0.017453292f;
+    const float fPush = fDegrees ? 32767.0f : 0.0f;
+    SDL_JoystickSetVirtualAxis(m_rPad, SDL_CONTROLLER_AXIS_LEFTX,
+                               static_cast<Sint16>(std::lround(-std::sin(fRadians) * fPush)));
+    SDL_JoystickSetVirtualAxis(m_rPad, SDL_CONTROLLER_AXIS_LEFTY,
+                               static_cast<Sint16>(std::lround(-std::cos(fRadians) * fPush)));
+    Run().Frames(2);
+  }
+
+ private:
+  int m_nPad = -1;
+  SDL_Joystick* m_rPad = nullptr;
+};
+
+TEST_F(PadGame, FromTheConsentToAWonLevel) {
+  CRun& rRun = StartReadingPads("de", EAdverts::StandIn);
+  App::SRunOptions sOptions = App::CurrentRunOptions();
+  sOptions.nSeed = 1;
+  App::SetCurrentRunOptions(sOptions);
+  ASSERT_EQ(rRun.SceneName(), "GDPR");
+  rRun.Seconds(0.5f);
+  ASSERT_NE(rRun.Find("Yes"), nullptr);
+  ASSERT_FALSE(rRun.Input().PadConnected());
+  PlugIn();
+  ASSERT_TRUE(rRun.Input().PadConnected());
+  Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the first press only shows the focus, on "Ja"
+  EXPECT_EQ(Highlighted(), std::vector<std::string>{"Yes"});
+  Press(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(rRun.UntilScene("Game", 8.0f));
+  EXPECT_EQ(rRun.Settings().GetString("GDPR"), "Yes");
+  Game::CGrid* rGrid = rRun.Scenes().FindFirstActive<Game::CGrid>();
+  Game::CLauncherKeys* rKeys = rRun.Scenes().FindFirstActive<Game::CLauncherKeys>();
+  ASSERT_NE(rGrid, nullptr);
+  ASSERT_NE(rKeys, nullptr);
+  EXPECT_EQ(Game::CLevels::CurrentLevel(), 0);
+
+  for (const SShot& sShot : kWinningLine) {
+    ASSERT_TRUE(UntilReady(*rGrid, 60.0f)) << "never ready for the shot at " << sShot.fAngle;
+    if (sShot.bSwap) Press(SDL_CONTROLLER_BUTTON_X);
+    Stick(sShot.fAngle);
+    // The stick's steps are far finer than a key's.
+    EXPECT_NEAR(rKeys->Angle(), sShot.fAngle, 0.05f);
+    EXPECT_NEAR(rKeys->Tension(), 0.8f, 1e-3f);
+    Press(SDL_CONTROLLER_BUTTON_A);
+    Stick(std::nullopt);
+  }
+  ExpectWon(*rGrid);
 }
 
 }  // namespace

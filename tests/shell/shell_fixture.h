@@ -32,9 +32,10 @@ enum class EAdverts { None, StandIn };
 class CRun {
  public:
   CRun(const std::filesystem::path& sSettings, const std::string& szLanguage, const std::string& szFirstScene,
-       engine::PixelSize sScreen = {540, 960}, EAdverts eAdverts = EAdverts::None) {
+       engine::PixelSize sScreen = {540, 960}, EAdverts eAdverts = EAdverts::None, bool bSdlPads = false) {
     engine::backend::Options sOptions;
     sOptions.headless = true;
+    sOptions.headlessPads = bSdlPads;
     sOptions.screen = sScreen;
     sOptions.standInAdverts = eAdverts == EAdverts::StandIn;
     sOptions.settingsFile = sSettings.string();
@@ -120,6 +121,12 @@ class ShellTest : public ::testing::Test {
               EAdverts eAdverts = EAdverts::None, engine::PixelSize sScreen = {540, 960}) {
     m_rRun.reset();
     m_rRun = std::make_unique<CRun>(SettingsFile(), szLanguage, szFirstScene, sScreen, eAdverts);
+    return *m_rRun;
+  }
+  /// The same reading game controllers through SDL's event queue.
+  CRun& StartReadingPads(const std::string& szLanguage, EAdverts eAdverts = EAdverts::None) {
+    m_rRun.reset();
+    m_rRun = std::make_unique<CRun>(SettingsFile(), szLanguage, "GDPR", engine::PixelSize{540, 960}, eAdverts, true);
     return *m_rRun;
   }
   /// The same with the advertising stand-in.

@@ -50,6 +50,9 @@ Game::CSlider* AddSlider(engine::Scene& rScene, engine::SceneObject* rDialog, co
   rRect->SetRaycastTarget(false);
   rRect->SetSize({400.0f, 80.0f});
   auto* rSlider = rObject->AddComponent<Game::CSlider>();
+  // A stop of the keys' focus, which steps it with left and right; the pointer has the two
+  // buttons.
+  rObject->AddComponent<engine::UiButton>();
 
   // Each button steps the slider, then tells the dialog, in that order.
   auto changed = [rVolume, bSound] {

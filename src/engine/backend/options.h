@@ -29,6 +29,9 @@ struct Options {
   /// --adverts stand-in: the local advertising stand-in serves the run (tests, layout checks).
   /// Without it the run has no advertising service: this platform links no advertising network.
   bool standInAdverts = false;
+  /// A headless run reads game controllers through SDL too (a test plugs in SDL's virtual one);
+  /// otherwise it takes no input but its script's, whatever is plugged into the machine.
+  bool headlessPads = false;
   RendererMode renderer = RendererMode::Auto;  ///< --renderer software|accelerated
   bool help = false;                           ///< --help
   bool version = false;                        ///< --version

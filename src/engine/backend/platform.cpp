@@ -85,6 +85,7 @@ std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& 
 
   if (options.headless) {
     p->renderer_ = NullRenderer::Create(options.screen, FontFile(), error);
+    if (options.headlessPads) p->events_ = std::make_unique<SdlEvents>(nullptr);
   } else {
     PixelSize screen = options.screen;
     const PixelSize remembered{e.settings->GetInt(kWindowWidthKey), e.settings->GetInt(kWindowHeightKey)};
@@ -92,7 +93,7 @@ std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& 
     auto window = WindowRenderer::Create(screen, FontFile(), options.renderer, error);
     if (window) {
       if (options.fullscreen) window->SetFullscreen(true);
-      p->events_ = std::make_unique<SdlEvents>(*window);
+      p->events_ = std::make_unique<SdlEvents>(window.get());
       p->window_ = window.get();
     }
     p->renderer_ = std::move(window);

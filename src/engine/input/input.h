@@ -27,10 +27,12 @@ enum class Key : std::uint8_t {
   Up,
   Down,
   Tab,
+  Volume,  ///< V: the volume dialog during play
   Count
 };
 
 /// The gamepad buttons the game reads (every connected pad is one pad).
+/// Y opens the volume dialog during play.
 enum class PadButton : std::uint8_t { A, B, X, Y, Start, Up, Down, Left, Right, Count };
 
 /// The gamepad axes the game reads.

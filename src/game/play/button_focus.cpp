@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/render/ui.h"
 #include "game/play/dialog_back.h"
+#include "game/play/dialogs.h"
 
 namespace Game {
 
@@ -30,6 +31,9 @@ void Collect(engine::SceneObject& rObject, bool bRoot, std::vector<engine::UiBut
   if (auto* rButton = rObject.GetComponent<engine::UiButton>();
       rButton != nullptr && rButton->IsActiveAndEnabled() && rButton->Interactable()) {
     rOut.push_back(rButton);
+    // A slider is one stop: left and right step it, rather than its minus and plus buttons
+    // being stops of their own.
+    if (rObject.GetComponent<CSlider>() != nullptr) return;
   }
   for (engine::Transform* rChild : rObject.GetTransform().Children()) Collect(rChild->Object(), false, rOut);
 }
@@ -49,6 +53,35 @@ engine::Vec2 PressedDirection(const engine::Input& rInput) {
 std::vector<CButtonFocus*>& EnabledFocuses() {
   static std::vector<CButtonFocus*> rEnabled;
   return rEnabled;
+}
+
+// The slider a stop works, or null for a plain button.
+CSlider* SliderOf(engine::UiButton* rButton) {
+  return rButton != nullptr ? rButton->Object().GetComponent<CSlider>() : nullptr;
+}
+
+// Clicks a slider's minus or plus button, as the pointer would.
+void Step(CSlider& rSlider, float fDirection) {
+  engine::Component* rEnd = fDirection < 0.0f ? static_cast<engine::Component*>(rSlider.ButtonMinus)
+                                              : static_cast<engine::Component*>(rSlider.ButtonPlus);
+  if (rEnd == nullptr) return;
+  if (auto* rButton = rEnd->Object().GetComponent<engine::UiButton>(); rButton != nullptr && rButton->Interactable()) {
+    rButton->Click();
+  }
+}
+
+// Draws a stop highlighted or not: a button its own picture, a slider (whose own rectangle
+// is not drawn) its minus and plus buttons.
+void SetLook(engine::UiButton& rButton, bool bHighlighted) {
+  std::vector<engine::SceneObject*> rLooks{&rButton.Object()};
+  if (const CSlider* rSlider = SliderOf(&rButton)) {
+    rLooks.clear();
+    if (rSlider->ButtonMinus != nullptr) rLooks.push_back(&rSlider->ButtonMinus->Object());
+    if (rSlider->ButtonPlus != nullptr) rLooks.push_back(&rSlider->ButtonPlus->Object());
+  }
+  for (engine::SceneObject* rObject : rLooks) {
+    if (auto* rGraphic = rObject->GetComponent<engine::UiElement>()) rGraphic->SetHighlightLook(bHighlighted);
+  }
 }
 
 }  // namespace
@@ -150,6 +183,8 @@ void CButtonFocus::Update() {
       rInput.ConsumeKeys();
       if (!OnKeys(rInput.DeviceBeforeThisFrame())) {
         // The first key after the pointer only shows where the focus is.
+      } else if (CSlider* rSlider = SliderOf(Focused()); rSlider != nullptr && sDirection.x != 0.0f) {
+        Step(*rSlider, sDirection.x);
       } else if (bMoves) {
         Move(sDirection);
       } else {
@@ -171,13 +206,9 @@ void CButtonFocus::OnDisable() {
 void CButtonFocus::Highlight(engine::UiButton* rButton) {
   engine::UiButton* rOld = m_rHighlighted.Get();
   if (rOld == rButton) return;
-  if (rOld != nullptr) {
-    if (auto* rGraphic = rOld->Object().GetComponent<engine::UiElement>()) rGraphic->SetHighlightLook(false);
-  }
+  if (rOld != nullptr) SetLook(*rOld, false);
   m_rHighlighted = rButton;
-  if (rButton != nullptr) {
-    if (auto* rGraphic = rButton->Object().GetComponent<engine::UiElement>()) rGraphic->SetHighlightLook(true);
-  }
+  if (rButton != nullptr) SetLook(*rButton, true);
 }
 
 }  // namespace Game

@@ -18,9 +18,11 @@ namespace Game {
 /// Sits on a dialog's object (beside its CDialogBack) or on a screen's canvas. The newest
 /// open dialog's focus takes the arrow keys, the d-pad, Enter and the pad's A; with no dialog
 /// open, the screen's does. Its buttons are the active, interactable buttons below its object,
-/// leaving out those under another focus. The focused button is drawn highlighted while the
-/// player's latest press was on the keys or the pad: coming from the pointer, the first arrow
-/// or Enter only shows the focus. A focus that uses this frame's keys consumes them.
+/// leaving out those under another focus. A slider (a button with a CSlider) is one stop:
+/// left and right press its minus or plus button, and its two buttons are drawn highlighted.
+/// The focused button is drawn highlighted while the player's latest press was on the keys or
+/// the pad: coming from the pointer, the first arrow or Enter only shows the focus. A focus
+/// that uses this frame's keys consumes them.
 class CButtonFocus : public engine::Component {
  public:
   /// The button the focus starts on; null or unset: the first in reading order.

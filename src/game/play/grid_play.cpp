@@ -49,9 +49,17 @@ void CGrid::Start() {
 }
 
 void CGrid::Update() {
+  engine::Input& rInput = engine::GetInput();
+  // The volume button's key and pad button, over plain play only.
+  if ((rInput.KeyPressed(engine::Key::Volume) || rInput.PadPressed(engine::PadButton::Y)) &&
+      CDialogBack::Newest() == nullptr && !rInput.ModalActive() && !rInput.KeysConsumed()) {
+    rInput.ConsumeKeys();
+    OnButtonVolumeClicked();
+    return;
+  }
   // Released rather than pressed, as the system's back key reports it. An open dialog
   // takes it as its close button; only over plain play does it pause.
-  if (!engine::GetInput().BackReleased()) return;
+  if (!rInput.BackReleased()) return;
   if (CDialogBack::TakeBackKey()) return;
   if (MessagePaused != nullptr) MessagePaused->Show();
 }

@@ -4,7 +4,7 @@
 
 namespace engine::backend {
 
-SdlEvents::SdlEvents(WindowRenderer& window) : window_(window) {
+SdlEvents::SdlEvents(WindowRenderer* window) : window_(window) {
   // Without controllers the game is still played with the keys and the pointer.
   controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -43,13 +43,14 @@ Key SdlEvents::MapKey(SDL_Keycode code) {
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
     case SDLK_TAB: return Key::Tab;
+    case SDLK_v: return Key::Volume;
     default: return Key::Count;
   }
 }
 
 void SdlEvents::Poll(std::vector<InputEvent>& out) {
-  const Vec2 scale = window_.PixelsPerWindowUnit();
-  const PixelSize screen = window_.ScreenSize();
+  const Vec2 scale = window_ ? window_->PixelsPerWindowUnit() : Vec2{1.0f, 1.0f};
+  const PixelSize screen = window_ ? window_->ScreenSize() : PixelSize{};
   auto mouseAt = [&](int x, int y) { return Vec2{static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y}; };
   auto fingerAt = [&](float x, float y) {
     return Vec2{x * static_cast<float>(screen.width), y * static_cast<float>(screen.height)};
@@ -62,7 +63,7 @@ void SdlEvents::Poll(std::vector<InputEvent>& out) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.keysym.sym == SDLK_F11) {
-          if (e.type == SDL_KEYDOWN && e.key.repeat == 0) window_.SetFullscreen(!window_.Fullscreen());
+          if (window_ && e.type == SDL_KEYDOWN && e.key.repeat == 0) window_->SetFullscreen(!window_->Fullscreen());
           break;
         }
         const Key key = MapKey(e.key.keysym.sym);

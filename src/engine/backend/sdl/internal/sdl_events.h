@@ -17,10 +17,11 @@ class WindowRenderer;
 /// F11 switches the window between full screen and a window; the game never sees it.
 /// Game controllers are opened as they are plugged in (SDL reports those present at start
 /// the same way) and closed as they go; their buttons and sticks arrive as one pad.
+/// Without a window (a headless run) only the controllers and quit are read.
 class SdlEvents : public InputSource {
  public:
-  /// Reads events for this window.
-  explicit SdlEvents(WindowRenderer& window);
+  /// Reads events for this window, or without one for the controllers alone.
+  explicit SdlEvents(WindowRenderer* window);
   ~SdlEvents() override;
   SdlEvents(const SdlEvents&) = delete;
   SdlEvents& operator=(const SdlEvents&) = delete;
@@ -34,7 +35,7 @@ class SdlEvents : public InputSource {
 
  private:
   enum class Owner { None, Mouse, Finger };
-  WindowRenderer& window_;
+  WindowRenderer* window_;
   Owner owner_ = Owner::None;
   SDL_FingerID finger_ = 0;
   bool controllers_ = false;  // the game controller subsystem started

@@ -191,6 +191,38 @@ def mask_mystery():
     s.save("Sprites/sprites/mask_mystery.svg")
 
 
+def mask_drip():
+    # Taller than a bubble, centred on it: the falling drop hangs in the notch between the two
+    # bubbles below, the ones the paint runs onto.
+    s = Svg(80, 112)
+    cx, cy, r = 40, 56, 37.6
+    ink = "#23305a"
+    # a clear glaze over the top of the bubble running down in three drips; the colour shows through
+    y0 = 50
+    dx = math.sqrt(r * r - (y0 - cy) ** 2)
+    d = "M%s %s A%s %s 0 0 1 %s %s" % (f(cx - dx), f(y0), f(r), f(r), f(cx + dx), f(y0))
+    drips = [(58, 73, 4.2), (39, 86, 5.2), (21, 68, 3.8)]  # x, lowest y, half width; right to left
+    d += " Q%s %s %s %s" % (f(70), f(57), f(drips[0][0] + drips[0][2]), f(56))
+    for i, (x, y, w) in enumerate(drips):
+        d += " L%s %s A%s %s 0 0 1 %s %s L%s %s" % (f(x + w), f(y), f(w), f(w), f(x - w), f(y), f(x - w), f(56 + i % 2))
+        nxt = drips[i + 1][0] + drips[i + 1][2] if i + 1 < len(drips) else cx - dx
+        d += " Q%s %s %s %s" % (f((x - w + nxt) / 2), f(52 + 3 * (i % 2)), f(nxt), f(56 if i + 1 < len(drips) else y0))
+    d += " Z"
+    glaze = s.lin([(0, "#ffffff", 0.55), (0.6, "#ffffff", 0.3), (1, "#ffffff", 0.22)], 0, 18, 0, 88, user=True)
+    s.path(d, fill="none", stroke=ink, stroke_width=4.2, stroke_opacity=0.35, stroke_linejoin="round")
+    s.path(d, fill=glaze, stroke=ink, stroke_width=1.8, stroke_opacity=0.75, stroke_linejoin="round")
+    for x, y, w in drips:
+        s.ellipse(x - w * 0.35, y - w * 0.4, w * 0.32, w * 0.7, fill="#ffffff", fill_opacity=0.75)
+    # the drop falling below
+    drop = shape_path("drop", cx, 102.5, 8.6)
+    s.path(drop, fill="none", stroke=ink, stroke_width=4.2, stroke_opacity=0.35, stroke_linejoin="round")
+    body = s.lin([(0, "#ffffff", 0.98), (1, "#dfe8ff", 0.92)], 0, 93, 0, 111, user=True)
+    s.path(drop, fill=body, stroke=ink, stroke_width=1.8, stroke_opacity=0.85, stroke_linejoin="round")
+    s.ellipse(cx - 2.6, 104, 1.6, 3, fill=ink, fill_opacity=0.18)
+    gloss_shine(s, cx, cy, r, 0.6)
+    s.save("Sprites/sprites/mask_drip.svg")
+
+
 # ---------------------------------------------------------------- special bubbles
 
 def bubble_stone():
@@ -384,6 +416,7 @@ def make():
         gem(name, base, sym)
     mask_swap()
     mask_mystery()
+    mask_drip()
     bubble_stone()
     bubble_glass()
     bubble_evil()

@@ -21,8 +21,9 @@ class CBubbleKinds {
     ELECTRIC = 6,
     SPIKES = 7,
     POISON = 8,
+    DRIP = 9,
   };
-  static constexpr std::int32_t TOTAL = 9;
+  static constexpr std::int32_t TOTAL = 10;
 
   struct SKind {
     TYPE type;
@@ -49,6 +50,7 @@ class CBubbleKinds {
       {ELECTRIC, "ELECTRIC", 'e', false, 7},
       {SPIKES, "SPIKES", 'k', false, 6},
       {POISON, "POISON", 'p', false, 0},
+      {DRIP, "DRIP", 'd', true, 0},
   }};
 
   /// The record of a kind.

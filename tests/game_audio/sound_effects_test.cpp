@@ -1,4 +1,4 @@
-// The six effects: present, named, audible, in range, the same every start.
+// The effects: present, named, audible, in range, the same every start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,7 +29,7 @@ SLevels Measure(const engine::AudioClip& rClip) {
   return s;
 }
 
-TEST(SoundEffectsTest, AllSixArePresentAudibleAndInRange) {
+TEST(SoundEffectsTest, EachIsPresentAudibleAndInRange) {
   AudioWorld sWorld;
   engine::SceneObject* rObject = sWorld.m_sEngine.scenes.Active().CreateObject("SoundManager");
   CSoundManager* rManager = rObject->AddComponent<CSoundManager>();
@@ -44,6 +44,7 @@ TEST(SoundEffectsTest, AllSixArePresentAudibleAndInRange) {
       {rManager->ClipCrossbow, "Crossbow", 0.1, 0.5}, {rManager->ClipWhoosh, "Whoosh", 0.25, 0.8},
       {rManager->ClipGem, "Gem", 0.3, 1.2},           {rManager->ClipCollide, "Collide", 0.02, 0.15},
       {rManager->ClipPoison, "Poison", 0.3, 0.6},
+      {rManager->ClipDrip, "Drip", 0.08, 0.3},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(c.rClip) << c.szName;
@@ -74,6 +75,7 @@ TEST(SoundEffectsTest, AreTheSameOnEveryStart) {
   EXPECT_EQ(MakeCrossbowClip()->FloatSamples(), MakeCrossbowClip()->FloatSamples());
   EXPECT_EQ(MakeWhooshClip()->FloatSamples(), MakeWhooshClip()->FloatSamples());
   EXPECT_NE(MakePopClip()->FloatSamples(), MakeCollideClip()->FloatSamples());
+  EXPECT_EQ(MakeDripClip()->FloatSamples(), MakeDripClip()->FloatSamples());
 }
 
 }  // namespace

@@ -183,16 +183,16 @@ TEST_F(LoadTest, TheCameraFollowsRowByRow) {
   EXPECT_GT(frames, 9) << "at least a frame per scroll";
 }
 
-TEST_F(LoadTest, TheEmptyLevelsScrollButCreateNothing) {
+TEST_F(LoadTest, AnEmptyBlockScrollsButCreatesNothing) {
   AddCamera();
-  // The blocks still empty.
-  const std::pair<int, int> blocks[] = {{72, 30}, {99, 36}};
-  for (const auto& [level, rows] : blocks) {
-    const int frames = LoadLevel(level);
-    EXPECT_EQ(grid->m_bBubblesInGrid, 0) << level;
-    EXPECT_EQ(grid->m_fLowestBubblePositionInGrid, RowY(rows - 1)) << level;
-    EXPECT_FLOAT_EQ(CameraY(), RowY(rows - 1) - camera->m_fPositionOffset) << level;
-    EXPECT_GE(frames, rows - 1) << level;
+  for (const int rows : {24, 36}) {
+    std::string layout;
+    for (int row = 0; row < rows; ++row) layout += row % 2 == 0 ? ". . . . . . . . . . . " : " . . . . . . . . . . .";
+    const int frames = LoadLayout(layout);
+    EXPECT_EQ(grid->m_bBubblesInGrid, 0) << rows;
+    EXPECT_EQ(grid->m_fLowestBubblePositionInGrid, RowY(rows - 1)) << rows;
+    EXPECT_FLOAT_EQ(CameraY(), RowY(rows - 1) - camera->m_fPositionOffset) << rows;
+    EXPECT_GE(frames, rows - 1) << rows;
   }
 }
 

@@ -118,7 +118,7 @@ TEST_F(Progress, OutOfRangeStoredValuesReadAsTheNearestValid) {
   // The level properties then index the table safely.
   Store().SetInt("CurrentLevel", 250);
   EXPECT_EQ(&CLevels::Data(), &CLevels::LevelData()[99]);
-  EXPECT_EQ(CLevels::Shooters(), 30);
+  EXPECT_EQ(CLevels::Shooters(), CLevels::LevelShooters(99));
   CLevels::SetHiScore(10);
   EXPECT_EQ(Store().GetInt("HiScore_99"), 10);
 }

@@ -101,9 +101,9 @@ TEST(HelpTexts, CoverTheLevelsThatBringSomethingNew) {
     std::int32_t nLevel;
     const char* szKey;
     char cKind;  // 0: none, the first level
-  } rHints[] = {{0, "how-to-play", 0}, {10, "stone", 't'},  {20, "glass", 'g'},
-                {30, "mystery", 'm'},  {40, "spikes", 'k'}, {50, "electric", 'e'},
-                {60, "evil", 'v'},     {80, "poison", 'p'}};
+  } rHints[] = {{0, "how-to-play", 0}, {10, "stone", 't'},  {20, "glass", 'g'}, {30, "mystery", 'm'},
+                {40, "spikes", 'k'},   {50, "electric", 'e'}, {60, "evil", 'v'},  {70, "swap", 'w'},
+                {80, "poison", 'p'},   {90, "drip", 'd'}};
   const auto& rLayouts = Game::CLevels::LevelData();
   std::set<std::string> rNamed;
   for (std::int32_t n = 0; n < static_cast<std::int32_t>(rLayouts.size()); ++n) {

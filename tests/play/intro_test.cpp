@@ -216,7 +216,7 @@ TEST_P(EmptyLayoutTest, IsLoggedAsAnErrorAndShowsTheMap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, EmptyLayoutTest,
-    ::testing::Values(SEmptyCase{"UndesignedLevel76", 75, nullptr}, SEmptyCase{"EmptyString", 3, ""},
+    ::testing::Values(SEmptyCase{"OnlyDots", 75, ". . . . . . . . . . .  . . . . . . . . . . ."}, SEmptyCase{"EmptyString", 3, ""},
                       SEmptyCase{"OnlyEmptyCells", 3, ". . . . . . . . . . . 9 9 9 9 9 9 9 9 9 9 9"}),
     [](const ::testing::TestParamInfo<SEmptyCase>& sInfo) { return std::string(sInfo.param.szName); });
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/body.h"
+#include "engine/render/particle_system.h"
 #include "game/pieces/bounce_off_walls.h"
 #include "game/pieces/colour.h"
 #include "game/pieces/gem.h"
@@ -140,11 +141,13 @@ const SLeaving kLeavings[] = {
     {"EvilFalls", "v-", true, 1, CColour::RED},
     {"ElectricFalls", "e-", true, 0, CColour::RED},
     {"SpikesFall", "k-", true, 1, CColour::RED},
+    {"DripFalls", "d2", true, 1, CColour::ORANGE},
     // The one gem of a sweep is the shot's own: the sweep took what it hung from.
     {"ColouredIsElectrified", "c6", false, 1, CColour::YELLOW},
     {"SwapIsElectrified", "w3", false, 1, CColour::YELLOW},
     {"EvilIsElectrified", "v-", false, 1, CColour::YELLOW},
     {"PoisonIsElectrified", "p-", false, 1, CColour::YELLOW},
+    {"DripIsElectrified", "d2", false, 1, CColour::YELLOW},
 };
 
 class LeavingTable : public RulesTest, public ::testing::WithParamInterface<SLeaving> {};
@@ -257,6 +260,34 @@ TEST_F(BehaviourTest, RevealedMysteryThatFallsAtOnceTakesItsEffectAlong) {
   Put({".. .. .. .. .. .. .. .. m5"});
   Frames(2);
   EXPECT_TRUE(Active("Fx Pop").empty());
+}
+
+TEST_F(BehaviourTest, PaintedBubbleTurnsAtOnceAndSplashesWhenItsDripBursts) {
+  // The drip (1,0) pops third, 0.15 s after the landing, and paints (1,1).
+  Put({"c6 d0 c0", "c6 c2"});
+  CBubble* rPainted = grid->GetBubbleInGridAtPos(1, 1);
+  Land(3, 0, 0);
+  ASSERT_EQ(grid->GetBubbleInGridAtPos(1, 1), rPainted);
+  EXPECT_EQ(rPainted->Colour(), CColour::RED);
+  EXPECT_EQ(rPainted->bubbleColour->spriteComponent->GetSprite(), rPainted->bubbleColour->Red);
+  const auto fnSplashes = [&] {
+    int n = 0;
+    for (engine::SceneObject* rPop : Active("Fx Pop")) n += rPop->GetTransform().Parent() == &rPainted->GetTransform();
+    return n;
+  };
+  RunFor(0.13f);
+  EXPECT_EQ(fnSplashes(), 0);
+  RunFor(0.04f);
+  EXPECT_EQ(fnSplashes(), 1);
+  // Its pop effect is in the new colour.
+  const std::vector<engine::SceneObject*> rPops = Active("Fx Pop");
+  for (engine::SceneObject* rPop : rPops) {
+    if (rPop->GetTransform().Parent() != &rPainted->GetTransform()) continue;
+    Frames(1);
+    const auto* rSystem = rPop->GetComponent<engine::ParticleSystem>();
+    ASSERT_GT(rSystem->ParticleCount(), 0u);
+    EXPECT_EQ(rSystem->Particles().front().color, CColour::GetColourRGBA(CColour::RED));
+  }
 }
 
 TEST_F(BehaviourTest, BonusThrowTurnsIntoAGemOnTheWayDown) {

@@ -49,7 +49,8 @@ TEST(LabRules, LandReportsWhatLeftTheGridInOrderAndWaitLetsItPlayOut) {
   std::vector<std::string> rKeys;
   for (const auto& [szKey, sValue] : sLand.items()) rKeys.push_back(szKey);
   EXPECT_EQ(rKeys,
-            (std::vector<std::string>{"cmd", "cell", "colour", "leaving", "revealed", "swapped", "poisoned", "popScore",
+            (std::vector<std::string>{"cmd", "cell", "colour", "leaving", "revealed", "swapped", "poisoned", "painted",
+                                      "popScore",
                                       "popLevel", "starPoints", "score", "bubbles", "colourCounts", "lowest", "rows"}));
   const std::vector<std::vector<int>> kOrder = {{1, 10}, {1, 9}, {2, 8}, {2, 7}, {3, 8}, {2, 9}, {1, 7}, {1, 8}};
   ASSERT_EQ(sLand["leaving"].size(), kOrder.size());
@@ -107,6 +108,17 @@ TEST(LabRules, RevealsAndSwapsAreReportedAndASeedRepeatsTheDraw) {
   EXPECT_EQ(sFirst.rReports[4]["rows"][0].get<std::string>().substr(6, 2), "c1");
   // The same seed draws the same target.
   EXPECT_EQ(RunLab(szScript).rReports[2]["swapped"], sLand["swapped"]);
+}
+
+TEST(LabRules, PaintIsReportedAndCounted) {
+  // Row 0: green, a red drip, red; row 1: green, orange. Three reds pop; the drip paints both
+  // bubbles below it.
+  const SRun sRun = RunLab("layout 0 6d0c0........62\nland 3 0 0\n");
+  ASSERT_EQ(sRun.nStatus, 0);
+  const json& sLand = sRun.rReports.at(1);
+  EXPECT_EQ(sLand["painted"], json::parse(R"([{"cell":[1,1],"colour":0},{"cell":[0,1],"colour":0}])"));
+  EXPECT_EQ(sLand["colourCounts"], json::parse("[2,0,0,0,0,0,1,0,0]"));
+  EXPECT_EQ(sLand["rows"][1].get<std::string>().substr(0, 5), "c0 c0");
 }
 
 TEST(LabRules, BadLandingsAndArgumentsAreReportedAndTheRunFails) {

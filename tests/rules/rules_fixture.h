@@ -38,7 +38,7 @@ using Game::CConst;
 using Game::CGrid;
 
 /// Writes down what the rules do, one line per act: "pop 2,0 0.050 10", "electrify 4,1
-/// 0.150 0", "fall 0,2", "reveal 3,1", "swap 2,0>5,3", "poison 1,0>2,0".
+/// 0.150 0", "fall 0,2", "reveal 3,1", "swap 2,0>5,3", "poison 1,0>2,0", "paint 4,2 1".
 class Recorder : public Game::CGridObserver {
  public:
   std::vector<std::string> acts;
@@ -67,6 +67,10 @@ class Recorder : public Game::CGridObserver {
   void OnPoisonSpread(CGrid::POS sFrom, CGrid::POS sTo) override {
     acts.push_back("poison " + std::to_string(sFrom.nColumn) + "," + std::to_string(sFrom.nRow) + ">" +
                    std::to_string(sTo.nColumn) + "," + std::to_string(sTo.nRow));
+  }
+  void OnBubblePainted(CGrid::POS sPos, CColour::COLOUR colour) override {
+    acts.push_back("paint " + std::to_string(sPos.nColumn) + "," + std::to_string(sPos.nRow) + " " +
+                   std::to_string(static_cast<int>(colour)));
   }
   void OnStarPoints(std::int32_t nCount) override { starPoints += nCount; }
 
@@ -113,7 +117,7 @@ class RulesTest : public ::testing::Test {
   void RunFor(float fSeconds) { engine.RunFor(fSeconds); }
 
   /// Fills the grid from rows of the lab's tokens: ".." empty, cK / wK / mK the coloured
-  /// kinds of colour K, t- g- v- e- k- p- stone, glass, evil, electric, spikes, poison.
+  /// kinds of colour K, t- g- v- e- k- p- stone, glass, evil, electric, spikes, poison, dK a drip.
   void Put(const std::vector<std::string>& rRows) {
     for (std::size_t r = 0; r < rRows.size(); ++r) {
       std::istringstream sIn(rRows[r]);

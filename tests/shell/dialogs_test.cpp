@@ -10,10 +10,12 @@
 #include "app/scenes/dialog_builders.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/sprite.h"
 #include "engine/render/ui.h"
 #include "engine/services/adverts.h"
 #include "game/play/dialogs.h"
 #include "game/play/grid_play.h"
+#include "game/play/help.h"
 #include "game/play/messages.h"
 #include "levels/levels.h"
 #include "shell_fixture.h"
@@ -140,6 +142,39 @@ TEST_F(SliderTest, LayoutSpreadsTheBlipsBetweenTheButtons) {
   EXPECT_FLOAT_EQ(rSlider.ButtonMinus->GetTransform().LocalPosition().x, -(b + 10.0f * w) * 0.5f);
   EXPECT_FLOAT_EQ(rSlider.ButtonPlus->GetTransform().LocalPosition().x, (b + 10.0f * w) * 0.5f);
   EXPECT_FLOAT_EQ(rSlider.Object().GetComponent<engine::UiElement>()->Width(), 2.0f * b + 10.0f * w);
+}
+
+TEST(HelpPictures, AHintAboutAKindShowsItBesideTheButton) {
+  engine::Engine sEngine;
+  engine::Scene& rScene = sEngine.scenes.Active();
+  engine::SceneObject* rCanvas = rScene.CreateObject("Canvas");
+  const struct {
+    const char* szKey;
+    const char* szBubble;
+    const char* szMark;
+  } kCases[] = {{"swap", "bubble_turquoise", "mask_swap"}, {"drip", "bubble_red", "mask_drip"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.szKey);
+    const Game::CHelpTexts::SEntry* rEntry = Game::CHelpTexts::Find(c.szKey);
+    ASSERT_NE(rEntry, nullptr);
+    Game::CMessageHelp* rHelp =
+        App::BuildMessageHelp(rScene, rCanvas, "Title", "Text", rEntry->szPicture, rEntry->szMark);
+    int nPictures = 0;
+    for (engine::Transform* rChild : rHelp->GetTransform().Children()) {
+      if (rChild->Object().Name() != "Picture") continue;
+      ++nPictures;
+      EXPECT_EQ(rChild->Object().GetComponent<engine::UiImage>()->GetSprite(),
+                engine::Sprite::Load(std::string("Sprites/sprites/") + c.szBubble));
+      const std::vector<engine::Transform*> rMarks = rChild->Children();
+      ASSERT_EQ(rMarks.size(), 1u);
+      EXPECT_EQ(rMarks[0]->Object().GetComponent<engine::UiImage>()->GetSprite(),
+                engine::Sprite::Load(std::string("Sprites/sprites/") + c.szMark));
+    }
+    EXPECT_EQ(nPictures, 2);
+  }
+  // A hint about no kind shows none.
+  const Game::CMessageHelp* rPlain = App::BuildMessageHelp(rScene, rCanvas, "Title", "Text", nullptr);
+  for (engine::Transform* rChild : rPlain->GetTransform().Children()) EXPECT_NE(rChild->Object().Name(), "Picture");
 }
 
 // --- The dialogs in the running game ---------------------------------------------------------

@@ -28,6 +28,7 @@ class CLandingRecord : public CGridObserver {
   nlohmann::ordered_json m_sRevealed = nlohmann::ordered_json::array();
   nlohmann::ordered_json m_sSwapped = nlohmann::ordered_json::array();
   nlohmann::ordered_json m_sPoisoned = nlohmann::ordered_json::array();
+  nlohmann::ordered_json m_sPainted = nlohmann::ordered_json::array();
   std::int32_t m_nStarPoints = 0;
 
   void OnBubbleLeaving(CGrid::POS sPos, const CBubble& rBubble, HOW how, float fDelay, std::int32_t nScore) override {
@@ -46,6 +47,9 @@ class CLandingRecord : public CGridObserver {
   }
   void OnPoisonSpread(CGrid::POS sFrom, CGrid::POS sTo) override {
     m_sPoisoned.push_back({{"from", Cell(sFrom)}, {"to", Cell(sTo)}});
+  }
+  void OnBubblePainted(CGrid::POS sPos, CColour::COLOUR colour) override {
+    m_sPainted.push_back({{"cell", Cell(sPos)}, {"colour", static_cast<std::int32_t>(colour)}});
   }
   void OnStarPoints(std::int32_t nCount) override { m_nStarPoints += nCount; }
 };
@@ -120,6 +124,7 @@ nlohmann::ordered_json CmdLand(CLab& rLab, const std::string& szArgs) {
                                     {"revealed", sRecord.m_sRevealed},
                                     {"swapped", sRecord.m_sSwapped},
                                     {"poisoned", sRecord.m_sPoisoned},
+                                    {"painted", sRecord.m_sPainted},
                                     {"popScore", rGrid.m_nBubblePopScore},
                                     {"popLevel", rGrid.m_nBubblePopLevel},
                                     {"starPoints", sRecord.m_nStarPoints},

@@ -188,6 +188,20 @@ std::shared_ptr<engine::AudioClip> MakePoisonClip() {
   return synth::ToClip("Poison", Finish(std::move(s), 0.7f, 0.04f));
 }
 
+std::shared_ptr<engine::AudioClip> MakeDripClip() {
+  // A drop hitting a wet surface: the little cavity it opens rings and its pitch climbs as it
+  // closes, then a soft spatter. Rounder and lower than the pop, so the two never blur.
+  Signal s = synth::Tone(Wave::Sine, Sweep(620.0f, 1500.0f), 0.16f);
+  synth::ApplyEnvelope(s, synth::ExpEnvelope{0.003f, 0.035f});
+  Signal sBody = synth::Tone(Wave::Sine, Sweep(310.0f, 520.0f), 0.16f);
+  synth::ApplyEnvelope(sBody, synth::ExpEnvelope{0.002f, 0.025f});
+  synth::MixInto(s, sBody, 0.35f);
+  Signal sSpatter = Burst(0.06f, 71, 0.008f);
+  synth::BandPass(sSpatter, 2600.0f, 1.5f);
+  synth::MixInto(s, sSpatter, 0.3f, 0.012f);
+  return synth::ToClip("Drip", Finish(std::move(s), 0.7f, 0.02f));
+}
+
 void LoadSoundEffects(CSoundManager& rManager) {
   rManager.ClipPop = MakePopClip();
   rManager.ClipShoot = MakeShootClip();
@@ -196,4 +210,5 @@ void LoadSoundEffects(CSoundManager& rManager) {
   rManager.ClipGem = MakeGemClip();
   rManager.ClipCollide = MakeCollideClip();
   rManager.ClipPoison = MakePoisonClip();
+  rManager.ClipDrip = MakeDripClip();
 }

@@ -22,5 +22,8 @@ std::shared_ptr<engine::AudioClip> MakeCollideClip();
 /// Poison taking a bubble: low gulps over a hiss. Clip name "Poison".
 std::shared_ptr<engine::AudioClip> MakePoisonClip();
 
+/// A drop of paint landing on a bubble: a round rising plink with a tiny splash. Clip name "Drip".
+std::shared_ptr<engine::AudioClip> MakeDripClip();
+
 /// Gives the manager every clip.
 void LoadSoundEffects(CSoundManager& rManager);

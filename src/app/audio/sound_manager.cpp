@@ -42,6 +42,7 @@ void CSoundManager::PlayClip(CLIP clip) {
     case GEM: PlaySingle(ClipGem); break;
     case COLLIDE: PlaySingle(ClipCollide); break;
     case POISON: PlaySingle(ClipPoison); break;
+    case DRIP: PlaySingle(ClipDrip); break;
   }
 }
 

@@ -24,6 +24,7 @@ class CSoundManager : public engine::Component, public Game::CSoundPort {
   std::shared_ptr<engine::AudioClip> ClipGem;
   std::shared_ptr<engine::AudioClip> ClipCollide;
   std::shared_ptr<engine::AudioClip> ClipPoison;
+  std::shared_ptr<engine::AudioClip> ClipDrip;
   /// Bounds of the random pitch, both included.
   float LowPitchRange = 0.75f;
   float HighPitchRange = 1.25f;

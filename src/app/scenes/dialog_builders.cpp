@@ -147,7 +147,7 @@ Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObj
 }
 
 Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
-                                     const std::string& szText, const char* szPicture) {
+                                     const std::string& szText, const char* szPicture, const char* szMark) {
   engine::SceneObject* rDialog =
       MakeDialog(rScene, rCanvas, "MessageHelp", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, false);
   auto* rHelp = rDialog->AddComponent<Game::CMessageHelp>();
@@ -159,7 +159,9 @@ Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject*
   // The kind the hint is about, on either side of the button.
   if (szPicture != nullptr) {
     for (const float fX : {-170.0f, 170.0f}) {
-      AddImage(rScene, "Picture", rDialog, szPicture, {fX, -150.0f})->SetSize({84.0f, 84.0f});
+      engine::UiImage* rPicture = AddImage(rScene, "Picture", rDialog, szPicture, {fX, -150.0f});
+      rPicture->SetSize({84.0f, 84.0f});
+      if (szMark != nullptr) AddImage(rScene, "Mark", &rPicture->Object(), szMark, {0.0f, 0.0f});
     }
   }
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
@@ -304,8 +306,8 @@ void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, Game:
                                                "\", which there is not; it starts without one");
       continue;
     }
-    rGrid.MessageHelp[n] =
-        BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText), rEntry->szPicture);
+    rGrid.MessageHelp[n] = BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText),
+                                            rEntry->szPicture, rEntry->szMark);
   }
   rGrid.MessageVolume = BuildMessageVolume(rScene, rCanvas);
   rGrid.MessagePaused = BuildMessagePaused(rScene, rCanvas);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Scene;
@@ -51,9 +52,11 @@ Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObj
 /// "MusicPlus"), Tick and Cross.
 Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObject* rCanvas);
 /// "MessageHelp": a titled hint with a Hide button and the picture szPicture (a sprite, none
-/// when null) on both sides of it; a tap on the panel removes it soon after.
+/// when null) on both sides of it, with the mark szMark over each where the kind has one; a tap
+/// on the panel removes it soon after.
 Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
-                                     const std::string& szText, const char* szPicture = nullptr);
+                                     const std::string& szText, const char* szPicture = nullptr,
+                                     const char* szMark = nullptr);
 /// "MessageExit": Yes quits, No stays.
 CMessageExit* BuildMessageExit(engine::Scene& rScene, engine::SceneObject* rCanvas);
 /// "MessagePlay": the level's title, three big stars, the best score, Play with its loading

@@ -3,7 +3,7 @@
 //   grid.cpp          storage, geometry, neighbours, colour counters, shooter counters
 //   grid_load.cpp     building a level into the grid
 //   grid_match.cpp    same-colour pop, chain scoring, attachment and fall
-//   grid_effects.cpp  electric, mystery, spikes and swap bubbles
+//   grid_effects.cpp  electric, mystery, spikes, swap and drip bubbles
 //   grid_poison.cpp   evil bubbles breaking the chain, poison popping with and spreading
 //   grid_shot.cpp     the cell a landed shot settles into
 //   grid_counters.cpp star counters
@@ -144,6 +144,28 @@ class CGridRules : public engine::Component {
   void DoBubbleMystery(POS sPos);
   void DoBubbleSpiked(POS sPos);
   void DoBubbleSwap(POS sPos);
+  /// The drip bubble of colour `colour` that popped out of sPos, bursting after fDelay seconds,
+  /// paints its two lower neighbours (directions 2 and 3) that carry a colour. Painting pops
+  /// nothing by itself. An electric sweep does not paint: it takes the whole row, so whatever
+  /// hangs below falls in the same landing.
+  void DoBubbleDrip(POS sPos, CColour::COLOUR colour, float fDelay);
+  /// The drip bubbles one group pop takes out, to paint once all of them have left: a drip
+  /// never paints a bubble that leaves with it.
+  class CDrips {
+   public:
+    /// Remembers rBubble, just taken out of sPos to burst after fDelay, if it is a drip.
+    void Note(POS sPos, const CBubble& rBubble, float fDelay);
+    /// Each remembered drip paints, in the order they left.
+    void Paint(CGridRules& rGrid) const;
+
+   private:
+    struct SDrip {
+      POS sPos;
+      CColour::COLOUR colour;
+      float fDelay;
+    };
+    std::vector<SDrip> m_rDrips;
+  };
   /// Gathers the swap targets into m_rBubblesList (COLOURED bubbles that stay hanging from
   /// row 0 after this landing) and draws one: its index, or -1 for none.
   std::int32_t SwapBubble(POS sPos);

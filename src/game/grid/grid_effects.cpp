@@ -1,5 +1,6 @@
 // The special bubbles next to a new bubble: electric rows, mystery reveals, spikes and
-// swap marks. Each looks at the six neighbours in direction order 0 to 5.
+// swap marks, each looking at the six neighbours in direction order 0 to 5; and the paint of
+// a drip bubble that pops with its group.
 #include <utility>
 
 #include "engine/core/scene_object.h"
@@ -96,6 +97,29 @@ void CGridRules::DoBubbleSwap(POS sPos) {
     // The mark's picture keeps its place in the scene for now and moves with its new bubble.
     if (rTarget->mask != nullptr) rTarget->mask->GetTransform().SetParent(&rTarget->GetTransform(), true);
     if (Observer != nullptr) Observer->OnSwapPassed(sNext, sTarget);
+  }
+}
+
+void CGridRules::CDrips::Note(POS sPos, const CBubble& rBubble, float fDelay) {
+  if (rBubble.Type() == CBubble::DRIP) m_rDrips.push_back({sPos, rBubble.Colour(), fDelay});
+}
+
+void CGridRules::CDrips::Paint(CGridRules& rGrid) const {
+  for (const SDrip& sDrip : m_rDrips) rGrid.DoBubbleDrip(sDrip.sPos, sDrip.colour, sDrip.fDelay);
+}
+
+void CGridRules::DoBubbleDrip(POS sPos, CColour::COLOUR colour, float fDelay) {
+  // Down-right, then down-left: the two bubbles the paint runs onto.
+  for (const std::int32_t nDirection : {2, 3}) {
+    const POS sBelow = GetTouchingBubble(sPos, nDirection);
+    CBubble* rBubble = GetBubbleInGridAtPos(sBelow);
+    if (rBubble == nullptr || !rBubble->IsBubbleColoured() || rBubble->Colour() == colour) continue;
+    // Out and back in, so that the colour counters follow.
+    RemoveBubbleFromGrid(sBelow);
+    rBubble->SetColour(colour);
+    AddBubbletoGrid(rBubble, sBelow);
+    if (Observer != nullptr) Observer->OnBubblePainted(sBelow, colour);
+    rBubble->StartRoutine(rBubble->CoPainted(fDelay));
   }
 }
 

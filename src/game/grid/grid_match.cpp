@@ -199,15 +199,18 @@ void CGridRules::MakeBubblesListPop() {
   StartRoutine(CoUpdateStarCounter(nCount));
 
   // All leave the grid now; only their bursts are staggered.
+  CDrips sDrips;
   float fDelay = kPopStep;
   for (const POS& sPos : m_rBubblesList) {
     if (CBubble* rBubble = RemoveBubbleFromGrid(sPos)) {
       if (Observer != nullptr) Observer->OnBubbleLeaving(sPos, *rBubble, CGridObserver::POP, fDelay, m_nBubblePopScore);
+      sDrips.Note(sPos, *rBubble, fDelay);
       rBubble->StartPop(fDelay, m_nBubblePopScore);
     }
     AddScore(m_nBubblePopScore);
     fDelay += kPopStep;
   }
+  sDrips.Paint(*this);
 }
 
 engine::Routine CGridRules::CoBubbleLevel(CBubble* rBubble, float fDelay, std::int32_t nLevel) {

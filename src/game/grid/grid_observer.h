@@ -28,6 +28,8 @@ class CGridObserver {
   virtual void OnSwapPassed(CGridRules::POS sFrom, CGridRules::POS sTo) { (void)sFrom, (void)sTo; }
   /// The poison bubble in sFrom turned the coloured bubble in sTo into poison.
   virtual void OnPoisonSpread(CGridRules::POS sFrom, CGridRules::POS sTo) { (void)sFrom, (void)sTo; }
+  /// A drip's paint gave the bubble in sPos the colour `colour`.
+  virtual void OnBubblePainted(CGridRules::POS sPos, CColour::COLOUR colour) { (void)sPos, (void)colour; }
   /// A popped group handed nCount star points to the star counter.
   virtual void OnStarPoints(std::int32_t nCount) { (void)nCount; }
 };

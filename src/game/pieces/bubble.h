@@ -40,7 +40,7 @@ class CBubble : public engine::Component {
   engine::physics::SpringJoint* joint = nullptr;
   /// Absent on the kinds without colour.
   CBubbleColour* bubbleColour = nullptr;
-  /// Picture over the colour (swap and mystery kinds); moves between bubbles with a swap.
+  /// Picture over the colour (swap, mystery and drip kinds); a swap mark moves between bubbles.
   engine::SceneObject* mask = nullptr;
   CGridRules* Grid = nullptr;
   /// Set by the template; the spawn functions leave it as it is.
@@ -57,10 +57,10 @@ class CBubble : public engine::Component {
   /// Passes the colour to the selector; ignored without one.
   void SetColour(CColour::COLOUR value);
 
-  /// COLOURED, SWAP and MYSTERY: the kinds the grid counts per colour (the kind table's
+  /// COLOURED, SWAP, MYSTERY and DRIP: the kinds the grid counts per colour (the kind table's
   /// coloured flag).
   bool IsBubbleColoured() const;
-  /// COLOURED and MYSTERY: the kinds that join a same-colour group (the kind's rules).
+  /// COLOURED, MYSTERY and DRIP: the kinds that join a same-colour group (the kind's rules).
   bool IsBubbleTouchable() const;
 
   /// Marks the bubble as reached by this frame's same-colour search.
@@ -98,6 +98,9 @@ class CBubble : public engine::Component {
   void StartElectrify(float fDelay, std::int32_t nScore);
   /// Reveals a mystery bubble after fDelay seconds: it becomes COLOURED.
   engine::Routine CoMystery(float fDelay);
+  /// A drip's paint reached the bubble (its colour is already the new one): after fDelay, when
+  /// the drip bursts, a splash of the new colour and the drip sound.
+  engine::Routine CoPainted(float fDelay);
   /// The bonus throw of a won level: flies up with sForce, turns into a gem on the way down.
   engine::Routine CoBounceFireUp(engine::Vec2 sForce);
   /// Shows the combo label for nLevel at the bubble; rParent is not used.

@@ -201,6 +201,13 @@ engine::Routine CBubble::CoMystery(float fDelay) {
   type = COLOURED;
 }
 
+engine::Routine CBubble::CoPainted(float fDelay) {
+  co_await engine::Seconds(fDelay);
+  // The splash moves with the bubble, which stays in its cell.
+  CFxPop::Create(&Object(), WorldPosition(*this), GetRealColour());
+  PlaySound(CSoundPort::DRIP);
+}
+
 engine::Routine CBubble::CoBounceFireUp(engine::Vec2 sForce) {
   DisableCollider(*this);
   if (body != nullptr) {

@@ -35,6 +35,8 @@ constexpr std::array<R::SRules, K::TOTAL> kRules = {{
     {.type = K::SPIKES, .szTemplate = "Bubble Spikes", .szArt = "bubble_spikes", .gem = R::RED},
     // Poison never joins a group, but pops with any group beside it (the grid's rule).
     {.type = K::POISON, .szTemplate = "Bubble Poison", .szArt = "bubble_poison", .gem = R::RED},
+    // Its paint is the grid's (grid_effects.cpp); it leaves like a coloured bubble.
+    {.type = K::DRIP, .szTemplate = "Bubble Drip", .szMask = "mask_drip", .bTouchable = true},
 }};
 
 static_assert(

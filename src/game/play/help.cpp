@@ -7,7 +7,7 @@
 namespace Game {
 namespace {
 
-constexpr std::array<CHelpTexts::SEntry, 8> kEntries{{
+constexpr std::array<CHelpTexts::SEntry, 10> kEntries{{
     {"how-to-play", TrNoop("How to play"),
      TrNoop("Press on the crossbow, pull back to aim\n"
             "and let go to shoot.\n"
@@ -48,6 +48,16 @@ constexpr std::array<CHelpTexts::SEntry, 8> kEntries{{
             "lets the poison spread.\n"
             "Pop a group beside it to clear it!"),
      "bubble_poison"},
+    {"swap", TrNoop("Swap bubbles"),
+     TrNoop("A swap bubble never matches.\n"
+            "Land a shot beside it and its mark\n"
+            "jumps to a bubble further down."),
+     "bubble_turquoise", "mask_swap"},
+    {"drip", TrNoop("Drip bubbles"),
+     TrNoop("Pop a drip bubble with its colour\n"
+            "and its paint runs down onto\n"
+            "the two bubbles below it."),
+     "bubble_red", "mask_drip"},
 }};
 
 }  // namespace

@@ -19,6 +19,8 @@ class CHelpTexts {
     const char* szTitle;
     const char* szText;
     const char* szPicture;
+    /// The mark drawn over the picture, for a kind that is a coloured bubble with a mark; or null.
+    const char* szMark = nullptr;
   };
 
   /// Every hint.

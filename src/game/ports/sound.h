@@ -11,7 +11,7 @@ namespace Game {
 /// heard.
 class CSoundPort {
  public:
-  enum CLIP : std::int32_t { POP = 0, SHOOT, CROSSBOW, WHOOSH, GEM, COLLIDE, POISON };
+  enum CLIP : std::int32_t { POP = 0, SHOOT, CROSSBOW, WHOOSH, GEM, COLLIDE, POISON, DRIP };
 
   /// The registered port, or null.
   static CSoundPort* Get() { return m_rPort; }

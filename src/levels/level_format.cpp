@@ -18,7 +18,7 @@ std::int32_t CodeUnits(unsigned char ch) {
 CLevelFormat::SLayout CLevelFormat::Read(std::string_view szLayout,
                                          std::span<const std::int32_t, TOTAL_COLOURS> rColourMap) {
   SLayout sLayout;
-  // Every cell character comes with a separator in the built-in layouts.
+  // Every cell character comes with a separator in the level files.
   sLayout.rCells.reserve(szLayout.size() / 2);
   std::int32_t nColumn = 0;
   std::int32_t nRow = 0;

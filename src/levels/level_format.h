@@ -19,7 +19,7 @@ namespace Game {
 ///   "0" to "8"     a bubble of the current kind in the colour the colour map gives that digit
 ///   "t" "g" "k" "e" "v"   the letter of a kind without colour (STONE, GLASS, SPIKES, ELECTRIC,
 ///                  EVIL): one bubble of it
-///   anything else  an empty cell ("." in the built-in layouts; "9" is empty too)
+///   anything else  an empty cell ("." in the level files; "9" is empty too, which they refuse)
 /// The letters are those of the kind table (levels/bubble_kinds.h).
 /// Rows past the grid's 200 are ignored. Column 10 of an odd row is counted but always empty:
 /// it lies outside the field.

@@ -1,9 +1,12 @@
 #include "levels/levels.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
+#include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/render/assets.h"
 
 namespace Game {
 
@@ -34,7 +37,67 @@ void WriteAndSave(const std::string& szKey, std::int32_t nValue) {
   rSettings.Save();
 }
 
+// The table: each level's layout in LevelData and the rest of its file beside it; a level
+// whose file was not read keeps nothing but an empty layout.
+struct STable {
+  std::array<std::string, 100> rLayouts;
+  std::array<std::optional<SLevelFile>, 100> rFiles;
+  bool bLoaded = false;
+};
+
+STable& LoadedTable() {
+  static STable sTable;
+  return sTable;
+}
+
+// Read on first use, so that an asset folder given on the command line counts.
+STable& Table() {
+  if (!LoadedTable().bLoaded) CLevels::LoadLevels(CLevels::LevelFolder());
+  return LoadedTable();
+}
+
+const std::optional<SLevelFile>& FileOf(std::int32_t nLevel) {
+  static const std::optional<SLevelFile> sNone;
+  if (nLevel < 0 || static_cast<std::size_t>(nLevel) >= Table().rFiles.size()) return sNone;
+  return Table().rFiles[static_cast<std::size_t>(nLevel)];
+}
+
 }  // namespace
+
+std::array<std::string, CLevels::nTotalLevels>& CLevels::LevelData() { return Table().rLayouts; }
+
+std::vector<std::string> CLevels::LoadLevels(const std::filesystem::path& sFolder) {
+  STable& rTable = LoadedTable();
+  rTable.bLoaded = true;
+  std::vector<std::string> rFaults;
+  for (std::size_t n = 0; n < rTable.rFiles.size(); ++n) {
+    std::string szError;
+    rTable.rFiles[n] = SLevelFile::Load(sFolder / SLevelFile::FileName(static_cast<std::int32_t>(n)), szError);
+    rTable.rLayouts[n] = rTable.rFiles[n] ? rTable.rFiles[n]->szLayout : std::string();
+    if (!rTable.rFiles[n]) {
+      engine::Log(engine::LogLevel::Error, "level " + std::to_string(n + 1) + " is locked: " + szError);
+      rFaults.push_back(szError);
+    }
+  }
+  return rFaults;
+}
+
+std::filesystem::path CLevels::LevelFolder() { return engine::AssetDir() / "levels"; }
+
+bool CLevels::IsPlayable(std::int32_t nLevel) {
+  return FileOf(nLevel).has_value() && !ReadLayout(nLevel).rCells.empty();
+}
+
+std::int32_t CLevels::LevelShooters(std::int32_t nLevel) { return FileOf(nLevel) ? FileOf(nLevel)->nShooters : 0; }
+
+std::int32_t CLevels::LevelStarDifficulty(std::int32_t nLevel) { return FileOf(nLevel) ? FileOf(nLevel)->nStars : 0; }
+
+std::int32_t CLevels::LevelGoal(std::int32_t nLevel) { return FileOf(nLevel) ? FileOf(nLevel)->nGoal : PopTheTop; }
+
+const std::string& CLevels::LevelHelp(std::int32_t nLevel) {
+  static const std::string szNone;
+  return FileOf(nLevel) ? FileOf(nLevel)->szHelp : szNone;
+}
 
 std::span<const std::int32_t, CLevelFormat::TOTAL_COLOURS> CLevels::SectionColourMap(std::int32_t nSection) {
   return std::span<const std::int32_t, CLevelFormat::TOTAL_COLOURS>(
@@ -48,9 +111,9 @@ CLevelFormat::SLayout CLevels::ReadLayout(std::int32_t nLevel) {
 
 const std::string& CLevels::Data() { return LevelData()[static_cast<std::size_t>(CurrentLevel())]; }
 
-std::int32_t CLevels::Shooters() { return LevelShooters[static_cast<std::size_t>(CurrentLevel())]; }
+std::int32_t CLevels::Shooters() { return LevelShooters(CurrentLevel()); }
 
-std::int32_t CLevels::Message() { return GoalMessages[static_cast<std::size_t>(CurrentLevel())]; }
+std::int32_t CLevels::Message() { return LevelGoal(CurrentLevel()); }
 
 std::int32_t CLevels::HiScore() { return engine::GetSettings().GetInt(HiScoreKey(CurrentLevel()), 0); }
 

@@ -1,11 +1,14 @@
-// The built-in level table and the player's progress.
+// The level table and the player's progress.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "levels/level_file.h"
 #include "levels/level_format.h"
 
 namespace engine {
@@ -14,7 +17,8 @@ class Settings;
 
 namespace Game {
 
-/// The 100 levels (layout, shooters, star total, goal, per-section colours) and the progress kept
+/// The 100 levels (read from their files: layout, shooters, star total, goal, help; and the
+/// per-section colours) and the progress kept
 /// in the settings store: best score and stars per level, current and highest level, map section.
 ///
 /// Levels are addressed by their index 0..99 (the player sees index + 1); a level's section is
@@ -36,34 +40,8 @@ class CLevels {
 
  public:
   /// Goal kinds.
-  static constexpr std::int32_t PopTheTop = 0;
-  static constexpr std::int32_t PopInTime = 1;
-
-  /// Goal kind of each level: every level is PopTheTop.
-  static constexpr std::array<std::int32_t, nTotalLevels> GoalMessages{};
-
-  /// Shooters the player gets in each level.
-  static constexpr std::array<std::int32_t, nTotalLevels> LevelShooters{
-      25, 25, 25, 25, 25, 25, 25, 25, 30, 30,  //
-      30, 30, 40, 40, 40, 40, 40, 40, 50, 80,  //
-      40, 30, 40, 40, 40, 30, 42, 40, 30, 40,  //
-      36, 40, 60, 50, 60, 60, 50, 30, 55, 40,  //
-      30, 50, 46, 40, 70, 40, 30, 90, 30, 46,  //
-      30, 30, 30, 30, 30, 30, 30, 30, 30, 30,  //
-      30, 30, 30, 30, 30, 30, 30, 30, 30, 30,  //
-      30, 30, 30, 30, 30, 30, 30, 30, 30, 30,  //
-      30, 30, 30, 30, 30, 30, 30, 30, 30, 30,  //
-      30, 30, 30, 30, 30, 30, 30, 30, 30, 30,
-  };
-
-  /// Star points that fill the star gauge in each level.
-  static constexpr std::array<std::int32_t, nTotalLevels> LevelStarDifficulty{
-      288, 390,  315,  640, 568,  410,  735,  630, 740, 760,   //
-      620, 600,  1000, 760, 920,  970,  720,  600, 800, 3000,  //
-      830, 850,  700,  800, 800,  420,  800,  400, 850, 900,   //
-      400, 900,  700,  700, 1000, 800,  800,  800, 400, 1200,  //
-      500, 1200, 2000, 700, 4700, 1000, 1000, 450, 700, 2000,  //
-  };
+  static constexpr std::int32_t PopTheTop = SLevelFile::POP_THE_TOP;
+  static constexpr std::int32_t PopInTime = SLevelFile::POP_IN_TIME;
 
   /// Colour of each layout digit, per section: entry section * 9 + digit.
   static constexpr std::array<std::int32_t, 90> LevelColourMap{
@@ -79,8 +57,26 @@ class CLevels {
       R, M, O, B, T, Y, C, G, P,  // section 9
   };
 
-  /// Layout string of each level. Built on first use; the level generator may overwrite entries.
+  /// Layout string of each level, from the level files read on first use (empty for a level
+  /// whose file is missing or malformed); the level generator and the lab may overwrite entries.
   static std::array<std::string, nTotalLevels>& LevelData();
+  /// Reads every level file (SLevelFile::FileName) from sFolder in place of the table, logging
+  /// one error line for each file missing or malformed; returns those lines.
+  static std::vector<std::string> LoadLevels(const std::filesystem::path& sFolder);
+  /// The folder the table is read from on first use: "levels" in the asset folder.
+  static std::filesystem::path LevelFolder();
+
+  /// Whether level nLevel (0..99) can be played: its file was read and its layout holds a
+  /// bubble. The map shows any other level locked.
+  static bool IsPlayable(std::int32_t nLevel);
+  /// Shooters the player gets in level nLevel; 0 for a level whose file was not read.
+  static std::int32_t LevelShooters(std::int32_t nLevel);
+  /// Star points that fill the star gauge in level nLevel.
+  static std::int32_t LevelStarDifficulty(std::int32_t nLevel);
+  /// Goal kind of level nLevel.
+  static std::int32_t LevelGoal(std::int32_t nLevel);
+  /// The key of the hint level nLevel starts with (CHelpTexts), empty for none.
+  static const std::string& LevelHelp(std::int32_t nLevel);
 
   /// The nine digit colours of section nSection (0..9).
   static std::span<const std::int32_t, CLevelFormat::TOTAL_COLOURS> SectionColourMap(std::int32_t nSection);

@@ -71,7 +71,8 @@ void CSection::Start() {
     CLevel* rLevel = LevelObjects[i];
     if (rLevel == nullptr) continue;
     const std::int32_t n = nSection * nLevelsPreSection + static_cast<std::int32_t>(i);
-    rLevel->SetLocked(nHighest < n);
+    // A level whose file is missing or broken stays locked, whatever the progress.
+    rLevel->SetLocked(nHighest < n || !Game::CLevels::IsPlayable(n));
     rLevel->SetLevel(n);
     rLevel->SetStars(Game::CLevels::GetStars(n));
   }
@@ -85,7 +86,7 @@ void CSection::Start() {
   }
 
   if (Game::CLevels::AutoPlayMessage()) {
-    if (MessagePlay != nullptr) {
+    if (MessagePlay != nullptr && Game::CLevels::IsPlayable(Game::CLevels::CurrentLevel())) {
       MessagePlay->Show(Game::CLevels::CurrentLevel(), Game::CLevels::HiScore(), Game::CLevels::Stars());
     }
     Game::CLevels::SetAutoPlayMessage(false);

@@ -182,7 +182,7 @@ TEST_F(LabTest, PictureDrawsEveryRowWithTheArt) {
   SDL_FreeSurface(picture);
 }
 
-// The profile of every built-in level: rows, bubbles of each kind and colours.
+// The profile of every level: rows, bubbles of each kind and colours.
 struct Profile {
   int rows;
   int coloured, mystery, stone, glass, spikes;

@@ -1,4 +1,4 @@
-// Building levels into the grid: the built-in table, the format's letters, rows and scrolls.
+// Building levels into the grid: the level table, the format's letters, rows and scrolls.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -18,6 +18,7 @@ root="$work/moved"
 for file in games/hexpop \
     share/games/hexpop/assets/Sprites/sprites/bubble_red.svg \
     share/games/hexpop/assets/Backgrounds/title.svg \
+    share/games/hexpop/assets/levels/001.level share/games/hexpop/assets/levels/100.level \
     share/games/hexpop/assets/music/be_happy.notes share/games/hexpop/music/be_happy.ogg share/games/hexpop/locale/de.mo \
     "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
     "share/icons/hicolor/scalable/apps/$id.svg" \

@@ -16,6 +16,7 @@ deb=$(find "$work" -maxdepth 1 -name 'hexpop_*.deb' | head -n1)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > "$work/files"
 for file in /usr/games/hexpop \
     /usr/share/games/hexpop/assets/Sprites/sprites/bubble_red.svg \
+    /usr/share/games/hexpop/assets/levels/001.level /usr/share/games/hexpop/assets/levels/100.level \
     /usr/share/games/hexpop/assets/music/be_happy.notes /usr/share/games/hexpop/music/be_happy.ogg /usr/share/games/hexpop/locale/de.mo \
     "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
     "/usr/share/icons/hicolor/scalable/apps/$id.svg" \

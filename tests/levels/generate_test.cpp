@@ -18,7 +18,7 @@ using Game::CLevels;
 constexpr int ROWS = 59;
 constexpr int ROW_LENGTH = 22;
 
-// Generates into a level and puts the built-in layout back afterwards.
+// Generates into a level and puts its layout back afterwards.
 class Generator : public ::testing::Test {
  protected:
   void SetUp() override { m_szSaved = CLevels::LevelData()[m_nLevel]; }

@@ -1,4 +1,4 @@
-// The built-in level table: every designed layout against its profile, the shape rules every
+// The level table: every designed layout against its profile, the shape rules every
 // layout keeps, and the current-level properties.
 #include <gtest/gtest.h>
 
@@ -265,8 +265,8 @@ TEST(LevelTable, UndesignedLevelsAreEmptyBlocksOfRisingHeight) {
     EXPECT_TRUE(sLayout.rCells.empty()) << "level " << nLevel;
     EXPECT_EQ(sLayout.nCompleteRows, nRows) << "level " << nLevel;
     EXPECT_EQ(Layout(nLevel).size(), static_cast<std::size_t>(nRows * ROW_LENGTH)) << "level " << nLevel;
-    EXPECT_EQ(CLevels::LevelShooters[static_cast<std::size_t>(nLevel - 1)], 30);
-    EXPECT_EQ(CLevels::LevelStarDifficulty[static_cast<std::size_t>(nLevel - 1)], 0);
+    EXPECT_EQ(CLevels::LevelShooters(nLevel - 1), 30);
+    EXPECT_EQ(CLevels::LevelStarDifficulty(nLevel - 1), 0);
   }
 }
 

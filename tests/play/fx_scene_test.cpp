@@ -1,4 +1,8 @@
 // The effects a scene places on its objects.
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 #include "play_fixture.h"
 
 #include "engine/core/scene_object.h"
@@ -90,25 +94,39 @@ TEST_F(FxSceneTest, MoveToShakeAndZoomOutAnimateTheirObject) {
 }
 
 // The hints greet the first level and the first level of each section that brings a new kind
-// of bubble: the level holds that kind, and no level before it does.
+// of bubble: the level holds that kind, no level before it does, and its file names the hint.
+// No other level names one, and every hint is named by a level.
 TEST(HelpTexts, CoverTheLevelsThatBringSomethingNew) {
   const struct {
-    char cKind;
-    std::int32_t nFirst;
-  } rKinds[] = {{'t', 10}, {'g', 20}, {'m', 30}, {'k', 40}};
-  ASSERT_NE(Game::CHelpTexts::Find(0), nullptr);
-  for (const auto& sKind : rKinds) {
-    for (std::int32_t n = 0; n < sKind.nFirst; ++n) {
-      ASSERT_EQ(Game::CLevels::LevelData()[static_cast<std::size_t>(n)].find(sKind.cKind), std::string::npos)
-          << "level index " << n << " already has '" << sKind.cKind << "'";
-    }
-    EXPECT_NE(Game::CLevels::LevelData()[static_cast<std::size_t>(sKind.nFirst)].find(sKind.cKind), std::string::npos);
-    const Game::CHelpTexts::SEntry* rEntry = Game::CHelpTexts::Find(sKind.nFirst);
-    ASSERT_NE(rEntry, nullptr) << "no hint for level index " << sKind.nFirst;
-    EXPECT_GT(std::string(rEntry->szText).size(), 20u);
+    std::int32_t nLevel;
+    const char* szKey;
+    char cKind;  // 0: none, the first level
+  } rHints[] = {
+      {0, "how-to-play", 0}, {10, "stone", 't'}, {20, "glass", 'g'}, {30, "mystery", 'm'}, {40, "spikes", 'k'}};
+  const auto& rLayouts = Game::CLevels::LevelData();
+  std::set<std::string> rNamed;
+  for (std::int32_t n = 0; n < static_cast<std::int32_t>(rLayouts.size()); ++n) {
+    const std::string& szKey = Game::CLevels::LevelHelp(n);
+    const auto* rHint =
+        std::find_if(std::begin(rHints), std::end(rHints), [n](const auto& s) { return s.nLevel == n; });
+    EXPECT_EQ(szKey, rHint == std::end(rHints) ? "" : rHint->szKey) << "level index " << n;
+    if (!szKey.empty()) rNamed.insert(szKey);
   }
-  EXPECT_EQ(Game::CHelpTexts::All().size(), 5u);
-  EXPECT_EQ(Game::CHelpTexts::Find(1), nullptr);
+  for (const auto& sHint : rHints) {
+    const Game::CHelpTexts::SEntry* rEntry = Game::CHelpTexts::Find(sHint.szKey);
+    ASSERT_NE(rEntry, nullptr) << "no hint \"" << sHint.szKey << "\"";
+    EXPECT_GT(std::string(rEntry->szText).size(), 20u);
+    if (sHint.cKind == 0) continue;
+    for (std::int32_t n = 0; n < sHint.nLevel; ++n) {
+      ASSERT_EQ(rLayouts[static_cast<std::size_t>(n)].find(sHint.cKind), std::string::npos)
+          << "level index " << n << " already has '" << sHint.cKind << "'";
+    }
+    EXPECT_NE(rLayouts[static_cast<std::size_t>(sHint.nLevel)].find(sHint.cKind), std::string::npos);
+  }
+  for (const Game::CHelpTexts::SEntry& sEntry : Game::CHelpTexts::All()) {
+    EXPECT_TRUE(rNamed.count(sEntry.szKey)) << "no level names the hint \"" << sEntry.szKey << "\"";
+  }
+  EXPECT_EQ(Game::CHelpTexts::Find("nothing"), nullptr);
 }
 
 }  // namespace

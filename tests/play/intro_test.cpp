@@ -136,7 +136,7 @@ TEST_F(PlayTest, IntroductionPlaysInItsTiming) {
   EXPECT_NE(rGrid->Squirrel->HeldShooter(), nullptr);
   EXPECT_EQ(rGrid->ShooterCounter(), 23);
   EXPECT_EQ(rGrid->ShooterTotal(), 25);
-  EXPECT_EQ(rGrid->StarsTotal(), Game::CLevels::LevelStarDifficulty[0]);
+  EXPECT_EQ(rGrid->StarsTotal(), Game::CLevels::LevelStarDifficulty(0));
   EXPECT_EQ(rGrid->StarsCounter(), 0);
   EXPECT_EQ(rGrid->Guage->Percentage(), 0.0f);
   EXPECT_EQ(App::CReport::PlayState(*rGrid), "aiming");

@@ -185,7 +185,7 @@ TEST_P(ReadyTest, WaitsUntilNothingIsInTheWay) {
   }
   // Once it is gone, a shot fired at once lands.
   ASSERT_EQ(Play("until ready 5\nshoot 0 0.8\n"), "script");
-  EXPECT_EQ(rGrid->ShooterTotal(), Game::CLevels::LevelShooters[2] - 1);
+  EXPECT_EQ(rGrid->ShooterTotal(), Game::CLevels::LevelShooters(2) - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,7 @@
 #include "game/play/dialogs.h"
 #include "game/play/message_play.h"
 #include "game/play/messages.h"
+#include "levels/levels.h"
 #include "map/level.h"
 #include "map/section.h"
 #include "shell_fixture.h"
@@ -79,9 +80,18 @@ TEST_F(MapTest, TheLastSectionHidesTheRightButton) {
   EXPECT_EQ(Run().Find("Right"), nullptr);
   EXPECT_NE(Run().Find("Left"), nullptr);
   for (int n = 0; n < 10; ++n) EXPECT_TRUE(Button(n).Locked()) << n;
+  // Level 91 stands in with one bubble; a level that cannot be played (a missing or broken
+  // file, no bubble) stays locked however far the player has come.
+  std::string& rLayout = Game::CLevels::LevelData()[90];
+  const std::string szKept = rLayout;
+  rLayout = "0";
   OpenMap(9, 90);
   EXPECT_FALSE(Button(0).Locked());
   EXPECT_TRUE(Button(1).Locked());
+  rLayout = "";
+  OpenMap(9, 90);
+  EXPECT_TRUE(Button(0).Locked());
+  rLayout = szKept;
 }
 
 TEST_F(MapTest, SectionButtonsStoreTheSectionAndReloadTheMap) {

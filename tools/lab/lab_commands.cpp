@@ -32,7 +32,7 @@ std::int32_t LevelArgument(const std::string& szText) {
   return nLevel;
 }
 
-// level N: level index N of the built-in table.
+// level N: level index N of the level table.
 nlohmann::ordered_json CmdLevel(CLab& rLab, const std::string& szArgs) {
   const std::int32_t nLevel = LevelArgument(szArgs);
   rLab.LoadLevel(nLevel);

@@ -21,7 +21,7 @@ const char* const kUsage =
     "usage: hexpop-lab [FILE]\n"
     "Reads lab commands from FILE (or standard input), one per line, and writes one JSON\n"
     "object per report. Commands:\n"
-    "  level N            load level index N (0..99) of the built-in table\n"
+    "  level N            load level index N (0..99) of the level files\n"
     "  layout S TEXT      load TEXT (rest of the line) with the colours of section S (0..9)\n"
     "  generate N SEED    generate a layout into entry N with random seed SEED, then load it\n"
     "  grid               the grid's rows, bubble count, colour counts and lowest row y\n"

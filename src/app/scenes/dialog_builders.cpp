@@ -4,6 +4,7 @@
 
 #include "app/scenes/shell_ui.h"
 #include "base/texts.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/sprite.h"
@@ -283,10 +284,16 @@ Game::CMessageLost* BuildMessageLost(engine::Scene& rScene, engine::SceneObject*
 void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, Game::CGrid& rGrid) {
   // Help first, so that the pause and volume dialogs draw over a hint still on screen.
   rGrid.MessageHelp.assign(Game::CLevels::LevelData().size(), nullptr);
-  for (const Game::CHelpTexts::SEntry& sEntry : Game::CHelpTexts::All()) {
-    if (sEntry.nLevel < 0 || static_cast<std::size_t>(sEntry.nLevel) >= rGrid.MessageHelp.size()) continue;
-    rGrid.MessageHelp[static_cast<std::size_t>(sEntry.nLevel)] =
-        BuildMessageHelp(rScene, rCanvas, Tr(sEntry.szTitle), Tr(sEntry.szText));
+  for (std::size_t n = 0; n < rGrid.MessageHelp.size(); ++n) {
+    const std::string& szKey = Game::CLevels::LevelHelp(static_cast<std::int32_t>(n));
+    if (szKey.empty()) continue;
+    const Game::CHelpTexts::SEntry* rEntry = Game::CHelpTexts::Find(szKey);
+    if (rEntry == nullptr) {
+      engine::Log(engine::LogLevel::Error, "level " + std::to_string(n + 1) + " names the hint \"" + szKey +
+                                               "\", which there is not; it starts without one");
+      continue;
+    }
+    rGrid.MessageHelp[n] = BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText));
   }
   rGrid.MessageVolume = BuildMessageVolume(rScene, rCanvas);
   rGrid.MessagePaused = BuildMessagePaused(rScene, rCanvas);

@@ -59,9 +59,9 @@ void CGrid::Update() {
 engine::Routine CGrid::CoGameLoop() {
   // A layout without a bubble could never be won nor lost: rather than scroll through its
   // empty rows, the player goes back to the map.
-  if (const std::int32_t nLevel = CLevels::CurrentLevel(); CLevels::ReadLayout(nLevel).rCells.empty()) {
+  if (const std::int32_t nLevel = CLevels::CurrentLevel(); !CLevels::IsPlayable(nLevel)) {
     engine::Log(engine::LogLevel::Error, "level " + std::to_string(nLevel + 1) + " (index " + std::to_string(nLevel) +
-                                             ") has no bubble in its layout; showing the map");
+                                             ") has no bubble in its layout or no file; showing the map");
     CLevels::SetAutoPlayMessage(false);
     engine::GetScenes().Load(SCENE_MAP);
     co_return;
@@ -89,7 +89,7 @@ engine::Routine CGrid::CoGameLoop() {
 
   // Written directly: the gauge keeps the scene's look until the first star point arrives.
   m_nStarsCounter = 0;
-  m_nStarsTotal = CLevels::LevelStarDifficulty[static_cast<std::size_t>(nLevel)];
+  m_nStarsTotal = CLevels::LevelStarDifficulty(nLevel);
 }
 
 engine::Routine CGrid::CoGoalMessage() {

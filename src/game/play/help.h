@@ -3,24 +3,27 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace Game {
 
-/// The hints of the help dialog: the first level, and the first level of each section that
-/// brings a new kind of bubble. The play scene makes one help dialog per entry.
+/// The hints of the help dialog, each named by a key that level files give after "help": the
+/// first level's, and one for the first level of each section that brings a new kind of bubble.
+/// The play scene makes one help dialog per level that names a hint.
 class CHelpTexts {
  public:
-  /// One hint: the level index it belongs to, a short title and the text ("\n" breaks lines).
+  /// One hint: the key a level file names it by, a short title and the text ("\n" breaks
+  /// lines).
   struct SEntry {
-    std::int32_t nLevel;
+    const char* szKey;
     const char* szTitle;
     const char* szText;
   };
 
-  /// Every hint, by ascending level index.
+  /// Every hint.
   static std::span<const SEntry> All();
-  /// The hint of level index nLevel, or null when that level has none.
-  static const SEntry* Find(std::int32_t nLevel);
+  /// The hint of key szKey, or null when there is none.
+  static const SEntry* Find(std::string_view szKey);
 };
 
 }  // namespace Game

@@ -158,6 +158,7 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
   }
   const unsigned nCores = std::thread::hardware_concurrency();
   const std::size_t nParallel = std::clamp(nCores == 0 ? 1u : nCores, 1u, 6u);
+  const std::size_t nShare = std::max<std::size_t>(1, (nCores == 0 ? 1u : nCores) / nParallel);
   const auto sStart = std::chrono::steady_clock::now();
 
   std::vector<nlohmann::ordered_json> rDone(rJobs.size());
@@ -172,8 +173,8 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
     if (nPid < 0) throw CLab::Error("cannot fork the survey");
     if (nPid == 0) {
       close(nPipe[0]);
-      // The survey spreads over the cores already: each solve tries its shots one at a time.
-      setenv("HEXPOP_SOLVE_WORKERS", "1", 1);
+      // The survey spreads over the cores already: each solve tries its shots on its share.
+      setenv("HEXPOP_SOLVE_WORKERS", std::to_string(nShare).c_str(), 1);
       std::string szLine;
       try {
         const SJob& s = rJobs[nJob];

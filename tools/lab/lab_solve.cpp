@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,21 @@ constexpr float kWidest = 76.0f;
 constexpr const char* kWait = "60";
 
 double SecondsSince(Clock::time_point sStart) { return std::chrono::duration<double>(Clock::now() - sStart).count(); }
+
+// The search's own time: processor seconds of this process and of the copies it has waited for
+// (and theirs), over the copies it runs at once, so that a budget buys the same search on a busy
+// machine as on an idle one. A copy forked for an attempt starts its own count from zero and
+// adds what was spent before it.
+double g_fSpentBefore = 0.0;
+double ProcessorSeconds() {
+  const auto fnSeconds = [](int nWho) {
+    rusage sUsage{};
+    getrusage(nWho, &sUsage);
+    return static_cast<double>(sUsage.ru_utime.tv_sec + sUsage.ru_stime.tv_sec) +
+           static_cast<double>(sUsage.ru_utime.tv_usec + sUsage.ru_stime.tv_usec) * 1e-6;
+  };
+  return g_fSpentBefore + fnSeconds(RUSAGE_SELF) + fnSeconds(RUSAGE_CHILDREN);
+}
 
 std::string AngleText(float fAngle) {
   char szText[32];
@@ -472,8 +488,7 @@ void Add(std::vector<std::string>& rScript, const std::string& szLines) {
 
 
 // Plays one line from the ready start to its end or the deadline, in the style set.
-SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, Clock::time_point sStart, double fSeconds,
-                 bool bOrdinary) {
+SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
   SResult sResult;
   const std::string szReady = std::string("until ready ") + kWait + "\n";
   Add(sResult.rScript, szReady);
@@ -482,7 +497,8 @@ SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, Clock::ti
   engine::Random sHand(nSeed * 7919u + static_cast<std::uint64_t>(nLevel));
   const std::int32_t nWorkers = Workers();
   std::string szEnd = "ready";
-  while (szEnd == "ready" && SecondsSince(sStart) < fSeconds) {
+  const auto fnSpent = [&] { return ProcessorSeconds() / nWorkers; };
+  while (szEnd == "ready" && fnSpent() < fSeconds) {
     const CGrid& rGrid = *sRun.Grid();
     const std::int32_t nShotsLeft = rGrid.ShooterTotal();
     SCandidate sChosen;
@@ -505,7 +521,7 @@ SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, Clock::ti
       // Every shot first, played to its end; then the most promising few again, each looking
       // one shot further, as far as this shot's share of the time left allows.
       const std::vector<SCandidate> rCandidates = Candidates(rGrid);
-      const Clock::time_point sTurn = Clock::now();
+      const double fTurn = fnSpent();
       std::vector<SOutcome> rOutcomes = TryAll(sRun, rCandidates, nShotsLeft, nWorkers, SLook{});
       if (g_sStyle.fNoise > 0.0f) {
         engine::Random sShake(g_sStyle.nSalt * 1000003u + static_cast<std::uint64_t>(sResult.nShotsUsed));
@@ -513,13 +529,13 @@ SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, Clock::ti
           if (o.nEnd == 0) o.fValue += sShake.Range(0.0f, g_sStyle.fNoise);
         }
       }
-      const double fFirst = SecondsSince(sTurn);
+      const double fFirst = fnSpent() - fTurn;
       std::vector<std::size_t> rOrder(rCandidates.size());
       for (std::size_t n = 0; n < rOrder.size(); ++n) rOrder[n] = n;
       std::stable_sort(rOrder.begin(), rOrder.end(),
                        [&](std::size_t a, std::size_t b) { return rOutcomes[a].fValue > rOutcomes[b].fValue; });
       std::size_t nBest = rOrder.front();
-      const double fShare = (fSeconds - SecondsSince(sStart)) / std::max(1, nShotsLeft);
+      const double fShare = (fSeconds - fnSpent()) / std::max(1, nShotsLeft);
       // One shot tried, on one core.
       const double fShot = fFirst * nWorkers / static_cast<double>(rCandidates.size());
       const std::size_t nWidth = std::min<std::size_t>(rCandidates.size(), 24);
@@ -596,9 +612,10 @@ SResult ResultFrom(const nlohmann::json& j) {
 // One attempt in a forked copy of the game at its start, so that the next attempt starts
 // from the same state; the copy hands its line back through a pipe.
 std::optional<SResult> Attempt(CRun& rRun, const SStyle& sStyle, std::int32_t nLevel, std::uint64_t nSeed,
-                               Clock::time_point sStart, double fSeconds) {
+                               double fSeconds) {
   int nPipe[2];
   if (pipe(nPipe) != 0) throw CLab::Error("cannot open a pipe for the solver");
+  const double fBefore = ProcessorSeconds();
   std::fflush(nullptr);
   const pid_t nPid = fork();
   if (nPid < 0) throw CLab::Error("cannot fork the solver");
@@ -607,7 +624,8 @@ std::optional<SResult> Attempt(CRun& rRun, const SStyle& sStyle, std::int32_t nL
     std::string szText;
     try {
       g_sStyle = sStyle;
-      szText = ResultJson(PlayLine(rRun, nLevel, nSeed, sStart, fSeconds, false)).dump();
+      g_fSpentBefore = fBefore;
+      szText = ResultJson(PlayLine(rRun, nLevel, nSeed, fSeconds, false)).dump();
     } catch (...) {
       szText.clear();
     }
@@ -648,7 +666,7 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
   }
   SResult sResult;
   if (bOrdinary) {
-    sResult = PlayLine(sRun, nLevel, nSeed, sStart, fSeconds, true);
+    sResult = PlayLine(sRun, nLevel, nSeed, fSeconds, true);
   } else {
     // The quick one-shot search first; where it loses or wins without a star, searches that
     // look a shot further, the last putting off starless wins while shots are plenty.
@@ -676,8 +694,8 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
     }
     bool bAny = false;
     for (const SStyle& sStyle : rStyles) {
-      if (SecondsSince(sStart) >= fSeconds) break;
-      const std::optional<SResult> sTried = Attempt(sRun, sStyle, nLevel, nSeed, sStart, fSeconds);
+      if (ProcessorSeconds() / Workers() >= fSeconds) break;
+      const std::optional<SResult> sTried = Attempt(sRun, sStyle, nLevel, nSeed, fSeconds);
       if (!sTried) continue;
       if (std::getenv("HEXPOP_SOLVE_TRACE") != nullptr) {
         std::fprintf(stderr, "attempt look %d stars %.1f chain %.1f hold %d: won %d shots %d stars %d left %d at %.1f s\n",

@@ -486,7 +486,6 @@ void Add(std::vector<std::string>& rScript, const std::string& szLines) {
   }
 }
 
-
 // Plays one line from the ready start to its end or the deadline, in the style set.
 SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
   SResult sResult;
@@ -556,11 +555,11 @@ SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, double fS
         rLookerIndex.push_back(n);
       }
       if (!rLookers.empty()) {
-        const std::int32_t nInner =
-            std::max<std::int32_t>(1, nWorkers / static_cast<std::int32_t>(std::min<std::size_t>(rLookers.size(), nWorkers)));
-        const std::vector<SOutcome> rOn =
-            TryAll(sRun, rLookers, nShotsLeft, std::min<std::int32_t>(nWorkers, static_cast<std::int32_t>(rLookers.size())),
-                   SLook{1, nWidth, nInner});
+        const std::int32_t nInner = std::max<std::int32_t>(
+            1, nWorkers / static_cast<std::int32_t>(std::min<std::size_t>(rLookers.size(), nWorkers)));
+        const std::vector<SOutcome> rOn = TryAll(
+            sRun, rLookers, nShotsLeft, std::min<std::int32_t>(nWorkers, static_cast<std::int32_t>(rLookers.size())),
+            SLook{1, nWidth, nInner});
         float fBestValue = rOutcomes[nBest].nEnd == 1 ? rOutcomes[nBest].fValue : -3e6f;
         for (std::size_t n = 0; n < rOn.size(); ++n) {
           if (rOn[n].fValue > fBestValue) {
@@ -593,8 +592,8 @@ SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, double fS
 }
 
 nlohmann::ordered_json ResultJson(const SResult& s) {
-  return {{"won", s.bWon},        {"shotsUsed", s.nShotsUsed}, {"shotsGiven", s.nShotsGiven}, {"score", s.nScore},
-          {"stars", s.nStars},    {"bubblesLeft", s.nBubblesLeft}, {"script", s.rScript}};
+  return {{"won", s.bWon},     {"shotsUsed", s.nShotsUsed},     {"shotsGiven", s.nShotsGiven}, {"score", s.nScore},
+          {"stars", s.nStars}, {"bubblesLeft", s.nBubblesLeft}, {"script", s.rScript}};
 }
 
 SResult ResultFrom(const nlohmann::json& j) {
@@ -639,7 +638,8 @@ std::optional<SResult> Attempt(CRun& rRun, const SStyle& sStyle, std::int32_t nL
   close(nPipe[1]);
   std::string szText;
   char szBuffer[4096];
-  for (ssize_t n; (n = read(nPipe[0], szBuffer, sizeof szBuffer)) > 0;) szText.append(szBuffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(nPipe[0], szBuffer, sizeof szBuffer)) > 0;)
+    szText.append(szBuffer, static_cast<std::size_t>(n));
   close(nPipe[0]);
   int nStatus = 0;
   waitpid(nPid, &nStatus, 0);
@@ -668,11 +668,11 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
   if (bOrdinary) {
     sResult = PlayLine(sRun, nLevel, nSeed, fSeconds, true);
   } else {
-    // The quick one-shot search first; where it loses or wins without a star, searches that
-    // look a shot further, the last putting off starless wins while shots are plenty.
+    // The plain one-shot search first, then the one that looks a shot further; then, while the
+    // budget lasts and no starred win is found, quick searches that weigh stars and chains
+    // differently (a third of them putting off starless wins while shots are plenty) and set
+    // near ties apart by a seeded shake. HEXPOP_SOLVE_TRACE says how each attempt ended.
     const std::int32_t nGiven = sRun.Grid()->ShooterTotal();
-    // Then, while the budget lasts and no starred win is found, quick searches that weigh
-    // stars and chains differently and set near ties apart by a seeded shake.
     std::vector<SStyle> rStyles = {{false, 0.0f, 0.0f, 0, 0.0f, 0}, {true, 1.0f, 2.0f, 0, 0.0f, 0}};
     engine::Random sStyles(nSeed * 31u + static_cast<std::uint64_t>(nLevel));
     for (std::uint64_t n = 1; n <= 200; ++n) {
@@ -684,24 +684,17 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
       sStyle.nSalt = n;
       rStyles.push_back(sStyle);
     }
-    if (const char* szStyle = std::getenv("HEXPOP_SOLVE_STYLE")) {
-      SStyle sOnly;
-      int nLook = 0;
-      if (std::sscanf(szStyle, "%d,%f,%f,%d", &nLook, &sOnly.fStars, &sOnly.fChain, &sOnly.nHoldBelow) == 4) {
-        sOnly.bLook = nLook != 0;
-        rStyles = {sOnly};
-      }
-    }
     bool bAny = false;
     for (const SStyle& sStyle : rStyles) {
       if (ProcessorSeconds() / Workers() >= fSeconds) break;
       const std::optional<SResult> sTried = Attempt(sRun, sStyle, nLevel, nSeed, fSeconds);
       if (!sTried) continue;
       if (std::getenv("HEXPOP_SOLVE_TRACE") != nullptr) {
-        std::fprintf(stderr, "attempt look %d stars %.1f chain %.1f hold %d: won %d shots %d stars %d left %d at %.1f s\n",
+        std::fprintf(stderr,
+                     "attempt look %d stars %.1f chain %.1f hold %d: won %d shots %d stars %d left %d at %.1f s\n",
                      sStyle.bLook ? 1 : 0, static_cast<double>(sStyle.fStars), static_cast<double>(sStyle.fChain),
-                     sStyle.nHoldBelow, sTried->bWon ? 1 : 0,
-                     sTried->nShotsUsed, sTried->nStars, sTried->nBubblesLeft, SecondsSince(sStart));
+                     sStyle.nHoldBelow, sTried->bWon ? 1 : 0, sTried->nShotsUsed, sTried->nStars, sTried->nBubblesLeft,
+                     SecondsSince(sStart));
       }
       if (!bAny || Better(*sTried, sResult)) sResult = *sTried;
       bAny = true;

@@ -83,8 +83,8 @@ std::string Picture(const std::vector<nlohmann::ordered_json>& rLevels) {
     << fTop + fHeight + 60 << "\" font-family=\"sans-serif\" font-size=\"11\">\n";
   s << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   for (const double fShare : {0.0, 0.5, 1.0}) {
-    s << "<line x1=\"" << fLeft << "\" x2=\"" << fLeft + fWidth << "\" y1=\"" << fnY(fShare) << "\" y2=\"" << fnY(fShare)
-      << "\" stroke=\"#ccc\"/><text x=\"" << fLeft - 6 << "\" y=\"" << fnY(fShare) + 4
+    s << "<line x1=\"" << fLeft << "\" x2=\"" << fLeft + fWidth << "\" y1=\"" << fnY(fShare) << "\" y2=\""
+      << fnY(fShare) << "\" stroke=\"#ccc\"/><text x=\"" << fLeft - 6 << "\" y=\"" << fnY(fShare) + 4
       << "\" text-anchor=\"end\">" << static_cast<int>(fShare * 100) << " %</text>\n";
   }
   // Sections: a shaded band every other ten levels, named by its first level.
@@ -93,8 +93,8 @@ std::string Picture(const std::vector<nlohmann::ordered_json>& rLevels) {
     if ((nLevel - 1) % 10 != 0 && n != 0) continue;
     const double fX = fLeft + fStep * static_cast<double>(n);
     s << "<line x1=\"" << fX << "\" x2=\"" << fX << "\" y1=\"" << fTop << "\" y2=\"" << fTop + fHeight
-      << "\" stroke=\"#888\" stroke-dasharray=\"4 3\"/><text x=\"" << fX + 3 << "\" y=\"" << fTop - 6
-      << "\">section " << (nLevel - 1) / 10 + 1 << "</text>\n";
+      << "\" stroke=\"#888\" stroke-dasharray=\"4 3\"/><text x=\"" << fX + 3 << "\" y=\"" << fTop - 6 << "\">section "
+      << (nLevel - 1) / 10 + 1 << "</text>\n";
   }
   struct SSeries {
     const char* szPlayer;

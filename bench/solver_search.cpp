@@ -1,5 +1,6 @@
 // The solver's costs: one candidate shot tried from a given state of level 45 (a forked copy
-// of the game plays the shot until the launcher is ready again), and a whole search of level 1.
+// of the game plays the shot until the launcher is ready again), and whole searches of levels 1,
+// 20 and 45.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -75,10 +76,17 @@ void BM_CandidateShotOnLevel45(benchmark::State& rState) {
 }
 BENCHMARK(BM_CandidateShotOnLevel45)->Unit(benchmark::kMillisecond);
 
-// A whole search of level 1 with seed 1 (it wins well within its budget).
-void BM_SolveLevel1(benchmark::State& rState) {
-  for (auto _ : rState) benchmark::DoNotOptimize(Game::CSolver::Solve(1, 1, 20.0, false));
+// A whole search with seed 1 and the default budget of 60 s: level 1 (small), 20 (the biggest
+// of its section, 80 shots) and 45 (the biggest grid). Won, shots and stars are counted along.
+void BM_Solve(benchmark::State& rState) {
+  const auto nLevel = static_cast<std::int32_t>(rState.range(0));
+  for (auto _ : rState) {
+    const nlohmann::ordered_json sReport = Game::CSolver::Solve(nLevel, 1, 60.0, false);
+    rState.counters["won"] = sReport["won"].get<bool>() ? 1 : 0;
+    rState.counters["shots"] = sReport["shotsUsed"].get<int>();
+    rState.counters["stars"] = sReport["stars"].get<int>();
+  }
 }
-BENCHMARK(BM_SolveLevel1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Solve)->Arg(1)->Arg(20)->Arg(45)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

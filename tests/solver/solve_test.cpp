@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -96,9 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Solver, SolvedLineTest,
                            return std::string(sInfo.param.szName);
                          });
 
-TEST_F(SolverTest, TheSurveyWritesOneLinePerLevelWithBothPlayers) {
+TEST_F(SolverTest, TheSurveyWritesOneLinePerLevelWithBothPlayersAndDrawsThem) {
   std::vector<json> rLines;
-  ASSERT_EQ(Lab("survey 1 1 1 1\n", rLines), 0);
+  const fs::path sPicture = dir / "curve.svg";
+  ASSERT_EQ(Lab("survey 1 1 1 1 " + sPicture.string() + "\n", rLines), 0);
   ASSERT_EQ(rLines.size(), 2u);
   const json& sLevel = rLines[0];
   EXPECT_EQ(sLevel["cmd"], "survey");
@@ -119,6 +121,15 @@ TEST_F(SolverTest, TheSurveyWritesOneLinePerLevelWithBothPlayers) {
   }
   EXPECT_EQ(rLines[1]["first"], 1);
   EXPECT_EQ(rLines[1]["last"], 1);
+
+  // The picture: a curve for each player and the section the levels belong to.
+  std::ifstream sFile(sPicture);
+  const std::string szPicture((std::istreambuf_iterator<char>(sFile)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(szPicture.rfind("<svg", 0), 0u);
+  EXPECT_NE(szPicture.find("</svg>"), std::string::npos);
+  EXPECT_NE(szPicture.find("<polyline class=\"strong\""), std::string::npos);
+  EXPECT_NE(szPicture.find("<polyline class=\"ordinary\""), std::string::npos);
+  EXPECT_NE(szPicture.find("section 1"), std::string::npos);
 }
 
 TEST_F(SolverTest, BadSolveLinesAreErrors) {

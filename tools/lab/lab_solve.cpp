@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,21 @@ constexpr float kWidest = 76.0f;
 constexpr const char* kWait = "60";
 
 double SecondsSince(Clock::time_point sStart) { return std::chrono::duration<double>(Clock::now() - sStart).count(); }
+
+// The search's own time: processor seconds of this process and of the copies it has waited for
+// (and theirs), over the copies it runs at once, so that a budget buys the same search on a busy
+// machine as on an idle one. A copy forked for an attempt starts its own count from zero and
+// adds what was spent before it.
+double g_fSpentBefore = 0.0;
+double ProcessorSeconds() {
+  const auto fnSeconds = [](int nWho) {
+    rusage sUsage{};
+    getrusage(nWho, &sUsage);
+    return static_cast<double>(sUsage.ru_utime.tv_sec + sUsage.ru_stime.tv_sec) +
+           static_cast<double>(sUsage.ru_utime.tv_usec + sUsage.ru_stime.tv_usec) * 1e-6;
+  };
+  return g_fSpentBefore + fnSeconds(RUSAGE_SELF) + fnSeconds(RUSAGE_CHILDREN);
+}
 
 std::string AngleText(float fAngle) {
   char szText[32];
@@ -113,6 +129,14 @@ class CRun {
       m_rPlatform->RunFrame();
     }
     return "stuck";
+  }
+
+  // After a win: plays on to the result dialog and reads the stars it shows.
+  std::int32_t FinalStars() {
+    const std::string szTail = std::string("until won ") + kWait + "\nuntil dialog MessageWon " + kWait + "\n";
+    Play(szTail);
+    const CGrid* rGrid = Grid();
+    return rGrid != nullptr && rGrid->Guage != nullptr ? rGrid->Guage->Stars() : 0;
   }
 
   std::string State() {
@@ -295,12 +319,45 @@ struct SOutcome {
   float fValue = 0.0f;
 };
 
+constexpr float kWon = 1e6f;
+
+// How one attempt of the strong player plays: whether it looks a shot further, how much it
+// cares for star points, and whether a win without a star is put off while shots are plenty.
+struct SStyle {
+  bool bLook = false;
+  float fStars = 1.0f;
+  float fChain = 0.0f;
+  std::int32_t nHoldBelow = 0;  // 0-star wins count as plain states while more shots are left
+  float fNoise = 0.0f;          // how much a seeded shake of the values sets near ties apart
+  std::uint64_t nSalt = 0;
+};
+// The attempt being played; forked children inherit it.
+SStyle g_sStyle;
+
+// A state the launcher is ready in: fewer bubbles and colours, a good next shot, and the star
+// points on the way to the first star (a won level is only worth its stars) and a little beyond.
+float Value(const CGrid& rGrid) {
+  const float fBubbles = static_cast<float>(rGrid.m_bBubblesInGrid);
+  const float fRatio = rGrid.StarRatio(rGrid.StarsCounter() + rGrid.StarPointsPending());
+  return -10.0f * fBubbles - 15.0f * static_cast<float>(ColoursLeft(rGrid)) + 4.0f * NextGain(rGrid) +
+         g_sStyle.fStars * (250.0f * std::min(fRatio, 0.36f) + 40.0f * fRatio) +
+         g_sStyle.fChain * static_cast<float>(rGrid.m_nBubblePopLevel);
+}
+
+// A win is judged by the game to its end (the bonus shots bring star points too): one with a
+// star beats any without, and then the fewer shots the better.
 SOutcome Judge(CRun& rRun, const std::string& szEnd, std::int32_t nShotsLeftBefore) {
   SOutcome s;
   const CGrid* rGrid = rRun.Grid();
   if (szEnd == "won") {
     s.nEnd = 1;
-    s.fValue = 1e6f + static_cast<float>(nShotsLeftBefore) * 1000.0f;
+    const std::int32_t nStars = rRun.FinalStars();
+    if (nStars == 0 && nShotsLeftBefore - 1 > g_sStyle.nHoldBelow && g_sStyle.nHoldBelow > 0) {
+      s.fValue = -2500.0f;
+      return s;
+    }
+    s.fValue = kWon * (nStars >= 1 ? 2.0f : 1.0f) + static_cast<float>(nStars) * 5e4f +
+               static_cast<float>(nShotsLeftBefore) * 1000.0f;
     return s;
   }
   if (szEnd != "ready" || rGrid == nullptr) {
@@ -308,9 +365,7 @@ SOutcome Judge(CRun& rRun, const std::string& szEnd, std::int32_t nShotsLeftBefo
     s.fValue = -1e6f;
     return s;
   }
-  const float fBubbles = static_cast<float>(rGrid->m_bBubblesInGrid);
-  s.fValue = -10.0f * fBubbles - 15.0f * static_cast<float>(ColoursLeft(*rGrid)) + 4.0f * NextGain(*rGrid) +
-             0.001f * static_cast<float>(rGrid->Score != nullptr ? rGrid->Score->Number : 0);
+  s.fValue = Value(*rGrid);
   return s;
 }
 
@@ -323,9 +378,52 @@ std::int32_t Workers() {
   return static_cast<std::int32_t>(std::clamp(n == 0 ? 1u : n, 1u, 6u));
 }
 
+// Every shot worth trying from here: one per reachable cell with the loaded colour and, after a
+// swap, with the held one; the likeliest first, so that a short budget still tries the good ones.
+std::vector<SCandidate> Candidates(const CGrid& rGrid) {
+  std::vector<SCandidate> rCandidates;
+  const std::int32_t nLoaded = LoadedColour(rGrid);
+  const std::int32_t nHeld = HeldColour(rGrid);
+  for (const SAim& sAim : DistinctAims(rGrid)) {
+    rCandidates.push_back({sAim.fAngle, false, Gain(rGrid, sAim.sCell, nLoaded)});
+    if (nHeld >= 0 && nHeld != nLoaded) rCandidates.push_back({sAim.fAngle, true, Gain(rGrid, sAim.sCell, nHeld)});
+  }
+  if (rCandidates.empty()) rCandidates.push_back({0.0f, false, 0.0f});
+  std::stable_sort(rCandidates.begin(), rCandidates.end(),
+                   [](const SCandidate& a, const SCandidate& b) { return a.fGuess > b.fGuess; });
+  return rCandidates;
+}
+
+// How far a candidate's child looks on: nDepth more shots, over the nWidth likeliest
+// candidates of each state, nWorkers at a time.
+struct SLook {
+  std::int32_t nDepth = 0;
+  std::size_t nWidth = 0;
+  std::int32_t nWorkers = 1;
+};
+
+std::vector<SOutcome> TryAll(CRun& rRun, const std::vector<SCandidate>& rCandidates, std::int32_t nShotsLeft,
+                             std::int32_t nWorkers, const SLook& sLook);
+
+// In a child: the shot, its state, and (looking on) the best state the next shots reach.
+SOutcome PlayAndJudge(CRun& rRun, const SCandidate& sCandidate, std::int32_t nShotsLeft, const SLook& sLook) {
+  if (!rRun.Play(ShotLines(sCandidate))) return SOutcome{3, -2e6f};
+  SOutcome s = Judge(rRun, rRun.Settle(), nShotsLeft);
+  if (s.nEnd != 0 || sLook.nDepth <= 0) return s;
+  std::vector<SCandidate> rNext = Candidates(*rRun.Grid());
+  if (rNext.size() > sLook.nWidth) rNext.resize(sLook.nWidth);
+  const SLook sOn{sLook.nDepth - 1, sLook.nWidth, 1};
+  const std::vector<SOutcome> rOn = TryAll(rRun, rNext, nShotsLeft - 1, sLook.nWorkers, sOn);
+  float fBest = -1e6f;
+  for (const SOutcome& o : rOn) fBest = std::max(fBest, o.fValue);
+  // A state with no way on is as good as lost; a win now beats the same win later.
+  s.fValue = std::max(fBest, -1e6f);
+  return s;
+}
+
 // Tries every candidate in a forked copy of the game, nWorkers at a time.
 std::vector<SOutcome> TryAll(CRun& rRun, const std::vector<SCandidate>& rCandidates, std::int32_t nShotsLeft,
-                             std::int32_t nWorkers) {
+                             std::int32_t nWorkers, const SLook& sLook) {
   std::vector<SOutcome> rOutcomes(rCandidates.size(), SOutcome{3, -2e6f});
   struct SChild {
     pid_t nPid;
@@ -354,7 +452,11 @@ std::vector<SOutcome> TryAll(CRun& rRun, const std::vector<SCandidate>& rCandida
     if (nPid == 0) {
       close(nPipe[0]);
       SOutcome s{3, -2e6f};
-      if (rRun.Play(ShotLines(rCandidates[n]))) s = Judge(rRun, rRun.Settle(), nShotsLeft);
+      try {
+        s = PlayAndJudge(rRun, rCandidates[n], nShotsLeft, sLook);
+      } catch (...) {
+        s = SOutcome{3, -2e6f};
+      }
       const ssize_t nWritten = write(nPipe[1], &s, sizeof s);
       (void)nWritten;
       // No destructors: the parent owns the game.
@@ -384,22 +486,18 @@ void Add(std::vector<std::string>& rScript, const std::string& szLines) {
   }
 }
 
-}  // namespace
-
-nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
-  const Clock::time_point sStart = Clock::now();
-  CRun sRun(nLevel - 1, nSeed);
+// Plays one line from the ready start to its end or the deadline, in the style set.
+SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
   SResult sResult;
   const std::string szReady = std::string("until ready ") + kWait + "\n";
-  if (!sRun.Play(szReady)) throw CLab::Error("level " + std::to_string(nLevel) + " never became ready to shoot");
   Add(sResult.rScript, szReady);
   sResult.nShotsGiven = sRun.Grid()->ShooterTotal();
   // The ordinary player's hand: its own source, so that its shakes leave the game's alone.
   engine::Random sHand(nSeed * 7919u + static_cast<std::uint64_t>(nLevel));
   const std::int32_t nWorkers = Workers();
-
   std::string szEnd = "ready";
-  while (szEnd == "ready" && SecondsSince(sStart) < fSeconds) {
+  const auto fnSpent = [&] { return ProcessorSeconds() / nWorkers; };
+  while (szEnd == "ready" && fnSpent() < fSeconds) {
     const CGrid& rGrid = *sRun.Grid();
     const std::int32_t nShotsLeft = rGrid.ShooterTotal();
     SCandidate sChosen;
@@ -419,21 +517,56 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
       }
       sChosen.fAngle = std::clamp(sChosen.fAngle + sHand.Range(-3.0f, 3.0f), -kWidest, kWidest);
     } else {
-      std::vector<SCandidate> rCandidates;
-      const std::int32_t nLoaded = LoadedColour(rGrid);
-      const std::int32_t nHeld = HeldColour(rGrid);
-      for (const SAim& sAim : DistinctAims(rGrid)) {
-        rCandidates.push_back({sAim.fAngle, false, Gain(rGrid, sAim.sCell, nLoaded)});
-        if (nHeld >= 0 && nHeld != nLoaded) rCandidates.push_back({sAim.fAngle, true, Gain(rGrid, sAim.sCell, nHeld)});
+      // Every shot first, played to its end; then the most promising few again, each looking
+      // one shot further, as far as this shot's share of the time left allows.
+      const std::vector<SCandidate> rCandidates = Candidates(rGrid);
+      const double fTurn = fnSpent();
+      std::vector<SOutcome> rOutcomes = TryAll(sRun, rCandidates, nShotsLeft, nWorkers, SLook{});
+      if (g_sStyle.fNoise > 0.0f) {
+        engine::Random sShake(g_sStyle.nSalt * 1000003u + static_cast<std::uint64_t>(sResult.nShotsUsed));
+        for (SOutcome& o : rOutcomes) {
+          if (o.nEnd == 0) o.fValue += sShake.Range(0.0f, g_sStyle.fNoise);
+        }
       }
-      if (rCandidates.empty()) rCandidates.push_back({0.0f, false, 0.0f});
-      // The likeliest first, so that a short budget still tries the good ones.
-      std::stable_sort(rCandidates.begin(), rCandidates.end(),
-                       [](const SCandidate& a, const SCandidate& b) { return a.fGuess > b.fGuess; });
-      const std::vector<SOutcome> rOutcomes = TryAll(sRun, rCandidates, nShotsLeft, nWorkers);
-      std::size_t nBest = 0;
-      for (std::size_t n = 1; n < rOutcomes.size(); ++n) {
-        if (rOutcomes[n].fValue > rOutcomes[nBest].fValue) nBest = n;
+      const double fFirst = fnSpent() - fTurn;
+      std::vector<std::size_t> rOrder(rCandidates.size());
+      for (std::size_t n = 0; n < rOrder.size(); ++n) rOrder[n] = n;
+      std::stable_sort(rOrder.begin(), rOrder.end(),
+                       [&](std::size_t a, std::size_t b) { return rOutcomes[a].fValue > rOutcomes[b].fValue; });
+      std::size_t nBest = rOrder.front();
+      const double fShare = (fSeconds - fnSpent()) / std::max(1, nShotsLeft);
+      // One shot tried, on one core.
+      const double fShot = fFirst * nWorkers / static_cast<double>(rCandidates.size());
+      const std::size_t nWidth = std::min<std::size_t>(rCandidates.size(), 24);
+      const double fRoom = (fShare - fFirst) * nWorkers / (fShot * static_cast<double>(nWidth) + 1e-9);
+      std::size_t nLookers = static_cast<std::size_t>(std::clamp(fRoom, 0.0, 8.0));
+      // A starred win needs no look further; nor does a state that only a loss follows.
+      if (!g_sStyle.bLook || rOutcomes[nBest].fValue >= 2.0f * kWon || nShotsLeft <= 1) nLookers = 0;
+      std::vector<SCandidate> rLookers;
+      std::vector<std::size_t> rLookerIndex;
+      for (std::size_t n : rOrder) {
+        if (rLookers.size() >= nLookers) break;
+        if (rOutcomes[n].nEnd != 0) continue;
+        // Shots that reach the same state are looked at once.
+        const bool bSame = std::any_of(rLookerIndex.begin(), rLookerIndex.end(),
+                                       [&](std::size_t m) { return rOutcomes[m].fValue == rOutcomes[n].fValue; });
+        if (bSame) continue;
+        rLookers.push_back(rCandidates[n]);
+        rLookerIndex.push_back(n);
+      }
+      if (!rLookers.empty()) {
+        const std::int32_t nInner = std::max<std::int32_t>(
+            1, nWorkers / static_cast<std::int32_t>(std::min<std::size_t>(rLookers.size(), nWorkers)));
+        const std::vector<SOutcome> rOn = TryAll(
+            sRun, rLookers, nShotsLeft, std::min<std::int32_t>(nWorkers, static_cast<std::int32_t>(rLookers.size())),
+            SLook{1, nWidth, nInner});
+        float fBestValue = rOutcomes[nBest].nEnd == 1 ? rOutcomes[nBest].fValue : -3e6f;
+        for (std::size_t n = 0; n < rOn.size(); ++n) {
+          if (rOn[n].fValue > fBestValue) {
+            fBestValue = rOn[n].fValue;
+            nBest = rLookerIndex[n];
+          }
+        }
       }
       sChosen = rCandidates[nBest];
     }
@@ -454,6 +587,120 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
     sResult.nScore = rGrid->Score != nullptr ? rGrid->Score->Number : 0;
     sResult.nStars = rGrid->Guage != nullptr ? rGrid->Guage->Stars() : 0;
     sResult.nBubblesLeft = rGrid->m_bBubblesInGrid;
+  }
+  return sResult;
+}
+
+nlohmann::ordered_json ResultJson(const SResult& s) {
+  return {{"won", s.bWon},     {"shotsUsed", s.nShotsUsed},     {"shotsGiven", s.nShotsGiven}, {"score", s.nScore},
+          {"stars", s.nStars}, {"bubblesLeft", s.nBubblesLeft}, {"script", s.rScript}};
+}
+
+SResult ResultFrom(const nlohmann::json& j) {
+  SResult s;
+  s.bWon = j.value("won", false);
+  s.nShotsUsed = j.value("shotsUsed", 0);
+  s.nShotsGiven = j.value("shotsGiven", 0);
+  s.nScore = j.value("score", 0);
+  s.nStars = j.value("stars", 0);
+  s.nBubblesLeft = j.value("bubblesLeft", 0);
+  s.rScript = j.value("script", std::vector<std::string>{});
+  return s;
+}
+
+// One attempt in a forked copy of the game at its start, so that the next attempt starts
+// from the same state; the copy hands its line back through a pipe.
+std::optional<SResult> Attempt(CRun& rRun, const SStyle& sStyle, std::int32_t nLevel, std::uint64_t nSeed,
+                               double fSeconds) {
+  int nPipe[2];
+  if (pipe(nPipe) != 0) throw CLab::Error("cannot open a pipe for the solver");
+  const double fBefore = ProcessorSeconds();
+  std::fflush(nullptr);
+  const pid_t nPid = fork();
+  if (nPid < 0) throw CLab::Error("cannot fork the solver");
+  if (nPid == 0) {
+    close(nPipe[0]);
+    std::string szText;
+    try {
+      g_sStyle = sStyle;
+      g_fSpentBefore = fBefore;
+      szText = ResultJson(PlayLine(rRun, nLevel, nSeed, fSeconds, false)).dump();
+    } catch (...) {
+      szText.clear();
+    }
+    for (std::size_t nAt = 0; nAt < szText.size();) {
+      const ssize_t n = write(nPipe[1], szText.data() + nAt, szText.size() - nAt);
+      if (n <= 0) break;
+      nAt += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(nPipe[1]);
+  std::string szText;
+  char szBuffer[4096];
+  for (ssize_t n; (n = read(nPipe[0], szBuffer, sizeof szBuffer)) > 0;)
+    szText.append(szBuffer, static_cast<std::size_t>(n));
+  close(nPipe[0]);
+  int nStatus = 0;
+  waitpid(nPid, &nStatus, 0);
+  const nlohmann::json j = nlohmann::json::parse(szText, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  return ResultFrom(j);
+}
+
+// A starred win, then more stars, then fewer shots; of losses, the fewest bubbles left.
+bool Better(const SResult& a, const SResult& b) {
+  if (a.bWon != b.bWon) return a.bWon;
+  if (!a.bWon) return a.nBubblesLeft < b.nBubblesLeft;
+  if (a.nStars != b.nStars) return a.nStars > b.nStars;
+  return a.nShotsUsed < b.nShotsUsed;
+}
+
+}  // namespace
+
+nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
+  const Clock::time_point sStart = Clock::now();
+  CRun sRun(nLevel - 1, nSeed);
+  if (!sRun.Play(std::string("until ready ") + kWait + "\n")) {
+    throw CLab::Error("level " + std::to_string(nLevel) + " never became ready to shoot");
+  }
+  SResult sResult;
+  if (bOrdinary) {
+    sResult = PlayLine(sRun, nLevel, nSeed, fSeconds, true);
+  } else {
+    // The plain one-shot search first, then the one that looks a shot further; then, while the
+    // budget lasts and no starred win is found, quick searches that weigh stars and chains
+    // differently (a third of them putting off starless wins while shots are plenty) and set
+    // near ties apart by a seeded shake. HEXPOP_SOLVE_TRACE says how each attempt ended.
+    const std::int32_t nGiven = sRun.Grid()->ShooterTotal();
+    std::vector<SStyle> rStyles = {{false, 0.0f, 0.0f, 0, 0.0f, 0}, {true, 1.0f, 2.0f, 0, 0.0f, 0}};
+    engine::Random sStyles(nSeed * 31u + static_cast<std::uint64_t>(nLevel));
+    for (std::uint64_t n = 1; n <= 200; ++n) {
+      SStyle sStyle;
+      sStyle.fStars = sStyles.Range(0.0f, 3.0f);
+      sStyle.fChain = sStyles.Range(0.0f, 40.0f);
+      sStyle.nHoldBelow = sStyles.Range(0, 3) == 0 ? std::max(3, nGiven / 4) : 0;
+      sStyle.fNoise = sStyles.Range(5.0f, 40.0f);
+      sStyle.nSalt = n;
+      rStyles.push_back(sStyle);
+    }
+    bool bAny = false;
+    for (const SStyle& sStyle : rStyles) {
+      if (ProcessorSeconds() / Workers() >= fSeconds) break;
+      const std::optional<SResult> sTried = Attempt(sRun, sStyle, nLevel, nSeed, fSeconds);
+      if (!sTried) continue;
+      if (std::getenv("HEXPOP_SOLVE_TRACE") != nullptr) {
+        std::fprintf(stderr,
+                     "attempt look %d stars %.1f chain %.1f hold %d: won %d shots %d stars %d left %d at %.1f s\n",
+                     sStyle.bLook ? 1 : 0, static_cast<double>(sStyle.fStars), static_cast<double>(sStyle.fChain),
+                     sStyle.nHoldBelow, sTried->bWon ? 1 : 0, sTried->nShotsUsed, sTried->nStars, sTried->nBubblesLeft,
+                     SecondsSince(sStart));
+      }
+      if (!bAny || Better(*sTried, sResult)) sResult = *sTried;
+      bAny = true;
+      if (sResult.bWon && sResult.nStars >= 1) break;
+    }
+    if (!bAny) throw CLab::Error("the search of level " + std::to_string(nLevel) + " broke");
   }
   return {{"cmd", "solve"},
           {"level", nLevel},

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -67,13 +68,79 @@ nlohmann::ordered_json Summary(const std::vector<nlohmann::ordered_json>& rRuns)
           {"errors", nErrors}};
 }
 
-// survey [FIRST LAST] [SEEDS] [SECONDS]
+// The difficulty curve as an SVG picture: for each level the win rates of both players (lines)
+// and their median stars (dots, on a scale of 0..3), with the sections of ten levels marked.
+std::string Picture(const std::vector<nlohmann::ordered_json>& rLevels) {
+  const double fLeft = 50.0, fTop = 30.0, fWidth = 900.0, fHeight = 260.0;
+  const std::size_t nCount = std::max<std::size_t>(rLevels.size(), 1);
+  const double fStep = fWidth / static_cast<double>(nCount);
+  const auto fnX = [&](std::size_t n) { return fLeft + fStep * (static_cast<double>(n) + 0.5); };
+  const auto fnY = [&](double fShare) { return fTop + fHeight * (1.0 - std::clamp(fShare, 0.0, 1.0)); };
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(1);
+  s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << fLeft + fWidth + 30 << "\" height=\""
+    << fTop + fHeight + 60 << "\" font-family=\"sans-serif\" font-size=\"11\">\n";
+  s << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  for (const double fShare : {0.0, 0.5, 1.0}) {
+    s << "<line x1=\"" << fLeft << "\" x2=\"" << fLeft + fWidth << "\" y1=\"" << fnY(fShare) << "\" y2=\""
+      << fnY(fShare) << "\" stroke=\"#ccc\"/><text x=\"" << fLeft - 6 << "\" y=\"" << fnY(fShare) + 4
+      << "\" text-anchor=\"end\">" << static_cast<int>(fShare * 100) << " %</text>\n";
+  }
+  // Sections: a shaded band every other ten levels, named by its first level.
+  for (std::size_t n = 0; n < rLevels.size(); ++n) {
+    const std::int32_t nLevel = rLevels[n]["level"].get<std::int32_t>();
+    if ((nLevel - 1) % 10 != 0 && n != 0) continue;
+    const double fX = fLeft + fStep * static_cast<double>(n);
+    s << "<line x1=\"" << fX << "\" x2=\"" << fX << "\" y1=\"" << fTop << "\" y2=\"" << fTop + fHeight
+      << "\" stroke=\"#888\" stroke-dasharray=\"4 3\"/><text x=\"" << fX + 3 << "\" y=\"" << fTop - 6 << "\">section "
+      << (nLevel - 1) / 10 + 1 << "</text>\n";
+  }
+  struct SSeries {
+    const char* szPlayer;
+    const char* szColour;
+  };
+  for (const SSeries& sSeries : {SSeries{"strong", "#1f5fbf"}, SSeries{"ordinary", "#d9731a"}}) {
+    s << "<polyline class=\"" << sSeries.szPlayer << "\" fill=\"none\" stroke=\"" << sSeries.szColour
+      << "\" stroke-width=\"2\" points=\"";
+    for (std::size_t n = 0; n < rLevels.size(); ++n) {
+      s << fnX(n) << "," << fnY(rLevels[n][sSeries.szPlayer].value("winRate", 0.0)) << " ";
+    }
+    s << "\"/>\n";
+    for (std::size_t n = 0; n < rLevels.size(); ++n) {
+      const double fStars = rLevels[n][sSeries.szPlayer].value("stars", 0.0);
+      s << "<circle class=\"" << sSeries.szPlayer << "-stars\" cx=\"" << fnX(n) << "\" cy=\"" << fnY(fStars / 3.0)
+        << "\" r=\"3\" fill=\"" << sSeries.szColour << "\" fill-opacity=\"0.5\"/>\n";
+    }
+  }
+  for (std::size_t n = 0; n < rLevels.size(); ++n) {
+    const std::int32_t nLevel = rLevels[n]["level"].get<std::int32_t>();
+    if (nLevel % 5 != 0 && rLevels.size() > 20) continue;
+    s << "<text x=\"" << fnX(n) << "\" y=\"" << fTop + fHeight + 15 << "\" text-anchor=\"middle\">" << nLevel
+      << "</text>\n";
+  }
+  const double fKey = fTop + fHeight + 40;
+  s << "<text x=\"" << fLeft << "\" y=\"" << fKey
+    << "\">lines: share of seeds won; dots: median stars (top = 3); blue: strong player, orange: ordinary "
+       "player</text>\n";
+  s << "</svg>\n";
+  return s.str();
+}
+
+// survey [FIRST LAST] [SEEDS] [SECONDS] [PICTURE.svg]
 nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
   (void)rLab;
   std::istringstream sWords(szArgs);
   std::vector<std::string> rWords;
   for (std::string szWord; sWords >> szWord;) rWords.push_back(szWord);
-  if (rWords.size() == 1 || rWords.size() > 4) throw CLab::Error("survey takes [FIRST LAST] [SEEDS] [SECONDS]");
+  std::string szPicture;
+  if (!rWords.empty() && rWords.back().size() > 4 && rWords.back().ends_with(".svg")) {
+    szPicture = rWords.back();
+    rWords.pop_back();
+  }
+  if (rWords.size() == 1 || rWords.size() > 4) {
+    throw CLab::Error("survey takes [FIRST LAST] [SEEDS] [SECONDS] [PICTURE.svg]");
+  }
   const std::int32_t nFirst = rWords.size() >= 2 ? CLab::ParseInt(rWords[0], "the first level") : 1;
   const std::int32_t nLast = rWords.size() >= 2 ? CLab::ParseInt(rWords[1], "the last level") : 100;
   const std::int32_t nSeeds = rWords.size() >= 3 ? CLab::ParseInt(rWords[2], "the seeds") : 5;
@@ -91,6 +158,7 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
   }
   const unsigned nCores = std::thread::hardware_concurrency();
   const std::size_t nParallel = std::clamp(nCores == 0 ? 1u : nCores, 1u, 6u);
+  const std::size_t nShare = std::max<std::size_t>(1, (nCores == 0 ? 1u : nCores) / nParallel);
   const auto sStart = std::chrono::steady_clock::now();
 
   std::vector<nlohmann::ordered_json> rDone(rJobs.size());
@@ -105,8 +173,8 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
     if (nPid < 0) throw CLab::Error("cannot fork the survey");
     if (nPid == 0) {
       close(nPipe[0]);
-      // The survey spreads over the cores already: each solve tries its shots one at a time.
-      setenv("HEXPOP_SOLVE_WORKERS", "1", 1);
+      // The survey spreads over the cores already: each solve tries its shots on its share.
+      setenv("HEXPOP_SOLVE_WORKERS", std::to_string(nShare).c_str(), 1);
       std::string szLine;
       try {
         const SJob& s = rJobs[nJob];
@@ -130,6 +198,7 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
   };
   // Levels are written in order, each once all its solves are in.
   std::int32_t nWritten = nFirst;
+  std::vector<nlohmann::ordered_json> rLevelLines;
   const std::size_t nPerLevel = static_cast<std::size_t>(nSeeds) * 2;
   const auto fnWriteReady = [&] {
     while (nWritten <= nLast) {
@@ -140,12 +209,12 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
         if (rDone[n].is_null()) return;
         (rJobs[n].bOrdinary ? rOrdinary : rStrong).push_back(rDone[n]);
       }
-      std::cout << App::ReportText({{"cmd", "survey"},
-                                    {"level", nWritten},
-                                    {"seeds", nSeeds},
-                                    {"strong", Summary(rStrong)},
-                                    {"ordinary", Summary(rOrdinary)}})
-                << std::endl;
+      rLevelLines.push_back({{"cmd", "survey"},
+                             {"level", nWritten},
+                             {"seeds", nSeeds},
+                             {"strong", Summary(rStrong)},
+                             {"ordinary", Summary(rOrdinary)}});
+      std::cout << App::ReportText(rLevelLines.back()) << std::endl;
       ++nWritten;
     }
   };
@@ -185,6 +254,12 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
     const auto nBroken = std::count_if(rDone.begin(), rDone.end(), fnBroken);
     throw CLab::Error(std::to_string(nBroken) + " of " + std::to_string(rDone.size()) +
                       " solves failed, the first with: " + (*itBroken)["error"].get<std::string>());
+  }
+  if (!szPicture.empty()) {
+    std::ofstream sFile(szPicture, std::ios::binary | std::ios::trunc);
+    sFile << Picture(rLevelLines);
+    sFile.close();
+    if (!sFile) throw CLab::Error("cannot write the picture " + szPicture);
   }
   const double fElapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - sStart).count();
   return {{"cmd", "survey"}, {"first", nFirst}, {"last", nLast}, {"seeds", nSeeds}, {"seconds", std::round(fElapsed)}};

@@ -29,6 +29,9 @@ struct Options {
   /// --adverts stand-in: the local advertising stand-in serves the run (tests, layout checks).
   /// Without it the run has no advertising service: this platform links no advertising network.
   bool standInAdverts = false;
+  /// Window frames of 1/60 s of game time whatever the real time, as headless: a browser's
+  /// scripted run plays exactly as the native one, however fast its animation frames come.
+  bool simulatedClock = false;
   RendererMode renderer = RendererMode::Auto;  ///< --renderer software|accelerated
   bool help = false;                           ///< --help
   bool version = false;                        ///< --version

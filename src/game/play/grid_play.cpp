@@ -49,6 +49,11 @@ void CGrid::Start() {
 }
 
 void CGrid::Update() {
+  // A game that leaves the screen (a hidden browser tab) waits behind the pause dialog.
+  if (engine::GetInput().HiddenThisFrame() && CDialogBack::Newest() == nullptr && MessagePaused != nullptr) {
+    MessagePaused->Show();
+    return;
+  }
   // Released rather than pressed, as the system's back key reports it. An open dialog
   // takes it as its close button; only over plain play does it pause.
   if (!engine::GetInput().BackReleased()) return;

@@ -49,9 +49,11 @@
   // state is kept pushed, and going back from it sends Escape down and up.
   function sendBack() {
     for (const type of ['keydown', 'keyup']) {
-      window.dispatchEvent(new KeyboardEvent(type, {
-        key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true, cancelable: true,
-      }));
+      const event = new KeyboardEvent(type, { key: 'Escape', code: 'Escape', bubbles: true, cancelable: true });
+      // SDL reads the key from the legacy keyCode, which a made event leaves at 0.
+      Object.defineProperty(event, 'keyCode', { get: () => 27 });
+      Object.defineProperty(event, 'which', { get: () => 27 });
+      window.dispatchEvent(event);
     }
   }
   let backArmed = false;

@@ -68,6 +68,24 @@ test('touch events pull the crossbow and fire a shot that lands', async () => {
   await page.close();
 });
 
+test('the browser\'s back gesture and a hidden page each open the pause dialog', async () => {
+  const hide = async (page) => page.evaluate(() => {
+    for (const hidden of [true, false]) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }
+  });
+  for (const [name, leave] of [['back', (page) => page.evaluate(() => history.back())], ['hidden', hide]]) {
+    const page = await open('?fresh=1&script=pause.script');
+    await untilReports(page, 1, 120);
+    await leave(page);
+    const lines = await untilEnd(page, 60);
+    assert.equal(lines.at(-1).reason, 'script', `${name}: no pause dialog\n${page.lines.join('\n')}`);
+    await page.close();
+  }
+});
+
 test('a scripted win of level 1 writes the native game\'s report lines', async () => {
   const page = await open('?fresh=1&seed=4&script=win_level1.script');
   const lines = await untilEnd(page, 180);

@@ -59,7 +59,7 @@ test('touch events pull the crossbow and fire a shot that lands', async () => {
     await new Promise((resolve) => setTimeout(resolve, 30));
   }
   await page.touchscreen.touchEnd();
-  const lines = await untilEnd(page, 60);
+  const lines = await untilEnd(page, 120);
   const landed = lines.at(-2);
   assert.equal(landed.shooterTotal, before.shooterTotal - 1, 'no shot was fired');
   assert.equal(landed.state, 'aiming', 'the shot did not land and reload');

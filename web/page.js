@@ -87,10 +87,15 @@
       canvas.focus();
       armBack();
     },
-    // The run ended (a script played to its end, or the player left from the map).
+    // The run ended: a script played to its end, the player left from the map, or the game
+    // could not start (a bad option, a missing script).
     onGameEnd: (status) => {
       window.hexpopEnded = { status: status };
-      if (script === null) show('Thanks for playing. Reload the page to play again.');
+      if (status !== 0) {
+        show('The game stopped (status ' + status + '); the console says why.');
+      } else if (script === null) {
+        show('Thanks for playing. Reload the page to play again.');
+      }
     },
     onAbort: (what) => show('The game stopped: ' + what),
   };

@@ -1,6 +1,13 @@
 // Runs inside the game's module before main: the settings store on IndexedDB, and the script
 // a page address names.
 
+// main returns at once when it has started the loop; any other status means the game could not
+// start (a bad option, a script that cannot be read), and the page is told as at a run's end.
+Module['postRun'] = Module['postRun'] || [];
+Module['postRun'].push(function () {
+  if (EXITSTATUS && Module['onGameEnd']) Module['onGameEnd'](EXITSTATUS);
+});
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The store's folder is IndexedDB's (IDBFS): read in before the game starts, written back

@@ -86,6 +86,23 @@ test('the browser\'s back gesture and a hidden page each open the pause dialog',
   }
 });
 
+test('a bad address option stops the start with the game\'s own reason', async () => {
+  const cases = [
+    ['?seed=abc', "bad --seed 'abc'"],
+    ['?script=missing.script', 'cannot fetch the script missing.script'],
+    // A script is read only from the page's own site.
+    ['?script=http://192.0.2.1/x.script', 'a script is read only from beside the page'],
+  ];
+  for (const [query, reason] of cases) {
+    const page = await open(query);
+    await page.waitForFunction(() => window.hexpopEnded, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => window.hexpopEnded.status), 2, query);
+    assert.ok(page.lines.some((line) => line.includes(reason)), `${query}: no "${reason}" in\n${page.lines.join('\n')}`);
+    assert.match(await page.$eval('#message', (element) => element.textContent), /stopped/);
+    await page.close();
+  }
+});
+
 test('a scripted win of level 1 writes the native game\'s report lines', async () => {
   const page = await open('?fresh=1&seed=4&script=win_level1.script');
   const lines = await untilEnd(page, 180);

@@ -97,3 +97,43 @@ function(hexpop_web_targets)
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL hexpop_web_targets)
+
+# What a native build makes for the page: FluidSynth has no web build, so the tracks are
+# rendered natively, and so are the icons (by hexpop-icon). scripts/web.sh makes them.
+set(HEXPOP_WEB_NATIVE ${PROJECT_SOURCE_DIR}/build/web-native CACHE PATH
+  "Native build folder holding music/*.ogg and web-icons/icon-{192,512}.png (scripts/web.sh makes them)")
+foreach(made music/be_happy.ogg web-icons/icon-192.png web-icons/icon-512.png)
+  if(NOT EXISTS ${HEXPOP_WEB_NATIVE}/${made})
+    message(FATAL_ERROR "No ${HEXPOP_WEB_NATIVE}/${made}: build the web version with scripts/web.sh build")
+  endif()
+endforeach()
+
+# The page: the game's data packed into hexpop.data (art, music, texts, the two fonts at the
+# paths the game was built with), the store on IndexedDB, and the page's own files beside it.
+function(hexpop_web_page)
+  set(data ${HEXPOP_WEB_NATIVE}/music ${HEXPOP_LOCALE_DIR})
+  file(GLOB_RECURSE art CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+  file(GLOB tracks CONFIGURE_DEPENDS ${HEXPOP_WEB_NATIVE}/music/*.ogg)
+  target_link_options(hexpop PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
+    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/hexpop/assets"
+    "SHELL:--preload-file ${HEXPOP_WEB_NATIVE}/music@/hexpop/music"
+    "SHELL:--preload-file ${HEXPOP_LOCALE_DIR}@/hexpop/locale"
+    "SHELL:--preload-file ${HEXPOP_FONT}@${HEXPOP_FONT}"
+    "SHELL:--preload-file ${HEXPOP_FALLBACK_FONT}@${HEXPOP_FALLBACK_FONT}"
+    # Sources of the art, its notes and the scores stay out: the game reads none of them.
+    "SHELL:--exclude-file */assets/source" "SHELL:--exclude-file *.md" "SHELL:--exclude-file *.notes"
+    "SHELL:--exclude-file *.pcm")
+  set_property(TARGET hexpop APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js ${art} ${tracks})
+  add_dependencies(hexpop hexpop_catalogs)
+  set(page_files index.html page.js manifest.webmanifest sw.js.in page.cmake)
+  list(TRANSFORM page_files PREPEND ${PROJECT_SOURCE_DIR}/web/)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/web -DICONS=${HEXPOP_WEB_NATIVE}/web-icons
+            -DOUT=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/web/page.cmake
+    DEPENDS hexpop ${page_files} ${HEXPOP_WEB_NATIVE}/web-icons/icon-192.png ${HEXPOP_WEB_NATIVE}/web-icons/icon-512.png
+    COMMENT "Writing the page and its offline cache" VERBATIM)
+  add_custom_target(hexpop_page ALL DEPENDS ${PROJECT_BINARY_DIR}/sw.js)
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL hexpop_web_page)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test headless, then each fuzz target for a minute.
+# UndefinedBehaviorSanitizer, runs every test headless, the web version's in headless chromium,
+# then each fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -15,6 +16,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+# The web version, built with the music and icons of the build above, played in chromium.
+HEXPOP_WEB_NATIVE=build/test scripts/web-test.sh
 # The fuzz targets run side by side, so this adds about a minute.
 if command -v clang++ > /dev/null 2>&1; then
   scripts/fuzz.sh 60

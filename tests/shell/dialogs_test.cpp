@@ -246,6 +246,23 @@ TEST_F(DialogTest, ResumeLetsPlayRunAgainEvenAfterThePauseWasShownTwice) {
   EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
 }
 
+// A hidden browser tab (or a minimised window) leaves play frozen behind the pause dialog;
+// hidden again while a dialog is open, nothing more opens over it.
+TEST_F(DialogTest, LeavingTheScreenPausesPlayOnceAndResumeRunsItAgain) {
+  CRun& rRun = Play();
+  rRun.Input().Push({engine::InputEvent::Type::Hidden});
+  rRun.Seconds(0.9f);
+  ASSERT_TRUE(DialogUp("MessagePaused"));
+  EXPECT_EQ(rRun.Engine().time.Scale(), 0.0f);
+  rRun.Input().Push({engine::InputEvent::Type::Hidden});
+  rRun.Frames(2);
+  EXPECT_TRUE(DialogUp("MessagePaused"));
+  ASSERT_TRUE(rRun.Tap("Resume"));
+  rRun.Seconds(1.0f);
+  EXPECT_EQ(rRun.Find("MessagePaused"), nullptr);
+  EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+}
+
 // --- The back key on an open dialog ----------------------------------------------------------
 
 // Each kind of dialog, opened where it lives; the back key must work its close or cancel

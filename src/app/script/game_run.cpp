@@ -17,6 +17,10 @@
 #include "engine/render/renderer.h"
 #include "levels/levels.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace App {
 namespace {
 
@@ -25,6 +29,48 @@ constexpr double kTimeSlack = 1e-9;
 
 void Complain(const std::string& szLine) { std::fprintf(stderr, "hexpop: %s\n", szLine.c_str()); }
 
+// Everything a run holds from its start to its end line.
+struct SGameRun {
+  SRunOptions sOptions;
+  std::unique_ptr<CReport> rReport;
+  std::unique_ptr<engine::backend::Platform> rPlatform;
+  std::unique_ptr<CScriptRunner> rRunner;
+};
+
+// The end of a run: its end line, the screenshot asked for, and the exit status.
+int FinishRun(SGameRun& rRun, std::string szReason) {
+  engine::Engine& rEngine = rRun.rPlatform->GetEngine();
+  // Something the game needs was missing (its music, say): the run stopped there.
+  const bool bBroken = !ApplicationFailure().empty();
+  if (bBroken) szReason = "failed: " + ApplicationFailure();
+  // A run that plays a script or names a report file says how it ended.
+  if (rRun.rRunner || !rRun.sOptions.szReport.empty()) rRun.rReport->WriteEnd(rEngine, szReason);
+
+  int nStatus = (rRun.rRunner && rRun.rRunner->Failed()) || bBroken ? 1 : 0;
+  const std::string& szShot = rRun.sOptions.engine.screenshot;
+  if (!szShot.empty() && !rRun.rPlatform->GetRenderer().SaveScreenshot(szShot)) {
+    Complain("cannot write screenshot " + szShot);
+    nStatus = 1;
+  }
+  if (nStatus != 0) Complain("run ended: " + szReason);
+  return nStatus;
+}
+
+#ifdef __EMSCRIPTEN__
+// One animation frame of the browser. At the run's end the loop stops and the page is told
+// through Module.onGameEnd(status), when it has one; the run is kept, so the canvas keeps
+// its last picture.
+void BrowserFrame(void* pRun) {
+  SGameRun& rRun = *static_cast<SGameRun*>(pRun);
+  std::optional<std::string> szReason = RunLoopStep(*rRun.rPlatform, rRun.rRunner.get(), rRun.sOptions.MaxSeconds());
+  if (!szReason) return;
+  emscripten_cancel_main_loop();
+  const int nStatus = FinishRun(rRun, *szReason);
+  std::fflush(stdout);
+  emscripten_run_script(("if (Module.onGameEnd) Module.onGameEnd(" + std::to_string(nStatus) + ")").c_str());
+}
+#endif
+
 }  // namespace
 
 void RegisterGameScenes(engine::Scenes& rScenes) {
@@ -32,17 +78,24 @@ void RegisterGameScenes(engine::Scenes& rScenes) {
   CGameScene::Register(rScenes);
 }
 
-std::string RunLoop(engine::backend::Platform& rPlatform, CScriptRunner* rRunner, double fMaxSeconds) {
+std::optional<std::string> RunLoopStep(engine::backend::Platform& rPlatform, CScriptRunner* rRunner,
+                                       double fMaxSeconds) {
   engine::Engine& rEngine = rPlatform.GetEngine();
+  if (rRunner != nullptr) {
+    rRunner->Step();
+    if (rRunner->Failed()) return "failed: " + rRunner->Failure();
+    if (rRunner->Finished()) return "script";
+  }
+  if (rEngine.QuitRequested()) return "quit";
+  if (fMaxSeconds >= 0.0 && rEngine.time.UnscaledNow() + kTimeSlack >= fMaxSeconds) return "max-seconds";
+  rPlatform.StepFrame();
+  return std::nullopt;
+}
+
+std::string RunLoop(engine::backend::Platform& rPlatform, CScriptRunner* rRunner, double fMaxSeconds) {
   while (true) {
-    if (rRunner != nullptr) {
-      rRunner->Step();
-      if (rRunner->Failed()) return "failed: " + rRunner->Failure();
-      if (rRunner->Finished()) return "script";
-    }
-    if (rEngine.QuitRequested()) return "quit";
-    if (fMaxSeconds >= 0.0 && rEngine.time.UnscaledNow() + kTimeSlack >= fMaxSeconds) return "max-seconds";
-    rPlatform.RunFrame();
+    if (std::optional<std::string> szReason = RunLoopStep(rPlatform, rRunner, fMaxSeconds)) return *szReason;
+    rPlatform.PaceFrame();
   }
 }
 
@@ -84,7 +137,12 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
   }
 
   std::string szError;
-  std::unique_ptr<engine::backend::Platform> rPlatform = engine::backend::Platform::Create(sOptions.engine, szError);
+  engine::backend::Options sEngineOptions = sOptions.engine;
+#ifdef __EMSCRIPTEN__
+  // A script in the browser plays on the simulated clock, so that its report is the native one.
+  sEngineOptions.simulatedClock = sScript.has_value();
+#endif
+  std::unique_ptr<engine::backend::Platform> rPlatform = engine::backend::Platform::Create(sEngineOptions, szError);
   if (!rPlatform) {
     Complain(szError);
     return 1;
@@ -105,22 +163,19 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
   SetPicturesWanted(sOptions.bPictures);
   CreatePictureTool(rEngine.scenes.Persistent());
 
-  std::unique_ptr<CScriptRunner> rRunner;
-  if (sScript) rRunner = std::make_unique<CScriptRunner>(*rPlatform, std::move(*sScript), *rReport);
-  std::string szReason = RunLoop(*rPlatform, rRunner.get(), sOptions.MaxSeconds());
-  // Something the game needs was missing (its music, say): the run stopped there.
-  const bool bBroken = !ApplicationFailure().empty();
-  if (bBroken) szReason = "failed: " + ApplicationFailure();
-  // A run that plays a script or names a report file says how it ended.
-  if (rRunner || !sOptions.szReport.empty()) rReport->WriteEnd(rEngine, szReason);
-
-  int nStatus = (rRunner && rRunner->Failed()) || bBroken ? 1 : 0;
-  if (!sOptions.engine.screenshot.empty() && !rPlatform->GetRenderer().SaveScreenshot(sOptions.engine.screenshot)) {
-    Complain("cannot write screenshot " + sOptions.engine.screenshot);
-    nStatus = 1;
-  }
-  if (nStatus != 0) Complain("run ended: " + szReason);
-  return nStatus;
+  auto rRun = std::make_unique<SGameRun>();
+  rRun->sOptions = sOptions;
+  rRun->rReport = std::move(rReport);
+  rRun->rPlatform = std::move(rPlatform);
+  if (sScript) rRun->rRunner = std::make_unique<CScriptRunner>(*rRun->rPlatform, std::move(*sScript), *rRun->rReport);
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: one frame per animation frame, and main returns at once.
+  emscripten_set_main_loop_arg(BrowserFrame, rRun.release(), 0, 0);
+  return 0;
+#else
+  const std::string szReason = RunLoop(*rRun->rPlatform, rRun->rRunner.get(), sOptions.MaxSeconds());
+  return FinishRun(*rRun, szReason);
+#endif
 }
 
 }  // namespace App

@@ -32,6 +32,9 @@ struct Options {
   /// A headless run reads game controllers through SDL too (a test plugs in SDL's virtual one);
   /// otherwise it takes no input but its script's, whatever is plugged into the machine.
   bool headlessPads = false;
+  /// Window frames of 1/60 s of game time whatever the real time, as headless: a browser's
+  /// scripted run plays exactly as the native one, however fast its animation frames come.
+  bool simulatedClock = false;
   RendererMode renderer = RendererMode::Auto;  ///< --renderer software|accelerated
   bool help = false;                           ///< --help
   bool version = false;                        ///< --version

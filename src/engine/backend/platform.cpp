@@ -41,11 +41,16 @@ bool UsableWindowSize(PixelSize size) {
 }  // namespace
 
 std::filesystem::path DefaultSettingsFile() {
+#ifdef __EMSCRIPTEN__
+  // The page mounts IndexedDB here and reads it in before the game starts.
+  return "/store/settings.json";
+#else
   // SDL makes the folder if it is missing; without a home it gives none.
   char* prefDir = SDL_GetPrefPath("Hexpop", "hexpop");
   std::filesystem::path file = Settings::DefaultFile(prefDir ? prefDir : "");
   SDL_free(prefDir);
   return file;
+#endif
 }
 
 std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& error) {
@@ -185,15 +190,24 @@ double Platform::WindowFrameSeconds() {
 }
 
 void Platform::RunFrame() {
-  if (options_.headless) {
+  StepFrame();
+  PaceFrame();
+}
+
+void Platform::StepFrame() {
+  if (options_.headless || options_.simulatedClock) {
     engine_->RunFrame(Time::kSimulatedFrame);
     return;
   }
-  const std::uint64_t start = SDL_GetPerformanceCounter();
+  frameStart_ = SDL_GetPerformanceCounter();
   engine_->RunFrame(static_cast<float>(WindowFrameSeconds()));
+}
+
+void Platform::PaceFrame() {
+  if (options_.headless) return;
   const double budget = 1.0 / std::max(1, device_->TargetFrameRate());
-  const double used =
-      static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double used = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
   // Nothing new was drawn (or only what changes on a known schedule) and nothing is due
   // before the next frame would be: sleep until an event comes or the engine's next work is
   // due, instead of running frames that find nothing to do.

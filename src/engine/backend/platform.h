@@ -71,8 +71,15 @@ class Platform {
   /// Runs frames until the engine is asked to quit or `maxSeconds` of (real in a window,
   /// simulated headless) time have passed; negative means no limit. Returns the frames run.
   std::int64_t Run(double maxSeconds = -1.0);
-  /// Runs one frame (real time in a window, 1/60 s headless).
+  /// Runs one frame (real time in a window, 1/60 s headless), then, in a window, waits as
+  /// the frame rate or an idle screen asks: StepFrame followed by PaceFrame.
   void RunFrame();
+  /// Runs one frame of the engine and returns at once: the browser calls it on each of its
+  /// animation frames, which set the pace there.
+  void StepFrame();
+  /// In a window, after StepFrame: holds the target frame rate, or sleeps until an event
+  /// or the engine's next work when the frame drew nothing new. Headless it does nothing.
+  void PaceFrame();
 
  private:
   Platform() = default;
@@ -95,6 +102,7 @@ class Platform {
   std::unique_ptr<Engine> engine_;
   WindowRenderer* window_ = nullptr;  // renderer_, when it is a window
   std::uint64_t lastCounter_ = 0;
+  std::uint64_t frameStart_ = 0;  // when the last StepFrame began
   bool sdlReady_ = false;
 };
 

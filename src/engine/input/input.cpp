@@ -36,6 +36,7 @@ Input& GetInput() { return *Engine::Current().input; }
 
 void Input::BeginFrame() {
   pressedThisFrame_ = false;
+  hiddenThisFrame_ = false;
   releasedThisFrame_ = false;
   for (KeyState& k : keys_) {
     k.pressed = false;
@@ -80,6 +81,8 @@ void Input::BeginFrame() {
       k.released = true;
     } else if (e.type == InputEvent::Type::Quit && Engine::Exists()) {
       Engine::Current().Quit();
+    } else if (e.type == InputEvent::Type::Hidden) {
+      hiddenThisFrame_ = true;
     } else {
       ApplyPad(e);
     }

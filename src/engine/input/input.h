@@ -60,6 +60,7 @@ struct InputEvent {
     PadMove,     ///< an axis moved to value
     PadAdded,    ///< a pad was plugged in
     PadRemoved,  ///< a pad was unplugged: its buttons and axes go back to rest
+    Hidden,      ///< the game left the screen (a hidden browser tab, a minimised window)
   };
   Type type = Type::PointerMove;
   Vec2 screen{};
@@ -133,6 +134,9 @@ class Input : public Subsystem {
   bool PointerPressedThisFrame() const { return pressedThisFrame_; }
   /// True in the frame in which the pointer went up.
   bool PointerReleasedThisFrame() const { return releasedThisFrame_; }
+  /// True in the frame after the game left the screen (a hidden browser tab, a minimised
+  /// window): play pauses, as a phone's game does when the player turns away.
+  bool HiddenThisFrame() const { return hiddenThisFrame_; }
   /// The object that took the current press, or null.
   SceneObject* PressedObject() const;
 
@@ -228,6 +232,7 @@ class Input : public Subsystem {
   InputSource* source_ = nullptr;
   PointerModal* modal_ = nullptr;
   std::vector<InputEvent> queued_;
+  bool hiddenThisFrame_ = false;
   std::vector<InputEvent> frame_;
   std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
   std::array<KeyState, static_cast<std::size_t>(PadButton::Count)> pad_{};

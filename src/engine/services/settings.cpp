@@ -19,6 +19,10 @@
 
 #include "engine/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -376,6 +380,13 @@ bool Settings::Save() {
     return Fail(ErrorText(error));
   }
   SyncFolder(folder);
+#ifdef __EMSCRIPTEN__
+  // In a browser the folder lives in memory over IndexedDB: the page's syncStore writes the
+  // renamed file through (IDBFS, one transaction, so the old or the new store survives).
+  EM_ASM({
+    if (Module.syncStore) Module.syncStore();
+  });
+#endif
   return true;
 }
 

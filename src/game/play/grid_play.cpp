@@ -50,6 +50,11 @@ void CGrid::Start() {
 
 void CGrid::Update() {
   engine::Input& rInput = engine::GetInput();
+  // A game that leaves the screen (a hidden browser tab) waits behind the pause dialog.
+  if (rInput.HiddenThisFrame() && CDialogBack::Newest() == nullptr && MessagePaused != nullptr) {
+    MessagePaused->Show();
+    return;
+  }
   // The volume button's key and pad button, over plain play only.
   if ((rInput.KeyPressed(engine::Key::Volume) || rInput.PadPressed(engine::PadButton::Y)) &&
       CDialogBack::Newest() == nullptr && !rInput.ModalActive() && !rInput.KeysConsumed()) {

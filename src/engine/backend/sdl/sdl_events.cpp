@@ -60,6 +60,12 @@ void SdlEvents::Poll(std::vector<InputEvent>& out) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: out.push_back({InputEvent::Type::Quit}); break;
+      case SDL_WINDOWEVENT:
+        // A browser sends this when its tab is hidden; a desktop when the window is minimised.
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          out.push_back({InputEvent::Type::Hidden});
+        }
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.keysym.sym == SDLK_F11) {

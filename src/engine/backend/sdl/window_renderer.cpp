@@ -7,8 +7,31 @@
 #include "engine/backend/sdl/renderer_choice.h"
 #include "engine/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+
+#include <cmath>
+#endif
+
 namespace engine::backend {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's canvas fills the window in CSS pixels; the game's window is made as many device
+// pixels, so that the art is rasterised sharp at a phone's pixel ratio. (SDL's software
+// framebuffer draws a window's points one to one into the canvas, whatever the ratio.)
+void FitCanvas(SDL_Window* window) {
+  double cssWidth = 0.0;
+  double cssHeight = 0.0;
+  if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+  const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+  int now[2] = {0, 0};
+  SDL_GetWindowSize(window, &now[0], &now[1]);
+  if (now[0] != width || now[1] != height) SDL_SetWindowSize(window, width, height);
+}
+#endif
 
 // SDL falls back to drivers that show nothing when there is no display; a player would
 // see no window at all, so that counts as no display unless asked for by name.
@@ -41,13 +64,22 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(PixelSize screen, const s
     error = "no display found (set DISPLAY, or run with --headless)";
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // The pixel ratio is applied by FitCanvas instead.
+  constexpr Uint32 kHighDpi = 0;
+#else
+  constexpr Uint32 kHighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   r->window_ = SDL_CreateWindow("Hexpop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_RESIZABLE | kHighDpi);
   if (!r->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
   SDL_SetWindowMinimumSize(r->window_, 90, 120);
+#ifdef __EMSCRIPTEN__
+  FitCanvas(r->window_);
+#endif
   if (mode != RendererMode::Auto) {
     Log(LogLevel::Info, "renderer: " + ChooseRenderer(mode, {}).reason);
   } else if (!probing) {
@@ -159,6 +191,10 @@ double WindowRenderer::SecondsToNextWork() const {
 }
 
 void WindowRenderer::Submit(const DrawList& list) {
+#ifdef __EMSCRIPTEN__
+  // The page was resized or turned (SDL has set the window back to CSS pixels).
+  FitCanvas(window_);
+#endif
   if (std::string glRenderer; probe_.Running() && probe_.Poll(glRenderer)) {
     const RendererChoice choice = ChooseRenderer(RendererMode::Auto, glRenderer);
     Log(LogLevel::Info, "renderer: " + choice.reason);

@@ -1,0 +1,178 @@
+// The web build in a real browser: Debian's chromium, headless, at a phone's size, against
+// build/web served on 127.0.0.1 by the test itself. One profile runs through the tests in order,
+// as one player's phone would: a first start, touch play, a scripted win, reloads and offline.
+//
+//   scripts/web-test.sh     (scripts/test.sh runs it after the native tests)
+// Screenshots go to build/web-shots/.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { launchBrowser, phonePage, reports, sourceDir, startServer, untilEnd, untilReports } from './page.mjs';
+
+const shots = path.join(sourceDir, 'build/web-shots');
+// The native game of the build the page took its music from, to compare report lines with.
+const nativeGame = path.resolve(process.env.HEXPOP_NATIVE_GAME || path.join(sourceDir, 'build/web-native/hexpop'));
+let server;
+let browser;
+
+before(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.stop();
+});
+
+async function open(query, options) {
+  const page = await phonePage(browser, options);
+  await page.goto(server.base + 'index.html' + query, { waitUntil: 'load' });
+  return page;
+}
+
+test('a first start in a consent language goes straight through the title to level 1', async () => {
+  // German asks for consent where adverts are served; the web build serves none.
+  const page = await open('?fresh=1&script=first_start.script', { languages: ['de-DE', 'de'] });
+  const lines = await untilEnd(page, 120);
+  const ready = lines.find((line) => line.state === 'aiming');
+  assert.ok(ready, 'level 1 never became ready:\n' + page.lines.join('\n'));
+  assert.equal(ready.scene, 'Game');
+  assert.equal(ready.level, 0);
+  assert.equal(lines.at(-1).reason, 'script');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('touch events pull the crossbow and fire a shot that lands', async () => {
+  const page = await open('?fresh=1&seed=3&script=touch_shot.script');
+  const [before] = await untilReports(page, 1, 120);
+  assert.equal(before.state, 'aiming', page.lines.join('\n'));
+  // Fingers only: press on the loaded crossbow, pull down and to the right, let go.
+  await page.touchscreen.touchStart(180, 575);
+  for (let step = 1; step <= 8; ++step) {
+    await page.touchscreen.touchMove(180 + 2 * step, 575 + 5 * step);
+    await new Promise((resolve) => setTimeout(resolve, 30));
+  }
+  await page.touchscreen.touchEnd();
+  const lines = await untilEnd(page, 120);
+  const landed = lines.at(-2);
+  assert.equal(landed.shooterTotal, before.shooterTotal - 1, 'no shot was fired');
+  assert.equal(landed.state, 'aiming', 'the shot did not land and reload');
+  assert.notDeepEqual(landed.rows, before.rows, 'the shot left the grid as it was');
+  assert.equal(landed.soundsPlayed.Shoot, before.soundsPlayed.Shoot + 1);
+  await page.close();
+});
+
+test('the browser\'s back gesture and a hidden page each open the pause dialog', async () => {
+  const hide = async (page) => page.evaluate(() => {
+    for (const hidden of [true, false]) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }
+  });
+  for (const [name, leave] of [['back', (page) => page.evaluate(() => history.back())], ['hidden', hide]]) {
+    const page = await open('?fresh=1&script=pause.script');
+    await untilReports(page, 1, 120);
+    await leave(page);
+    const lines = await untilEnd(page, 60);
+    assert.equal(lines.at(-1).reason, 'script', `${name}: no pause dialog\n${page.lines.join('\n')}`);
+    await page.close();
+  }
+});
+
+test('a bad address option stops the start with the game\'s own reason', async () => {
+  const cases = [
+    ['?seed=abc', "bad --seed 'abc'"],
+    ['?script=missing.script', 'cannot fetch the script missing.script'],
+    // A script is read only from the page's own site.
+    ['?script=http://192.0.2.1/x.script', 'a script is read only from beside the page'],
+  ];
+  for (const [query, reason] of cases) {
+    const page = await open(query);
+    await page.waitForFunction(() => window.hexpopEnded, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => window.hexpopEnded.status), 2, query);
+    assert.ok(page.lines.some((line) => line.includes(reason)), `${query}: no "${reason}" in\n${page.lines.join('\n')}`);
+    assert.match(await page.$eval('#message', (element) => element.textContent), /stopped/);
+    await page.close();
+  }
+});
+
+test('a scripted win of level 1 writes the native game\'s report lines', async () => {
+  const page = await open('?fresh=1&seed=4&script=win_level1.script');
+  const lines = await untilEnd(page, 180);
+  const end = lines.at(-1);
+  assert.equal(end.reason, 'script', page.lines.join('\n'));
+  const won = lines.find((line) => line.state === 'result');
+  assert.ok(won, 'no result line');
+  assert.equal(won.bubbles, 0);
+  // Next moved on to level 2 and its dialog on the map.
+  assert.equal(end.scene, 'Map');
+  assert.equal(end.highestLevel, 1);
+  // The native game, headless at the page's pixel size, writes the same lines, one a line.
+  const written = page.lines.filter((text) => text.startsWith('{'));
+  const native = execFileSync(nativeGame, ['--headless', '--screen', '1080x2220', '--seed', '4', '--script',
+    path.join(sourceDir, 'tests/web/win_level1.script')], { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+  // Sounds are the one difference: the browser's audio plays them in real time, so a pool whose
+  // sources still sound drops effects that the silent headless run counts.
+  const silent = (text) => JSON.stringify({ ...JSON.parse(text), soundsPlayed: undefined });
+  assert.deepEqual(written.map(silent), native.trim().split('\n').map(silent));
+  await page.close();
+});
+
+test('the progress survives a reload and a closed tab', async () => {
+  const page = await open('?script=progress.script');
+  const lines = await untilEnd(page, 120);
+  const game = lines.find((line) => line.scene === 'Game');
+  assert.ok(game, page.lines.join('\n'));
+  assert.equal(game.level, 1, 'the level won before is not the one played on');
+  assert.equal(game.highestLevel, 1);
+  // And again after a plain reload of the same tab.
+  page.lines.length = 0;
+  await page.reload({ waitUntil: 'load' });
+  const again = (await untilEnd(page, 120)).find((line) => line.scene === 'Game');
+  assert.equal(again.level, 1);
+  await page.close();
+});
+
+test('with the network cut the game still starts, with its progress', async () => {
+  // The first loads filled the offline cache; now the server is gone and the page is offline.
+  const page = await phonePage(browser);
+  await server.stop();
+  try {
+    await page.setOfflineMode(true);
+    await page.goto(server.base + 'index.html?script=progress.script', { waitUntil: 'load' });
+    const lines = await untilEnd(page, 120);
+    const game = lines.find((line) => line.scene === 'Game');
+    assert.ok(game, page.lines.join('\n'));
+    assert.equal(game.level, 1);
+  } finally {
+    await page.close();
+    server = await startServer();
+  }
+});
+
+test('screenshots of the title, level 1 and the map at a phone size', async () => {
+  const page = await open('?fresh=1&seed=1&script=screens.script');
+  const names = ['title', 'level-1', 'map'];
+  for (let n = 0; n < names.length; ++n) {
+    const lines = await untilReports(page, n + 1, 120);
+    assert.equal(lines.length >= n + 1 && !lines[n].end, true, page.lines.join('\n'));
+    const file = path.join(shots, `${names[n]}.png`);
+    await page.screenshot({ path: file });
+    // A picture of the game at the device's pixels, not an empty or black page.
+    const png = fs.readFileSync(file);
+    assert.equal(png.readUInt32BE(16), 1080);
+    assert.equal(png.readUInt32BE(20), 2220);
+    assert.ok(png.length > 100000, `${names[n]} is nearly empty (${png.length} bytes)`);
+  }
+  const lines = reports(page);
+  assert.deepEqual(lines.slice(0, 3).map((line) => line.scene), ['Title', 'Game', 'Map']);
+  await untilEnd(page, 60);
+  await page.close();
+});

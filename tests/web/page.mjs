@@ -1,0 +1,141 @@
+// What the browser tests and the page benchmark share: a static server for build/web (with the
+// scripts of tests/web beside the page), Debian's chromium headless through puppeteer-core, and
+// a page at a phone's size that collects the game's report lines.
+import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const sourceDir = path.resolve(here, '../..');
+export const webDir = path.resolve(process.env.HEXPOP_WEB_DIR || path.join(sourceDir, 'build/web'));
+const modulesDir = path.resolve(process.env.HEXPOP_WEB_MODULES || path.join(sourceDir, 'build/web-test'));
+
+// puppeteer-core lives in its own folder under build/, installed from tests/web/package-lock.json.
+const require = createRequire(path.join(modulesDir, 'package.json'));
+const puppeteer = require('puppeteer-core');
+
+// A phone: 360 x 740 CSS pixels at a device pixel ratio of 3, touch first.
+export const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+  '.script': 'text/plain; charset=utf-8',
+};
+
+/// Serves build/web on 127.0.0.1 (a free port), and the scripts of scriptDir beside the page.
+export async function startServer(scriptDir = here) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = name.endsWith('.script') ? path.join(scriptDir, path.basename(name)) : path.join(webDir, name);
+    if (!file.startsWith(webDir + path.sep) && !file.startsWith(scriptDir + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, body) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-cache' });
+      response.end(body);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  server.base = `http://127.0.0.1:${server.address().port}/`;
+  server.stop = () => new Promise((resolve) => {
+    server.closeAllConnections();
+    server.close(resolve);
+  });
+  return server;
+}
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('chromium not found on PATH: scripts/install-deps.sh --test installs it');
+}
+
+/// Debian's chromium, headless, with a profile of its own (removed by close()).
+export async function launchBrowser(extraArgs = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hexpop-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--mute-audio', ...extraArgs];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(), headless: false, args, userDataDir: profile,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+/// A page at a phone's size that keeps every console line, with the time it was written
+/// (ms since navigation) and the report lines parsed.
+export async function phonePage(browser, options = {}) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
+  if (options.languages) {
+    await page.evaluateOnNewDocument((languages) => {
+      Object.defineProperty(navigator, 'languages', { get: () => languages });
+      Object.defineProperty(navigator, 'language', { get: () => languages[0] });
+    }, options.languages);
+  }
+  page.lines = [];
+  page.errors = [];
+  page.on('console', (message) => {
+    const text = message.text();
+    page.lines.push(text);
+  });
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  return page;
+}
+
+/// The report lines (JSON objects) written so far.
+export function reports(page) {
+  const found = [];
+  for (const line of page.lines) {
+    if (!line.startsWith('{')) continue;
+    try {
+      found.push(JSON.parse(line));
+    } catch {
+      // not a report line
+    }
+  }
+  return found;
+}
+
+/// Waits until there are at least n report lines, or the run has ended; returns them.
+export async function untilReports(page, n, seconds = 120) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const found = reports(page);
+    if (found.length >= n || found.some((line) => line.end)) return found;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`no ${n} report lines after ${seconds} s; the page wrote:\n${page.lines.join('\n')}`);
+}
+
+/// Waits for the end line of a scripted run; returns every report line.
+export async function untilEnd(page, seconds = 180) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const found = reports(page);
+    if (found.some((line) => line.end)) return found;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`no end line after ${seconds} s; the page wrote:\n${page.lines.join('\n')}`);
+}

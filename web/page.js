@@ -1,0 +1,107 @@
+// The page around the game: the options from the address, the loading bar, sound unlocked by
+// the first touch, the browser's back gesture as the back key, and the offline cache.
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const bar = document.getElementById('bar');
+  const message = document.getElementById('message');
+
+  // ?script=FILE plays FILE, fetched from beside the page, as --script does; ?seed=N seeds the
+  // random source; ?fresh=1 starts from an empty store. Nothing else of the address reaches the
+  // game. The seed is passed as it stands: the game's own option check refuses a bad one.
+  const args = [];
+  const script = params.get('script');
+  if (script !== null) args.push('--script', '/scripts/page.script');
+  if (params.has('seed')) args.push('--seed', params.get('seed'));
+
+  function show(text) {
+    loading.style.display = 'none';
+    message.textContent = text;
+    message.style.display = 'block';
+  }
+
+  // Browsers start audio suspended until the player touches the page: every audio context
+  // the game makes is resumed by the first touch, click or key.
+  const contexts = [];
+  for (const name of ['AudioContext', 'webkitAudioContext']) {
+    const Base = window[name];
+    if (!Base) continue;
+    window[name] = class extends Base {
+      constructor(...rest) {
+        super(...rest);
+        contexts.push(this);
+      }
+    };
+  }
+  function unlockSound() {
+    for (const context of contexts) {
+      if (context.state !== 'running') context.resume().catch(() => {});
+    }
+  }
+  for (const type of ['touchend', 'pointerup', 'keydown', 'mousedown']) {
+    window.addEventListener(type, unlockSound, { capture: true, passive: true });
+  }
+
+  // The browser's back gesture (or button) is the game's back key, as a phone's is: a page
+  // state is kept pushed, and going back from it sends Escape down and up.
+  function sendBack() {
+    for (const type of ['keydown', 'keyup']) {
+      const event = new KeyboardEvent(type, { key: 'Escape', code: 'Escape', bubbles: true, cancelable: true });
+      // SDL reads the key from the legacy keyCode, which a made event leaves at 0.
+      Object.defineProperty(event, 'keyCode', { get: () => 27 });
+      Object.defineProperty(event, 'which', { get: () => 27 });
+      window.dispatchEvent(event);
+    }
+  }
+  let backArmed = false;
+  function armBack() {
+    if (backArmed) return;
+    history.pushState({ hexpop: true }, '');
+    backArmed = true;
+  }
+  window.addEventListener('popstate', () => {
+    if (!backArmed) return;
+    backArmed = false;
+    sendBack();
+    armBack();
+  });
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    pageScript: script,
+    freshStore: params.get('fresh') === '1',
+    // Each line the game writes, a report line among them, is one console line.
+    print: (line) => console.log(line),
+    printErr: (line) => console.error(line),
+    setStatus: (text) => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) bar.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))) + '%';
+    },
+    onRuntimeInitialized: () => {
+      bar.style.width = '100%';
+      loading.style.display = 'none';
+      canvas.focus();
+      armBack();
+    },
+    // The run ended: a script played to its end, the player left from the map, or the game
+    // could not start (a bad option, a missing script).
+    onGameEnd: (status) => {
+      window.hexpopEnded = { status: status };
+      if (status !== 0) {
+        show('The game stopped (status ' + status + '); the console says why.');
+      } else if (script === null) {
+        show('Thanks for playing. Reload the page to play again.');
+      }
+    },
+    onAbort: (what) => show('The game stopped: ' + what),
+  };
+
+  // Every file of the game is cached by the service worker, so the game starts offline.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('hexpop: no offline cache: ' + error));
+  }
+})();

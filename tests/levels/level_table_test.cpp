@@ -254,57 +254,17 @@ TEST(LevelTable, NoDesignedShapeRepeatsAnother) {
   }
 }
 
-// The evil and poison sections: each layout brings its section's kind, mirrors, hangs from row
-// 0 with only coloured and mystery bubbles there, and the sections grow downwards.
-TEST(LevelTable, EvilAndPoisonLevelsBringTheirKindMirroredAndHanging) {
-  for (const auto& [nFirst, kind] : {std::pair{61, TYPE::EVIL}, std::pair{81, TYPE::POISON}}) {
-    int nRowsBefore = 0;
+// Each of the last five sections is built round its kind: every level of it holds some. (The
+// shape rules above hold for them as for the first fifty.)
+TEST(LevelTable, EachLaterSectionBringsItsKindToEveryLevel) {
+  const std::pair<int, TYPE> rSections[] = {
+      {51, TYPE::ELECTRIC}, {61, TYPE::EVIL}, {71, TYPE::SWAP}, {81, TYPE::POISON}, {91, TYPE::DRIP}};
+  for (const auto& [nFirst, kind] : rSections) {
     for (int nLevel = nFirst; nLevel < nFirst + 10; ++nLevel) {
-      SCOPED_TRACE("level " + std::to_string(nLevel));
-      const CellMap rCells = Cells(nLevel);
       int nKind = 0;
-      std::set<std::pair<int, int>> rSeen;
-      std::vector<std::pair<int, int>> rStack;
-      for (const auto& [rKey, sCell] : rCells) {
-        nKind += sCell.type == kind;
-        const int nMirror = (rKey.first % 2 == 0 ? 10 : 9) - rKey.second;
-        const auto it = rCells.find({rKey.first, nMirror});
-        ASSERT_NE(it, rCells.end()) << "row " << rKey.first << " column " << rKey.second;
-        EXPECT_EQ(it->second.type, sCell.type) << "row " << rKey.first << " column " << rKey.second;
-        EXPECT_EQ(it->second.colour, sCell.colour) << "row " << rKey.first << " column " << rKey.second;
-        if (rKey.first != 0) continue;
-        EXPECT_TRUE(sCell.type == TYPE::COLOURED || sCell.type == TYPE::MYSTERY) << "column " << rKey.second;
-        rSeen.insert(rKey);
-        rStack.push_back(rKey);
-      }
-      while (!rStack.empty()) {
-        const auto [nRow, nColumn] = rStack.back();
-        rStack.pop_back();
-        for (const auto& rNext : Neighbours(nRow, nColumn)) {
-          if (rCells.count(rNext) && rSeen.insert(rNext).second) rStack.push_back(rNext);
-        }
-      }
-      EXPECT_EQ(rSeen.size(), rCells.size()) << "bubbles that would fall at the first shot";
-      EXPECT_GT(nKind, 0);
-      const int nRows = CLevels::ReadLayout(nLevel - 1).nRows;
-      EXPECT_GE(nRows, nRowsBefore);
-      nRowsBefore = nRows;
+      for (const auto& [rKey, sCell] : Cells(nLevel)) nKind += sCell.type == kind;
+      EXPECT_GT(nKind, 0) << "level " << nLevel;
     }
-  }
-}
-
-TEST(LevelTable, UndesignedLevelsAreEmptyBlocksOfRisingHeight) {
-  for (int nLevel = 61; nLevel <= 100; ++nLevel) {
-    // The evil and poison sections are designed (above).
-    if ((nLevel > 60 && nLevel <= 70) || (nLevel > 80 && nLevel <= 90)) continue;
-    const int nRows = 24 + 3 * ((nLevel - 51) / 10);
-    const auto sLayout = CLevels::ReadLayout(nLevel - 1);
-    // The designed ones hold bubbles.
-    if (!sLayout.rCells.empty()) continue;
-    EXPECT_EQ(sLayout.nCompleteRows, nRows) << "level " << nLevel;
-    EXPECT_EQ(Layout(nLevel).size(), static_cast<std::size_t>(nRows * ROW_LENGTH)) << "level " << nLevel;
-    EXPECT_EQ(CLevels::LevelShooters(nLevel - 1), 30);
-    EXPECT_EQ(CLevels::LevelStarDifficulty(nLevel - 1), 0);
   }
 }
 

@@ -14,11 +14,11 @@ namespace Game {
 ///
 /// A layout is read character by character from column 0 of row 0; every row holds 11 cells:
 ///   " "            nothing
-///   "c" "w" "m"    the letter of a coloured kind (COLOURED, SWAP, MYSTERY): later digits make
+///   "c" "w" "m" "d"   the letter of a coloured kind (COLOURED, SWAP, MYSTERY, DRIP): later digits make
 ///                  bubbles of that kind (until the next such letter)
 ///   "0" to "8"     a bubble of the current kind in the colour the colour map gives that digit
-///   "t" "g" "k" "e" "v"   the letter of a kind without colour (STONE, GLASS, SPIKES, ELECTRIC,
-///                  EVIL): one bubble of it
+///   "t" "g" "k" "e" "v" "p"   the letter of a kind without colour (STONE, GLASS, SPIKES,
+///                  ELECTRIC, EVIL, POISON): one bubble of it
 ///   anything else  an empty cell ("." in the level files; "9" is empty too, which they refuse)
 /// The letters are those of the kind table (levels/bubble_kinds.h).
 /// Rows past the grid's 200 are ignored. Column 10 of an odd row is counted but always empty:

@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/services/adverts.h"
+#include "game/ports/sound.h"
 #include "levels/levels.h"
 
 namespace App {
@@ -13,8 +14,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The names the six effect clips are made under (the music's tracks are counted apart).
-constexpr std::array<const char*, 6> EFFECT_CLIPS = {"Pop", "Shoot", "Crossbow", "Whoosh", "Gem", "Collide"};
+// The names the effect clips are made under, one for each clip of the sound port (the music's
+// tracks are counted apart).
+constexpr std::array<const char*, 8> EFFECT_CLIPS = {"Pop", "Shoot",   "Crossbow", "Whoosh",
+                                                     "Gem", "Collide", "Poison",   "Drip"};
+static_assert(EFFECT_CLIPS.size() == Game::CSoundPort::DRIP + 1, "every clip of the sound port is counted");
 
 const engine::LocalAdverts* StandIn(const SReportContext& sContext) {
   return dynamic_cast<const engine::LocalAdverts*>(sContext.rEngine.adverts);

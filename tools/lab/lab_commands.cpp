@@ -136,12 +136,13 @@ nlohmann::ordered_json CmdPicture(CLab& rLab, const std::string& szArgs) {
   if (rScene.HusksRoot != nullptr) rScene.HusksRoot->SetActive(false);
   rRenderer.Draw();
   if (rScene.HusksRoot != nullptr) rScene.HusksRoot->SetActive(true);
-  const bool bSaved = rRenderer.SaveScreenshot(std::filesystem::path(szArgs));
+  std::string szWhy;
+  const bool bSaved = rRenderer.SaveScreenshot(std::filesystem::path(szArgs), szWhy);
   // Later commands see the play screen and camera as they were.
   rRenderer.SetScreenSize(sScreen, false);
   rScene.Camera->SetOrthographicSize(fCameraSize);
   rCamera.SetPosition(sCameraAt);
-  if (!bSaved) throw CLab::Error("cannot write picture " + szArgs);
+  if (!bSaved) throw CLab::Error("cannot write picture " + szArgs + ": " + szWhy);
   return {{"cmd", "picture"}, {"file", szArgs}, {"width", nWidth}, {"height", nHeight}, {"rows", nRows}};
 }
 

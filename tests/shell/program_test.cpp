@@ -1,7 +1,9 @@
 // The program as a whole: options and how a run ends.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -138,6 +140,31 @@ TEST_F(ShellTest, AReportOrPictureThatCannotBeWrittenFailsTheRunWithOneLine) {
     EXPECT_EQ(nStatus, 1);
     EXPECT_EQ(szSaid, c.szSaid);
   }
+}
+
+// A report into a pipe is written when someone reads it (a report watched as it is written);
+// with nobody at the other end the run does not wait for one but stops with one line.
+TEST_F(ShellTest, AReportIntoAPipeNeedsAReader) {
+  const std::filesystem::path sPipe = Folder() / "report.pipe";
+  ASSERT_EQ(::mkfifo(sPipe.c_str(), 0600), 0);
+  ::testing::internal::CaptureStderr();
+  int nStatus = RunProgram({"--headless", "--max-seconds", "0.2", "--report", sPipe.string()});
+  std::string szSaid = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(nStatus, 2);
+  EXPECT_EQ(szSaid, "hexpop: cannot write report " + sPipe.string() + ": it is a pipe that nobody reads\n");
+
+  const int nReader = ::open(sPipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(nReader, 0);
+  ::testing::internal::CaptureStderr();
+  nStatus = RunProgram({"--headless", "--max-seconds", "0.2", "--report", sPipe.string()});
+  szSaid = ::testing::internal::GetCapturedStderr();
+  std::string szRead(4096, '\0');
+  const ssize_t nRead = ::read(nReader, szRead.data(), szRead.size());
+  ::close(nReader);
+  EXPECT_EQ(nStatus, 0) << szSaid;
+  ASSERT_GT(nRead, 0);
+  szRead.resize(static_cast<std::size_t>(nRead));
+  EXPECT_EQ(nlohmann::json::parse(szRead)["reason"], "max-seconds") << szRead;
 }
 
 // A full disk under a named report: the same one line, and no success.

@@ -141,7 +141,7 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
   std::unique_ptr<CReport> rReport =
       sOptions.szReport.empty() ? std::make_unique<CReport>() : std::make_unique<CReport>(sOptions.szReport);
   if (!rReport->IsOpen()) {
-    Complain("cannot write report " + sOptions.szReport);
+    Complain("cannot write report " + sOptions.szReport + ": " + rReport->OpenError());
     return 2;
   }
 

@@ -1,5 +1,8 @@
 #include "app/script/report.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -64,8 +67,22 @@ std::string ReportText(const Json& sLine) { return sLine.dump(-1, ' ', false, Js
 
 CReport::CReport() : m_rFile(stdout), m_szName("standard output") {}
 
-CReport::CReport(const std::string& szFile)
-    : m_rFile(std::fopen(szFile.c_str(), "w")), m_bOwnsFile(true), m_szName(szFile) {}
+CReport::CReport(const std::string& szFile) : m_bOwnsFile(true), m_szName(szFile) {
+  // Opened without waiting: a pipe that nobody reads would otherwise hold the run before its
+  // start. A pipe with a reader (a report watched as it is written) is written as a file is.
+  const int nFd = ::open(szFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  if (nFd < 0) {
+    m_szFailure = errno == ENXIO ? "it is a pipe that nobody reads" : std::strerror(errno);
+    return;
+  }
+  const int nFlags = ::fcntl(nFd, F_GETFL);
+  if (nFlags != -1) ::fcntl(nFd, F_SETFL, nFlags & ~O_NONBLOCK);
+  m_rFile = ::fdopen(nFd, "w");
+  if (m_rFile == nullptr) {
+    m_szFailure = std::strerror(errno);
+    ::close(nFd);
+  }
+}
 
 CReport::~CReport() {
   if (m_bOwnsFile && m_rFile != nullptr) std::fclose(m_rFile);

@@ -42,7 +42,8 @@ class CReport {
 
   /// Writes to standard output.
   CReport();
-  /// Writes to szFile (created or truncated); IsOpen() is false when it cannot be opened.
+  /// Writes to szFile (created or truncated); IsOpen() is false when it cannot be opened, and
+  /// OpenError() says why.
   explicit CReport(const std::string& szFile);
   ~CReport();
   CReport(const CReport&) = delete;
@@ -50,6 +51,8 @@ class CReport {
 
   /// Whether lines can be written.
   bool IsOpen() const { return m_rFile != nullptr; }
+  /// Why the file could not be opened ("it is a pipe that nobody reads", say).
+  const std::string& OpenError() const { return m_szFailure; }
 
   /// The current line of the running engine.
   static nlohmann::ordered_json Snapshot(engine::Engine& rEngine);

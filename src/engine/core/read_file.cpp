@@ -26,18 +26,23 @@ std::string SizeText(std::size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::size_t limit, std::string& bytes, std::string& error) {
-  bytes.clear();
-  // Looked at before it is opened: opening a pipe for reading waits for a writer.
-  struct stat before {};
-  if (::stat(file.c_str(), &before) != 0) {
+bool IsRegularFile(const std::filesystem::path& file, std::string& error) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) {
     error = std::strerror(errno);
     return false;
   }
-  if (!S_ISREG(before.st_mode)) {
-    error = NotRegular(before.st_mode);
+  if (!S_ISREG(status.st_mode)) {
+    error = NotRegular(status.st_mode);
     return false;
   }
+  return true;
+}
+
+bool ReadWholeFile(const std::filesystem::path& file, std::size_t limit, std::string& bytes, std::string& error) {
+  bytes.clear();
+  // Looked at before it is opened: opening a pipe for reading waits for a writer.
+  if (!IsRegularFile(file, error)) return false;
   // Without waiting, and checked again once open: the name may stand for something else now.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {

@@ -89,7 +89,7 @@ std::filesystem::path CLevels::LevelFolder() { return engine::AssetDir() / "leve
 bool CLevels::IsPlayable(std::int32_t nLevel) { return WhyUnplayable(nLevel).empty(); }
 
 std::string CLevels::WhyUnplayable(std::int32_t nLevel) {
-  if (!FileOf(nLevel)) return "its file is missing or could not be read";
+  if (!FileOf(nLevel)) return "its level file is missing or malformed";
   if (LevelData()[static_cast<std::size_t>(nLevel)].empty()) return "its layout is empty";
   if (!CLevelFormat::HoldsColour(ReadLayout(nLevel))) return "its layout holds no coloured bubble";
   return {};

@@ -284,6 +284,29 @@ TEST_F(LabTest, ACommandFileThatIsNoRegularFileIsOneLineAndStatusTwo) {
   }
 }
 
+// A level whose file is no level file is an error line, not an empty grid that reads as a level;
+// the pipe under its name is never opened.
+TEST_F(LabTest, ALevelWhoseFileWasNotReadIsAnErrorLine) {
+  const fs::path assets = dir / "assets";
+  fs::copy(fs::path(HEXPOP_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  fs::remove(assets / "levels" / "001.level");
+  ASSERT_EQ(::mkfifo((assets / "levels" / "001.level").c_str(), 0600), 0);
+  const fs::path input = dir / "commands.txt";
+  std::ofstream(input) << "level 0\nlevel 1\n";
+  const fs::path out = dir / "out.txt";
+  const std::string cmd = "HEXPOP_ASSETS='" + assets.string() + "' " + lab.string() + " '" + input.string() + "' > '" +
+                          out.string() + "' 2> /dev/null";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  std::ifstream o(out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(o, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Parse(lines[0])["error"], "level 0 cannot be played: its level file is missing or malformed");
+  EXPECT_EQ(Parse(lines[1])["cmd"], "level") << "the lab goes on";
+}
+
 // Reports that cannot be written are lost work: the lab stops and fails with one line.
 TEST_F(LabTest, ReportsThatCannotBeWrittenAreOneLineAndStatusOne) {
   const fs::path input = dir / "commands.txt";

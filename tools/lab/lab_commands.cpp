@@ -35,6 +35,10 @@ std::int32_t LevelArgument(const std::string& szText) {
 // level N: level index N of the level table.
 nlohmann::ordered_json CmdLevel(CLab& rLab, const std::string& szArgs) {
   const std::int32_t nLevel = LevelArgument(szArgs);
+  // A level whose file was not read has nothing to show: an empty grid would read as a level.
+  if (const std::string szWhy = CLevels::WhyUnplayable(nLevel); !szWhy.empty()) {
+    throw CLab::Error("level " + std::to_string(nLevel) + " cannot be played: " + szWhy);
+  }
   rLab.LoadLevel(nLevel);
   return {{"cmd", "level"}, {"level", nLevel}, {"bubbles", rLab.Loaded().Grid->m_bBubblesInGrid}};
 }

@@ -65,7 +65,7 @@ bool IsShown(const engine::Component* rComponent) {
 
 std::string ReportText(const Json& sLine) { return sLine.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-CReport::CReport() : m_rFile(stdout), m_szName("standard output") {}
+CReport::CReport() : m_rFile(stdout), m_szName("to standard output") {}
 
 CReport::CReport(const std::string& szFile) : m_bOwnsFile(true), m_szName(szFile) {
   // Opened without waiting: a pipe that nobody reads would otherwise hold the run before its

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -149,7 +150,7 @@ TEST(LevelFile, FileNamesCountFromOneInThreeDigits) {
 // says what it is: a file that never ends would hold the game at its start.
 TEST(LevelFile, OnlyARegularFileOfASaneSizeIsRead) {
   namespace fs = std::filesystem;
-  const fs::path sFolder = fs::path(::testing::TempDir()) / "hexpop-level-kinds";
+  const fs::path sFolder = fs::path(::testing::TempDir()) / ("hexpop-level-kinds-" + std::to_string(::getpid()));
   fs::remove_all(sFolder);
   fs::create_directories(sFolder);
   struct SKind {

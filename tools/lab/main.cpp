@@ -3,8 +3,9 @@
 //   hexpop-lab [FILE]     commands from FILE, or from standard input without one
 //
 // One command per line, one JSON object per report on standard output. Exit status: 0 when
-// every line worked, 1 when any line failed, 2 when the commands cannot be read or the
-// headless platform cannot start.
+// every line worked, 1 when any line failed or the reports could not be written, 2 when the
+// commands cannot be read (a command file must be a regular file) or the headless platform
+// cannot start.
 #include <iostream>
 #include <memory>
 #include <sstream>

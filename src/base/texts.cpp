@@ -1,14 +1,17 @@
 #include "base/texts.h"
 
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "engine/core/log.h"
+#include "engine/core/read_file.h"
 #include "engine/render/assets.h"
 #include "engine/services/device.h"
 
 namespace {
+
+// The largest catalogue holds a few dozen kilobytes of texts.
+constexpr std::size_t kCatalogLimit = 4 * 1024 * 1024;
 
 std::uint32_t Word(std::string_view szBytes, std::size_t nAt, bool bSwap) {
   std::uint32_t n = 0;
@@ -24,7 +27,13 @@ const CCatalog& CatalogOf(const std::string& szLanguage) {
   if (auto it = sLoaded.find(szName); it != sLoaded.end()) return it->second;
   std::string szError;
   std::optional<CCatalog> sRead;
-  if (szName != "en") sRead = CCatalog::Read(CatalogDir() / (szName + ".mo"), szError);
+  if (szName != "en") {
+    const std::filesystem::path sFile = CatalogDir() / (szName + ".mo");
+    sRead = CCatalog::Read(sFile, szError);
+    // A language without a catalogue is shown in English; one that is there but unusable says so.
+    std::error_code ec;
+    if (!sRead && std::filesystem::exists(sFile, ec)) engine::Log(engine::LogLevel::Error, szError);
+  }
   return sLoaded.emplace(szName, sRead ? std::move(*sRead) : CCatalog()).first->second;
 }
 
@@ -36,14 +45,13 @@ std::string DeviceLanguage() {
 }  // namespace
 
 std::optional<CCatalog> CCatalog::Read(const std::filesystem::path& sFile, std::string& szError) {
-  std::ifstream sIn(sFile, std::ios::binary);
-  if (!sIn) {
-    szError = "cannot read " + sFile.string();
+  std::string szBytes;
+  std::string szWhy;
+  if (!engine::ReadWholeFile(sFile, kCatalogLimit, szBytes, szWhy)) {
+    szError = "cannot read " + sFile.string() + ": " + szWhy;
     return std::nullopt;
   }
-  std::ostringstream sBytes;
-  sBytes << sIn.rdbuf();
-  std::optional<CCatalog> sCatalog = Parse(sBytes.str(), szError);
+  std::optional<CCatalog> sCatalog = Parse(szBytes, szError);
   if (!sCatalog) szError = sFile.string() + ": " + szError;
   return sCatalog;
 }

@@ -1,10 +1,10 @@
 #include "levels/level_file.h"
 
+#include <array>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "engine/core/read_file.h"
 #include "levels/bubble_kinds.h"
 #include "levels/level_format.h"
 
@@ -13,8 +13,35 @@ namespace Game {
 namespace {
 
 constexpr std::size_t kRowWidth = 22;
+// A level file is about a kilobyte; 200 rows with comments fit many times over.
+constexpr std::size_t kFileLimit = 64 * 1024;
+// Characters of a bad value a message quotes: enough to see it, never a whole stray line.
+constexpr std::size_t kQuoteLimit = 24;
 
-std::string Quoted(std::string_view sz) { return "\"" + std::string(sz) + "\""; }
+// The text quoted for a message: at most kQuoteLimit characters, and every byte a terminal
+// could not show (a NUL, a control, a byte of a character it might not have) written as \xNN.
+std::string Quoted(std::string_view sz) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string szOut = "\"";
+  for (std::size_t n = 0; n < sz.size() && n < kQuoteLimit; ++n) {
+    const auto ch = static_cast<unsigned char>(sz[n]);
+    if (ch == '\t') {
+      szOut += "\\t";
+    } else if (ch == '"' || ch == '\\') {
+      szOut += '\\';
+      szOut += static_cast<char>(ch);
+    } else if (ch < 0x20 || ch >= 0x7f) {
+      szOut += "\\x";
+      szOut += kHex[ch >> 4];
+      szOut += kHex[ch & 0xf];
+    } else {
+      szOut += static_cast<char>(ch);
+    }
+  }
+  szOut += '"';
+  if (sz.size() > kQuoteLimit) szOut += " (and " + std::to_string(sz.size() - kQuoteLimit) + " more bytes)";
+  return szOut;
+}
 
 bool ReadNumber(std::string_view szText, std::int32_t nLow, std::int32_t nHigh, std::int32_t& nValue) {
   std::int64_t n = 0;
@@ -54,9 +81,17 @@ std::string RowFault(std::string_view szRow) {
   return {};
 }
 
+bool HasColouredBubble(std::string_view szLayout) {
+  // Which colour a digit stands for does not matter here, only that it makes a bubble.
+  static constexpr std::array<std::int32_t, CLevelFormat::TOTAL_COLOURS> kAnyColours{0, 1, 2, 3, 4, 5, 6, 7, 8};
+  return CLevelFormat::HoldsColour(CLevelFormat::Read(szLayout, kAnyColours));
+}
+
 }  // namespace
 
 std::optional<SLevelFile> SLevelFile::Parse(std::string_view szText, std::string& szError) {
+  // Some editors begin a UTF-8 file with a byte order mark; it is no part of the first line.
+  if (szText.starts_with("\xEF\xBB\xBF")) szText.remove_prefix(3);
   std::vector<std::string_view> rLines;
   for (std::size_t nStart = 0; nStart < szText.size();) {
     std::size_t nEnd = szText.find('\n', nStart);
@@ -146,23 +181,22 @@ std::optional<SLevelFile> SLevelFile::Parse(std::string_view szText, std::string
     sFile.szLayout.append(kRowWidth - szRow.size(), ' ');
     ++sFile.nRows;
   }
+  // Stone, glass and the like alone give the crossbow no colour to shoot: such a level could
+  // never be played, like one of gaps only.
+  if (!HasColouredBubble(sFile.szLayout)) {
+    return fnFail(nLayoutLine, "the layout holds no coloured bubble, so there would be nothing to shoot");
+  }
   return sFile;
 }
 
 std::optional<SLevelFile> SLevelFile::Load(const std::filesystem::path& sFile, std::string& szError) {
-  std::ifstream sStream(sFile, std::ios::binary);
-  if (!sStream) {
-    szError = sFile.string() + ": cannot be read";
-    return std::nullopt;
-  }
-  std::ostringstream sText;
-  sText << sStream.rdbuf();
-  if (sStream.bad()) {
-    szError = sFile.string() + ": cannot be read";
-    return std::nullopt;
-  }
+  std::string szText;
   std::string szFault;
-  std::optional<SLevelFile> sLevel = Parse(sText.str(), szFault);
+  if (!engine::ReadWholeFile(sFile, kFileLimit, szText, szFault)) {
+    szError = sFile.string() + ": cannot be read: " + szFault;
+    return std::nullopt;
+  }
+  std::optional<SLevelFile> sLevel = Parse(szText, szFault);
   if (!sLevel) szError = sFile.string() + ": " + szFault;
   return sLevel;
 }

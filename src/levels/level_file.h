@@ -21,7 +21,8 @@ namespace Game {
 ///                   layout format (levels/level_format.h) holding 11 cells, the last space
 ///                   of a row may be left out
 /// Each key comes once; an unknown key, a missing one, a number out of range, a row that is not
-/// exactly 11 cells or a character the layout format does not know makes the file malformed.
+/// exactly 11 cells, a character the layout format does not know or a layout without a coloured
+/// bubble (nothing to shoot at) makes the file malformed. A UTF-8 byte order mark is skipped.
 struct SLevelFile {
   /// Goal kinds.
   static constexpr std::int32_t POP_THE_TOP = 0;
@@ -39,8 +40,8 @@ struct SLevelFile {
 
   /// Reads a file's text; nullopt on a fault, with szError saying which line and what is wrong.
   static std::optional<SLevelFile> Parse(std::string_view szText, std::string& szError);
-  /// Reads the file sFile; nullopt when it cannot be read or is malformed, with szError naming
-  /// the file and the fault in one line.
+  /// Reads the file sFile; nullopt when it cannot be read (only a regular file of at most
+  /// 64 KiB is) or is malformed, with szError naming the file and the fault in one line.
   static std::optional<SLevelFile> Load(const std::filesystem::path& sFile, std::string& szError);
   /// The file name of level index nLevel (0..99): "001.level" for the first.
   static std::string FileName(std::int32_t nLevel);

@@ -1,5 +1,7 @@
 #include "levels/level_format.h"
 
+#include <algorithm>
+
 namespace Game {
 
 namespace {
@@ -57,6 +59,10 @@ CLevelFormat::SLayout CLevelFormat::Read(std::string_view szLayout,
     }
   }
   return sLayout;
+}
+
+bool CLevelFormat::HoldsColour(const SLayout& sLayout) {
+  return std::any_of(sLayout.rCells.begin(), sLayout.rCells.end(), [](const SCell& s) { return IsColoured(s.type); });
 }
 
 }  // namespace Game

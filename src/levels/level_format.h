@@ -70,6 +70,9 @@ class CLevelFormat {
 
   /// True for the kinds that carry a colour (COLOURED, SWAP, MYSTERY).
   static constexpr bool IsColoured(TYPE type) { return CBubbleKinds::Of(type).bColoured; }
+  /// Whether sLayout holds a bubble of a coloured kind: the crossbow is loaded only with the
+  /// colours in the grid, so a layout without one can never be played.
+  static bool HoldsColour(const SLayout& sLayout);
 
   CLevelFormat() = delete;
 };

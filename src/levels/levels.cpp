@@ -86,8 +86,13 @@ std::vector<std::string> CLevels::LoadLevels(const std::filesystem::path& sFolde
 
 std::filesystem::path CLevels::LevelFolder() { return engine::AssetDir() / "levels"; }
 
-bool CLevels::IsPlayable(std::int32_t nLevel) {
-  return FileOf(nLevel).has_value() && !ReadLayout(nLevel).rCells.empty();
+bool CLevels::IsPlayable(std::int32_t nLevel) { return WhyUnplayable(nLevel).empty(); }
+
+std::string CLevels::WhyUnplayable(std::int32_t nLevel) {
+  if (!FileOf(nLevel)) return "its level file is missing or malformed";
+  if (LevelData()[static_cast<std::size_t>(nLevel)].empty()) return "its layout is empty";
+  if (!CLevelFormat::HoldsColour(ReadLayout(nLevel))) return "its layout holds no coloured bubble";
+  return {};
 }
 
 std::int32_t CLevels::LevelShooters(std::int32_t nLevel) { return FileOf(nLevel) ? FileOf(nLevel)->nShooters : 0; }

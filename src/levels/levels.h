@@ -70,8 +70,11 @@ class CLevels {
   static std::filesystem::path LevelFolder();
 
   /// Whether level nLevel (0..99) can be played: its file was read and its layout holds a
-  /// bubble. The map shows any other level locked.
+  /// coloured bubble (stone or glass alone give the crossbow nothing to shoot). The map shows
+  /// any other level locked.
   static bool IsPlayable(std::int32_t nLevel);
+  /// Why level nLevel cannot be played, for the log; empty when it can.
+  static std::string WhyUnplayable(std::int32_t nLevel);
   /// Shooters the player gets in level nLevel; 0 for a level whose file was not read.
   static std::int32_t LevelShooters(std::int32_t nLevel);
   /// Star points that fill the star gauge in level nLevel.

@@ -2,6 +2,9 @@
 // build's renderer) and decoding the rendered Ogg Vorbis tracks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -345,15 +348,20 @@ TEST(VorbisClipTest, ARenderedTrackDecodesWholeAtItsScoresLengthWithSound) {
   EXPECT_EQ(stream->Read(buffer.data(), 1), 0u);
 }
 
+// A pipe under a track's name is refused unopened: opening it would wait for a writer.
 TEST(VorbisClipTest, AMissingOrForeignFileIsOneErrorLine) {
   const std::filesystem::path foreign = std::filesystem::temp_directory_path() / "hexpop_not_vorbis.ogg";
   std::ofstream(foreign) << "RIFF....WAVEfmt not an ogg file";
+  const std::filesystem::path pipe =
+      std::filesystem::temp_directory_path() / ("hexpop_pipe_" + std::to_string(::getpid()) + ".ogg");
+  std::filesystem::remove(pipe);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::filesystem::path file;
     const char* message;
   };
-  for (const Case& c :
-       {Case{"/nonexistent/track.ogg", "music file not found"}, Case{foreign, "not an Ogg Vorbis file"}}) {
+  for (const Case& c : {Case{"/nonexistent/track.ogg", "music file not found"}, Case{foreign, "not an Ogg Vorbis file"},
+                        Case{pipe, "it is not a regular file"}}) {
     std::string error;
     EXPECT_FALSE(LoadVorbisClip("x", c.file, &error)) << c.file;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -361,6 +369,7 @@ TEST(VorbisClipTest, AMissingOrForeignFileIsOneErrorLine) {
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
   std::filesystem::remove(foreign);
+  std::filesystem::remove(pipe);
 }
 
 }  // namespace

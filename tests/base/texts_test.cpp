@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "base/texts.h"
@@ -79,6 +82,25 @@ TEST(Catalog, MalformedBytesAreAnErrorNotACrash) {
   std::string szError;
   EXPECT_FALSE(CCatalog::Read("/nonexistent/de.mo", szError));
   EXPECT_NE(szError.find("/nonexistent/de.mo"), std::string::npos);
+}
+
+// A catalogue that never ends (a pipe nobody writes to, a device) would hold the game at its
+// first text: it is refused unopened, and the texts stay English.
+TEST(Catalog, OnlyARegularFileIsRead) {
+  const std::filesystem::path sFolder =
+      std::filesystem::temp_directory_path() / ("hexpop-mo-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(sFolder);
+  std::filesystem::create_directories(sFolder);
+  const std::filesystem::path sPipe = sFolder / "de.mo";
+  ASSERT_EQ(::mkfifo(sPipe.c_str(), 0600), 0);
+  const std::filesystem::path sEndless = sFolder / "fr.mo";
+  std::filesystem::create_symlink("/dev/zero", sEndless);
+  for (const std::filesystem::path& sFile : {sPipe, sEndless}) {
+    std::string szError;
+    EXPECT_FALSE(CCatalog::Read(sFile, szError));
+    EXPECT_EQ(szError, "cannot read " + sFile.string() + ": it is not a regular file (a device, a pipe or a socket)");
+  }
+  std::filesystem::remove_all(sFolder);
 }
 
 TEST(Catalog, TheBuiltCatalogsTranslateAndEnglishOrAnUnknownLanguageStays) {

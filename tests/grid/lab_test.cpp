@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
@@ -16,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "level_profile.h"
 #include "full_disk.h"
+#include "level_profile.h"
 
 namespace gridtest {
 namespace {
@@ -252,7 +253,10 @@ TEST_F(LabTest, APictureThatCannotBeWrittenWholeIsAnErrorLine) {
     ASSERT_EQ(run.lines.size(), 3u) << target << ": " << run.errors;
     const json error = Parse(run.lines[1]);
     EXPECT_EQ(error["line"], 2) << target;
-    EXPECT_NE(error["error"].get<std::string>().find("cannot write picture"), std::string::npos) << error;
+    EXPECT_NE(error["error"].get<std::string>().find("cannot write picture " + target.string() + ": "),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(run.errors, "") << "the error line says it all";
     EXPECT_EQ(Parse(run.lines[2])["cmd"], "text") << "the lab goes on";
   }
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
@@ -261,11 +265,60 @@ TEST_F(LabTest, APictureThatCannotBeWrittenWholeIsAnErrorLine) {
   }
 }
 
-TEST_F(LabTest, AFolderAsTheCommandFileIsStatusTwo) {
-  const LabRun run = Run("", dir.string());
-  EXPECT_EQ(run.status, 2);
-  EXPECT_TRUE(run.lines.empty());
-  EXPECT_NE(run.errors.find("folder"), std::string::npos) << run.errors;
+// A command file that is no file, or one that never ends, is refused before any command runs.
+TEST_F(LabTest, ACommandFileThatIsNoRegularFileIsOneLineAndStatusTwo) {
+  const fs::path pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path endless = dir / "endless";
+  fs::create_symlink("/dev/zero", endless);
+  const struct {
+    fs::path file;
+    const char* why;
+  } cases[] = {{dir, "it is a folder"}, {pipe, "it is not a regular file"}, {endless, "it is not a regular file"}};
+  for (const auto& c : cases) {
+    const LabRun run = Run("", c.file.string());
+    EXPECT_EQ(run.status, 2) << c.file;
+    EXPECT_TRUE(run.lines.empty()) << c.file;
+    EXPECT_EQ(run.errors, "hexpop-lab: cannot open command file " + c.file.string() + ": " + c.why +
+                              (c.file == dir ? "\n" : " (a device, a pipe or a socket)\n"));
+  }
+}
+
+// A level whose file is no level file is an error line, not an empty grid that reads as a level;
+// the pipe under its name is never opened.
+TEST_F(LabTest, ALevelWhoseFileWasNotReadIsAnErrorLine) {
+  const fs::path assets = dir / "assets";
+  fs::copy(fs::path(HEXPOP_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  fs::remove(assets / "levels" / "001.level");
+  ASSERT_EQ(::mkfifo((assets / "levels" / "001.level").c_str(), 0600), 0);
+  const fs::path input = dir / "commands.txt";
+  std::ofstream(input) << "level 0\nlevel 1\n";
+  const fs::path out = dir / "out.txt";
+  const std::string cmd = "HEXPOP_ASSETS='" + assets.string() + "' " + lab.string() + " '" + input.string() + "' > '" +
+                          out.string() + "' 2> /dev/null";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  std::ifstream o(out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(o, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Parse(lines[0])["error"], "level 0 cannot be played: its level file is missing or malformed");
+  EXPECT_EQ(Parse(lines[1])["cmd"], "level") << "the lab goes on";
+}
+
+// Reports that cannot be written are lost work: the lab stops and fails with one line.
+TEST_F(LabTest, ReportsThatCannotBeWrittenAreOneLineAndStatusOne) {
+  const fs::path input = dir / "commands.txt";
+  std::ofstream(input) << "level 0\nstats\n";
+  const fs::path err = dir / "err.txt";
+  const int raw =
+      std::system((lab.string() + " '" + input.string() + "' > /dev/full 2> '" + err.string() + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  std::stringstream e;
+  e << std::ifstream(err).rdbuf();
+  EXPECT_EQ(e.str(), "hexpop-lab: cannot write the reports to standard output\n");
 }
 
 }  // namespace

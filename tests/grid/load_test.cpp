@@ -68,7 +68,7 @@ TEST_F(LoadTest, LevelFortyTwoHasEveryKindOfTheTable) {
   EXPECT_EQ(grid->m_bBubblesInGrid, 173);
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 21u);
-  // The Part's reading of row 4: mystery runs around a stone that does not end them.
+  // Row 4 read cell by cell: mystery runs around a stone that does not end them.
   EXPECT_EQ(rows[4], ".. c3 c3 m1 m1 t- m0 m0 c2 c2 ..");
   EXPECT_EQ(rows[8], ".. m3 m3 m3 c3 t- c0 m0 m0 m0 ..");
   EXPECT_EQ(grid->ShooterTotal(), 50);

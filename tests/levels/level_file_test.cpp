@@ -2,6 +2,9 @@
 // folder with a broken file in it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,11 +45,11 @@ TEST(LevelFile, ReadsEveryKeyAndJoinsTheRows) {
   EXPECT_EQ(sFile->nRows, 2);
 }
 
-// What an editor may do to a file without changing the level: Windows line ends, the trailing
-// space of an even row trimmed, no help, blank lines after the last row.
+// What an editor may do to a file without changing the level: a byte order mark, Windows line
+// ends, the trailing space of an even row trimmed, no help, blank lines after the last row.
 TEST(LevelFile, EditorHabitsLeaveTheLevelAlone) {
   std::string szError;
-  const std::string szText = std::string("shooters 25\r\nstars 0\r\ngoal pop-the-top\r\nlayout\r\n") +
+  const std::string szText = std::string("\xEF\xBB\xBFshooters 25\r\nstars 0\r\ngoal pop-the-top\r\nlayout\r\n") +
                              ". . 0 0 . . 1 1 . . .\r\n" + kRow1 + "\r\n\r\n\n";
   const auto sFile = SLevelFile::Parse(szText, szError);
   ASSERT_TRUE(sFile) << szError;
@@ -73,10 +76,16 @@ std::string WithRow(const std::string& szRow) {
 
 class LevelFileRefuses : public ::testing::TestWithParam<SMalformed> {};
 
+// The message is one short line a terminal shows as it is, whatever the file held.
 TEST_P(LevelFileRefuses, NamingTheLineAndTheFault) {
   std::string szError;
   EXPECT_FALSE(SLevelFile::Parse(GetParam().szText, szError));
   EXPECT_NE(szError.find(GetParam().szFault), std::string::npos) << szError;
+  EXPECT_LT(szError.size(), 160u) << szError.substr(0, 200);
+  for (const char ch : szError) {
+    ASSERT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && static_cast<unsigned char>(ch) < 0x7f)
+        << "byte " << static_cast<int>(static_cast<unsigned char>(ch)) << " in " << szError.substr(0, 200);
+  }
 }
 
 const SMalformed MALFORMED[] = {
@@ -103,7 +112,28 @@ const SMalformed MALFORMED[] = {
     {"RowWithACellTooMany", WithRow(" . 0 0 0 . 1 1 1 . ..."), "row 1 holds 12 cells"},
     {"RowOfUnknownLetter", WithRow(" . 0 0 0 . 1 1 x . . ."), "row 1 holds \"x\""},
     {"RowOfColourNine", WithRow(" . 0 0 0 . 1 1 9 . . ."), "row 1 holds \"9\""},
-    {"RowWithATab", WithRow(" . 0 0 0\t. 1 1 1 . . ."), "row 1 holds \"\t\""},
+    {"RowWithATab", WithRow(" . 0 0 0\t. 1 1 1 . . ."), "row 1 holds \"\\t\""},
+    {"RowOfAnAccent", WithRow(" . 0 0 0 . 1 1 \xC3\xA9 . ."), "row 1 holds \"\\xc3\""},
+    {"KeyWithANul", Head("25", "10", "pop-the-top") + std::string("col\0ours 4\nlayout\n", 18) + kRow0,
+     "unknown key \"col\\x00ours\""},
+    {"ValueWithANul",
+     Head(std::string("2\0"
+                      "5",
+                      3),
+          "10", "pop-the-top") +
+         "layout\n" + kRow0,
+     "not \"2\\x005\""},
+    {"LongLine", Head("25", "10", "pop-the-top") + std::string(10'000'000, 'x') + "\nlayout\n" + kRow0,
+     "unknown key \"xxxxxxxxxxxxxxxxxxxxxxxx\" (and 9999976 more bytes)"},
+    {"LongValue", Head("25", "10", "pop-" + std::string(100'000, 'o') + "-top") + "layout\n" + kRow0, "goal must be"},
+    // The crossbow takes only colours still in the grid: with none it would stay empty.
+    {"OnlyGaps", Head("25", "10", "pop-the-top") + "layout\n. . . . . . . . . . . \n",
+     "line 4: the layout holds no coloured bubble"},
+    {"OnlyStoneGlassAndEvil", Head("25", "10", "pop-the-top") + "layout\n. t t g g v v e k p . \n",
+     "line 4: the layout holds no coloured bubble"},
+    {"OnlyAColourOutsideTheField",
+     Head("25", "10", "pop-the-top") + "layout\n. . . . . . . . . . . \n . . . . . . . . . . 0\n",
+     "the layout holds no coloured bubble"},
     {"BlankRowInside", Head("25", "10", "pop-the-top") + "layout\n" + kRow0 + "\n\n" + kRow0, "row 1 holds 0 cells"},
 };
 
@@ -114,6 +144,39 @@ TEST(LevelFile, FileNamesCountFromOneInThreeDigits) {
   EXPECT_EQ(SLevelFile::FileName(0), "001.level");
   EXPECT_EQ(SLevelFile::FileName(50), "051.level");
   EXPECT_EQ(SLevelFile::FileName(99), "100.level");
+}
+
+// What stands under a level's name but is no level file is refused at once with one line that
+// says what it is: a file that never ends would hold the game at its start.
+TEST(LevelFile, OnlyARegularFileOfASaneSizeIsRead) {
+  namespace fs = std::filesystem;
+  const fs::path sFolder = fs::path(::testing::TempDir()) / ("hexpop-level-kinds-" + std::to_string(::getpid()));
+  fs::remove_all(sFolder);
+  fs::create_directories(sFolder);
+  struct SKind {
+    const char* szName;
+    void (*fnMake)(const fs::path&);
+    const char* szFault;
+  };
+  const SKind rKinds[] = {
+      {"Folder", [](const fs::path& p) { fs::create_directory(p); }, "cannot be read: it is a folder"},
+      {"Pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "cannot be read: it is not a regular file"},
+      {"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "cannot be read: it is not a regular file"},
+      {"Huge", [](const fs::path& p) { std::ofstream(p) << GoodFile() << std::string(100'000, '#') << "\n"; },
+       "cannot be read: it is larger than 64 KiB"},
+  };
+  std::int32_t nLevel = 0;
+  for (const SKind& k : rKinds) {
+    SCOPED_TRACE(k.szName);
+    const fs::path sFile = sFolder / SLevelFile::FileName(nLevel++);
+    k.fnMake(sFile);
+    std::string szError;
+    EXPECT_FALSE(SLevelFile::Load(sFile, szError));
+    EXPECT_EQ(szError.rfind(sFile.string() + ": " + k.szFault, 0), 0u) << szError;
+  }
+  fs::remove_all(sFolder);
 }
 
 // A copy of the game's folder with one file broken and one gone: those two levels cannot be

@@ -167,13 +167,15 @@ TEST_F(PlayTest, GoalMessageAnimationTakesOnePointSixSeconds) {
   EXPECT_FALSE(rObject.ActiveSelf());
 }
 
-// A layout that holds no bubble could never end: the level is not played, the map is shown
-// and the log says why.
+// A layout that holds no coloured bubble could never end (the crossbow would stay empty): the
+// level is not played, the map is shown and the log says why.
 struct SEmptyCase {
   const char* szName;
   std::int32_t nLevel;
   // The layout written into the table first, or null for the table's own.
   const char* szLayout;
+  // What the log line gives as the reason.
+  const char* szWhy;
 };
 
 void PrintTo(const SEmptyCase& c, std::ostream* rOut) { *rOut << c.szName; }
@@ -212,12 +214,20 @@ TEST_P(EmptyLayoutTest, IsLoggedAsAnErrorAndShowsTheMap) {
   EXPECT_FALSE(Game::CLevels::AutoPlayMessage());
   ASSERT_EQ(rErrors.size(), 1u);
   EXPECT_NE(rErrors[0].find("level " + std::to_string(c.nLevel + 1) + " "), std::string::npos) << rErrors[0];
+  EXPECT_NE(rErrors[0].find(std::string("cannot be played: ") + c.szWhy), std::string::npos) << rErrors[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, EmptyLayoutTest,
-    ::testing::Values(SEmptyCase{"OnlyDots", 75, ". . . . . . . . . . .  . . . . . . . . . . ."}, SEmptyCase{"EmptyString", 3, ""},
-                      SEmptyCase{"OnlyEmptyCells", 3, ". . . . . . . . . . . 9 9 9 9 9 9 9 9 9 9 9"}),
+    ::testing::Values(SEmptyCase{"OnlyDots", 75, ". . . . . . . . . . .  . . . . . . . . . . .",
+                                 "its layout holds no coloured bubble"},
+                      SEmptyCase{"EmptyString", 3, "", "its layout is empty"},
+                      SEmptyCase{"OnlyEmptyCells", 3, ". . . . . . . . . . . 9 9 9 9 9 9 9 9 9 9 9",
+                                 "its layout holds no coloured bubble"},
+                      SEmptyCase{"OnlyStoneGlassAndEvil", 12, ". t t g g v v e k . . ",
+                                 "its layout holds no coloured bubble"},
+                      SEmptyCase{"AColourOnlyOutsideTheField", 12, ". . . . . . . . . . .  . . . . . . . . . . 0",
+                                 "its layout holds no coloured bubble"}),
     [](const ::testing::TestParamInfo<SEmptyCase>& sInfo) { return std::string(sInfo.param.szName); });
 
 }  // namespace

@@ -312,7 +312,11 @@ TEST_F(GameRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(Run({"--headless", "--scene", "Game", "--script", szScript, "--report", szReport}), 1) << szTarget;
     const std::vector<nlohmann::json> rLines = ReadLines(szReport);
     ASSERT_EQ(rLines.size(), 1u) << szTarget;
-    EXPECT_EQ(rLines[0]["reason"], "failed: line 2: cannot write screenshot " + szTarget);
+    // The reason says why, as the system gave it.
+    EXPECT_EQ(
+        rLines[0]["reason"].get<std::string>().rfind("failed: line 2: cannot write screenshot " + szTarget + ": ", 0),
+        0u)
+        << rLines[0]["reason"];
   }
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
   if (sDisk.Mounted()) {

@@ -100,16 +100,19 @@ TEST_F(MapTest, TheLastSectionHidesTheRightButton) {
   EXPECT_NE(Run().Find("Left"), nullptr);
   for (int n = 0; n < 10; ++n) EXPECT_TRUE(Button(n).Locked()) << n;
   // Level 91 stands in with one bubble; a level that cannot be played (a missing or broken
-  // file, no bubble) stays locked however far the player has come.
+  // file, no bubble, or none with a colour to shoot at) stays locked however far the player
+  // has come.
   std::string& rLayout = Game::CLevels::LevelData()[90];
   const std::string szKept = rLayout;
   rLayout = "0";
   OpenMap(9, 90);
   EXPECT_FALSE(Button(0).Locked());
   EXPECT_TRUE(Button(1).Locked());
-  rLayout = "";
-  OpenMap(9, 90);
-  EXPECT_TRUE(Button(0).Locked());
+  for (const char* szUnplayable : {"", "t g v"}) {
+    rLayout = szUnplayable;
+    OpenMap(9, 90);
+    EXPECT_TRUE(Button(0).Locked()) << '"' << szUnplayable << '"';
+  }
   rLayout = szKept;
 }
 

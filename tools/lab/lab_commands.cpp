@@ -35,6 +35,10 @@ std::int32_t LevelArgument(const std::string& szText) {
 // level N: level index N of the level table.
 nlohmann::ordered_json CmdLevel(CLab& rLab, const std::string& szArgs) {
   const std::int32_t nLevel = LevelArgument(szArgs);
+  // A level whose file was not read has nothing to show: an empty grid would read as a level.
+  if (const std::string szWhy = CLevels::WhyUnplayable(nLevel); !szWhy.empty()) {
+    throw CLab::Error("level " + std::to_string(nLevel) + " cannot be played: " + szWhy);
+  }
   rLab.LoadLevel(nLevel);
   return {{"cmd", "level"}, {"level", nLevel}, {"bubbles", rLab.Loaded().Grid->m_bBubblesInGrid}};
 }
@@ -136,12 +140,13 @@ nlohmann::ordered_json CmdPicture(CLab& rLab, const std::string& szArgs) {
   if (rScene.HusksRoot != nullptr) rScene.HusksRoot->SetActive(false);
   rRenderer.Draw();
   if (rScene.HusksRoot != nullptr) rScene.HusksRoot->SetActive(true);
-  const bool bSaved = rRenderer.SaveScreenshot(std::filesystem::path(szArgs));
+  std::string szWhy;
+  const bool bSaved = rRenderer.SaveScreenshot(std::filesystem::path(szArgs), szWhy);
   // Later commands see the play screen and camera as they were.
   rRenderer.SetScreenSize(sScreen, false);
   rScene.Camera->SetOrthographicSize(fCameraSize);
   rCamera.SetPosition(sCameraAt);
-  if (!bSaved) throw CLab::Error("cannot write picture " + szArgs);
+  if (!bSaved) throw CLab::Error("cannot write picture " + szArgs + ": " + szWhy);
   return {{"cmd", "picture"}, {"file", szArgs}, {"width", nWidth}, {"height", nHeight}, {"rows", nRows}};
 }
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include <unistd.h>
 
 #include "app/script/report.h"
+#include "engine/backend/whole_file.h"
 #include "lab.h"
 #include "lab_solve.h"
 
@@ -256,10 +256,10 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
                       " solves failed, the first with: " + (*itBroken)["error"].get<std::string>());
   }
   if (!szPicture.empty()) {
-    std::ofstream sFile(szPicture, std::ios::binary | std::ios::trunc);
-    sFile << Picture(rLevelLines);
-    sFile.close();
-    if (!sFile) throw CLab::Error("cannot write the picture " + szPicture);
+    // Whole or not at all: a full disk leaves no half picture under the name.
+    if (std::string szWhy; !engine::backend::WriteWholeFile(szPicture, Picture(rLevelLines), szWhy)) {
+      throw CLab::Error("cannot write the picture " + szPicture + ": " + szWhy);
+    }
   }
   const double fElapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - sStart).count();
   return {{"cmd", "survey"}, {"first", nFirst}, {"last", nLast}, {"seeds", nSeeds}, {"seconds", std::round(fElapsed)}};

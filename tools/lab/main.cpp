@@ -3,16 +3,17 @@
 //   hexpop-lab [FILE]     commands from FILE, or from standard input without one
 //
 // One command per line, one JSON object per report on standard output. Exit status: 0 when
-// every line worked, 1 when any line failed, 2 when the commands cannot be read or the
-// headless platform cannot start.
-#include <filesystem>
-#include <fstream>
+// every line worked, 1 when any line failed or the reports could not be written, 2 when the
+// commands cannot be read (a command file must be a regular file) or the headless platform
+// cannot start.
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/script/report.h"
 #include "engine/backend/platform.h"
+#include "engine/core/read_file.h"
 #include "lab.h"
 
 namespace {
@@ -56,6 +57,12 @@ int Run(std::istream& rInput) {
   for (std::int32_t nLine = 1; std::getline(rInput, szLine); ++nLine) {
     const nlohmann::ordered_json sReport = sLab.RunLine(szLine, nLine);
     if (!sReport.is_null()) std::cout << App::ReportText(sReport) << std::endl;
+    // Reports that cannot be written (a full disk) would make every later command's work lost.
+    if (!std::cout) break;
+  }
+  if (!std::cout.flush()) {
+    std::cerr << "hexpop-lab: cannot write the reports to standard output\n";
+    return 1;
   }
   return sLab.AnyFailed() ? 1 : 0;
 }
@@ -81,16 +88,14 @@ int main(int argc, char** argv) {
     szFile = szArg;
   }
   if (szFile.empty() || szFile == "-") return Run(std::cin);
-  // A folder opens like a file but reads as no lines at all.
-  std::error_code ec;
-  if (std::filesystem::is_directory(szFile, ec)) {
-    std::cerr << "hexpop-lab: cannot open command file " << szFile << ": it is a folder\n";
+  // A command file is read whole first: a folder, a pipe or a device never starts a run.
+  constexpr std::size_t kCommandLimit = 4 * 1024 * 1024;
+  std::string szText;
+  std::string szError;
+  if (!engine::ReadWholeFile(szFile, kCommandLimit, szText, szError)) {
+    std::cerr << "hexpop-lab: cannot open command file " << szFile << ": " << szError << "\n";
     return 2;
   }
-  std::ifstream sInput(szFile);
-  if (!sInput) {
-    std::cerr << "hexpop-lab: cannot open command file " << szFile << "\n";
-    return 2;
-  }
+  std::istringstream sInput(szText);
   return Run(sInput);
 }

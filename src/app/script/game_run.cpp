@@ -37,7 +37,8 @@ struct SGameRun {
   std::unique_ptr<CScriptRunner> rRunner;
 };
 
-// The end of a run: its end line, the screenshot asked for, and the exit status.
+// The end of a run: its end line, the screenshot asked for, the report closed, and the exit
+// status.
 int FinishRun(SGameRun& rRun, std::string szReason) {
   engine::Engine& rEngine = rRun.rPlatform->GetEngine();
   // Something the game needs was missing (its music, say): the run stopped there.
@@ -46,13 +47,21 @@ int FinishRun(SGameRun& rRun, std::string szReason) {
   // A run that plays a script or names a report file says how it ended.
   if (rRun.rRunner || !rRun.sOptions.szReport.empty()) rRun.rReport->WriteEnd(rEngine, szReason);
 
-  int nStatus = (rRun.rRunner && rRun.rRunner->Failed()) || bBroken ? 1 : 0;
+  const bool bFailed = (rRun.rRunner && rRun.rRunner->Failed()) || bBroken;
+  if (bFailed) Complain("run ended: " + szReason);
+  int nStatus = bFailed ? 1 : 0;
+  // A run that played well but could not leave what it was asked for fails too, with one
+  // line that says what is missing.
   const std::string& szShot = rRun.sOptions.engine.screenshot;
-  if (!szShot.empty() && !rRun.rPlatform->GetRenderer().SaveScreenshot(szShot)) {
-    Complain("cannot write screenshot " + szShot);
+  std::string szWhy;
+  if (!szShot.empty() && !rRun.rPlatform->GetRenderer().SaveScreenshot(szShot, szWhy)) {
+    Complain("cannot write screenshot " + szShot + ": " + szWhy);
     nStatus = 1;
   }
-  if (nStatus != 0) Complain("run ended: " + szReason);
+  if (!rRun.rReport->Finish(szWhy)) {
+    Complain(szWhy);
+    nStatus = 1;
+  }
   return nStatus;
 }
 
@@ -132,7 +141,7 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
   std::unique_ptr<CReport> rReport =
       sOptions.szReport.empty() ? std::make_unique<CReport>() : std::make_unique<CReport>(sOptions.szReport);
   if (!rReport->IsOpen()) {
-    Complain("cannot write report " + sOptions.szReport);
+    Complain("cannot write report " + sOptions.szReport + ": " + rReport->OpenError());
     return 2;
   }
 

@@ -1,6 +1,11 @@
 #include "app/script/report.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "app/scenes/game_scene.h"
 #include "app/script/shell_fields.h"
@@ -60,9 +65,24 @@ bool IsShown(const engine::Component* rComponent) {
 
 std::string ReportText(const Json& sLine) { return sLine.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-CReport::CReport() : m_rFile(stdout) {}
+CReport::CReport() : m_rFile(stdout), m_szName("to standard output") {}
 
-CReport::CReport(const std::string& szFile) : m_rFile(std::fopen(szFile.c_str(), "w")), m_bOwnsFile(true) {}
+CReport::CReport(const std::string& szFile) : m_bOwnsFile(true), m_szName(szFile) {
+  // Opened without waiting: a pipe that nobody reads would otherwise hold the run before its
+  // start. A pipe with a reader (a report watched as it is written) is written as a file is.
+  const int nFd = ::open(szFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  if (nFd < 0) {
+    m_szFailure = errno == ENXIO ? "it is a pipe that nobody reads" : std::strerror(errno);
+    return;
+  }
+  const int nFlags = ::fcntl(nFd, F_GETFL);
+  if (nFlags != -1) ::fcntl(nFd, F_SETFL, nFlags & ~O_NONBLOCK);
+  m_rFile = ::fdopen(nFd, "w");
+  if (m_rFile == nullptr) {
+    m_szFailure = std::strerror(errno);
+    ::close(nFd);
+  }
+}
 
 CReport::~CReport() {
   if (m_bOwnsFile && m_rFile != nullptr) std::fclose(m_rFile);
@@ -139,11 +159,30 @@ void CReport::WriteEnd(engine::Engine& rEngine, const std::string& szReason) {
 }
 
 void CReport::WriteLine(const Json& sLine) {
-  if (m_rFile == nullptr) return;
+  if (m_rFile == nullptr || !m_szFailure.empty()) return;
   const std::string szText = ReportText(sLine) + "\n";
-  std::fwrite(szText.data(), 1, szText.size(), m_rFile);
-  std::fflush(m_rFile);
+  errno = 0;
+  if (std::fwrite(szText.data(), 1, szText.size(), m_rFile) != szText.size() || std::fflush(m_rFile) != 0) {
+    Failed(errno);
+    return;
+  }
   ++m_nLines;
+}
+
+void CReport::Failed(int nCode) {
+  if (m_szFailure.empty()) m_szFailure = nCode != 0 ? std::strerror(nCode) : "the write failed";
+}
+
+bool CReport::Finish(std::string& szError) {
+  if (m_rFile != nullptr) {
+    errno = 0;
+    if (std::fflush(m_rFile) != 0 || std::ferror(m_rFile) != 0) Failed(errno);
+    if (m_bOwnsFile && std::fclose(m_rFile) != 0) Failed(errno);
+    if (m_bOwnsFile) m_rFile = nullptr;
+  }
+  if (m_szFailure.empty()) return true;
+  szError = "cannot write report " + m_szName + ": " + m_szFailure;
+  return false;
 }
 
 }  // namespace App

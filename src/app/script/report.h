@@ -42,7 +42,8 @@ class CReport {
 
   /// Writes to standard output.
   CReport();
-  /// Writes to szFile (created or truncated); IsOpen() is false when it cannot be opened.
+  /// Writes to szFile (created or truncated); IsOpen() is false when it cannot be opened, and
+  /// OpenError() says why.
   explicit CReport(const std::string& szFile);
   ~CReport();
   CReport(const CReport&) = delete;
@@ -50,6 +51,8 @@ class CReport {
 
   /// Whether lines can be written.
   bool IsOpen() const { return m_rFile != nullptr; }
+  /// Why the file could not be opened ("it is a pipe that nobody reads", say).
+  const std::string& OpenError() const { return m_szFailure; }
 
   /// The current line of the running engine.
   static nlohmann::ordered_json Snapshot(engine::Engine& rEngine);
@@ -59,6 +62,11 @@ class CReport {
   void WriteEnd(engine::Engine& rEngine, const std::string& szReason);
   /// Lines written so far.
   std::size_t Lines() const { return m_nLines; }
+  /// Ends the report: everything written reaches its file, and a file of its own is closed
+  /// (later lines are dropped). False with one line ("cannot write report FILE: reason") when
+  /// any line was lost, to a full disk say: a report cut short must not pass for a whole one;
+  /// no line is written after the first that failed.
+  bool Finish(std::string& szError);
 
   /// Every field of a line in the order written. A new field is one entry here.
   static const std::vector<SField>& Fields();
@@ -75,8 +83,14 @@ class CReport {
  private:
   void WriteLine(const nlohmann::ordered_json& sLine);
 
+  // Records the first write that failed.
+  void Failed(int nCode);
+
   std::FILE* m_rFile = nullptr;
   bool m_bOwnsFile = false;
+  std::string m_szName;
+  /// Why a write failed; empty while every line went out.
+  std::string m_szFailure;
   std::size_t m_nLines = 0;
 };
 

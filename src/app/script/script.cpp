@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/script/report.h"
 #include "engine/backend/platform.h"
+#include "engine/core/read_file.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
@@ -180,24 +179,15 @@ bool CScript::Parse(const std::string& szText, CScript& rScript, std::string& sz
 }
 
 bool CScript::Load(const std::string& szFile, CScript& rScript, std::string& szError) {
-  // A folder opens like a file but reads as nothing, which would be an empty script.
-  std::error_code ec;
-  if (std::filesystem::is_directory(szFile, ec)) {
-    szError = "cannot read script " + szFile + ": it is a folder";
+  // A script is a few thousand lines at most; a pipe or a device could hold the run forever.
+  constexpr std::size_t kScriptLimit = 4 * 1024 * 1024;
+  std::string szText;
+  std::string szWhy;
+  if (!engine::ReadWholeFile(szFile, kScriptLimit, szText, szWhy)) {
+    szError = "cannot read script " + szFile + ": " + szWhy;
     return false;
   }
-  std::ifstream sFile(szFile, std::ios::binary);
-  if (!sFile) {
-    szError = "cannot read script " + szFile;
-    return false;
-  }
-  std::ostringstream sText;
-  sText << sFile.rdbuf();
-  if (sFile.bad()) {
-    szError = "cannot read script " + szFile;
-    return false;
-  }
-  if (!Parse(sText.str(), rScript, szError)) {
+  if (!Parse(szText, rScript, szError)) {
     szError = szFile + ": " + szError;
     return false;
   }
@@ -331,8 +321,8 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
         m_nPhase = 1;
         return false;
       }
-      if (!m_rPlatform.GetRenderer().SaveScreenshot(sCommand.szArg)) {
-        return Fail(sCommand, "cannot write screenshot " + sCommand.szArg);
+      if (std::string szWhy; !m_rPlatform.GetRenderer().SaveScreenshot(sCommand.szArg, szWhy)) {
+        return Fail(sCommand, "cannot write screenshot " + sCommand.szArg + ": " + szWhy);
       }
       return true;
     case SCommand::REPORT: m_rReport.Write(rEngine); return true;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
 
 namespace engine {
 
@@ -53,6 +54,13 @@ std::size_t VorbisStream::Read(float* out, std::size_t frames) {
 }
 
 std::shared_ptr<AudioClip> LoadVorbisClip(std::string name, const std::filesystem::path& file, std::string* error) {
+  // A pipe under a track's name would hold the start until someone wrote to it; the clip's
+  // stream opens the file again later, and only a regular file stays the same between.
+  std::error_code missing;
+  if (std::string why; std::filesystem::exists(file, missing) && !IsRegularFile(file, why)) {
+    if (error) *error = file.string() + ": " + why;
+    return nullptr;
+  }
   int code = 0;
   stb_vorbis* vorbis = stb_vorbis_open_filename(file.string().c_str(), &code, nullptr);
   if (vorbis == nullptr) {

@@ -802,18 +802,16 @@ const PaintResult& PaintingRenderer::PaintFrame(const DrawList& list, Painter::M
   return lastPaint_;
 }
 
-bool PaintingRenderer::SaveScreenshot(const std::filesystem::path& file) {
-  if (!painter_) return false;
+bool PaintingRenderer::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+  if (!painter_) {
+    error = "nothing is drawn yet";
+    return false;
+  }
   // Headless frames are painted only when looked at, and a window's back buffer is undefined
   // after a present: bring the painter up to date, then paint the last frame again, whole.
   PaintFrame(LastFrame(), Painter::Mode::Changes);
   painter_->RepaintLast();
-  std::string error;
-  if (!painter_->SavePng(file, error)) {
-    Log(LogLevel::Error, "cannot write screenshot " + file.string() + ": " + error);
-    return false;
-  }
-  return true;
+  return painter_->SavePng(file, error);
 }
 
 }  // namespace engine::backend

@@ -199,7 +199,8 @@ class Painter {
 class PaintingRenderer : public Renderer {
  public:
   /// Paints the last frame again and writes it as PNG.
-  bool SaveScreenshot(const std::filesystem::path& file) override;
+  bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
+  using Renderer::SaveScreenshot;
   /// The painter (valid once the backend made it).
   Painter& GetPainter() { return *painter_; }
   /// What the last paint changed.

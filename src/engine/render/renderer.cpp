@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
 
 namespace engine {
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
+  std::string error;
+  if (SaveScreenshot(file, error)) return true;
+  Log(LogLevel::Error, "cannot write screenshot " + file.string() + ": " + error);
+  return false;
+}
 
 void Renderer::Draw() {
   const PixelSize screen = ScreenSize();

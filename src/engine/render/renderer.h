@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -27,8 +28,10 @@ class Renderer : public Subsystem {
   virtual void SetScreenSize(PixelSize size, bool fullscreen) = 0;
   /// True for the offscreen backend.
   virtual bool IsHeadless() const = 0;
-  /// Writes the last drawn frame to a PNG file; false (and logged) when it cannot.
-  virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+  /// Writes the last drawn frame to a PNG file; false with a one-line reason when it cannot.
+  virtual bool SaveScreenshot(const std::filesystem::path& file, std::string& error) = 0;
+  /// The same for a caller that cannot stop over it (a key in play): a failure is logged.
+  bool SaveScreenshot(const std::filesystem::path& file);
 
   /// Builds this frame's draw list and submits it.
   void Draw() override;

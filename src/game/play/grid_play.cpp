@@ -70,11 +70,13 @@ void CGrid::Update() {
 }
 
 engine::Routine CGrid::CoGameLoop() {
-  // A layout without a bubble could never be won nor lost: rather than scroll through its
-  // empty rows, the player goes back to the map.
-  if (const std::int32_t nLevel = CLevels::CurrentLevel(); !CLevels::IsPlayable(nLevel)) {
-    engine::Log(engine::LogLevel::Error, "level " + std::to_string(nLevel + 1) + " (index " + std::to_string(nLevel) +
-                                             ") has no bubble in its layout or no file; showing the map");
+  // A layout without a coloured bubble could never be won nor lost: rather than scroll through
+  // its rows with an empty crossbow, the player goes back to the map.
+  const std::int32_t nCurrent = CLevels::CurrentLevel();
+  if (const std::string szWhy = CLevels::WhyUnplayable(nCurrent); !szWhy.empty()) {
+    engine::Log(engine::LogLevel::Error, "level " + std::to_string(nCurrent + 1) + " (index " +
+                                             std::to_string(nCurrent) + ") cannot be played: " + szWhy +
+                                             "; showing the map");
     CLevels::SetAutoPlayMessage(false);
     engine::GetScenes().Load(SCENE_MAP);
     co_return;

@@ -13,6 +13,7 @@
 #include "engine/services/adverts.h"
 #include "game/grid/const.h"
 #include "game/pieces/bounce_off_walls.h"
+#include "game/play/dialogs.h"
 #include "game/play/grid_play.h"
 #include "game/view/game_camera.h"
 #include "shell_fixture.h"
@@ -155,6 +156,48 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitTest,
                                            SShape{{1080, 2340}, EAdverts::None},
                                            SShape{{1080, 2340}, EAdverts::StandIn}),
                          ShapeName);
+
+// Window shapes players have, portrait and landscape, phones to monitors.
+class ScreenShapeTest : public ShellTest, public ::testing::WithParamInterface<engine::PixelSize> {
+ protected:
+  // The play scene of level 1 on a screen of this shape, its rows all laid.
+  Game::CGrid& PlayAt(engine::PixelSize sScreen) {
+    CRun& rRun = Start("en", "GDPR", EAdverts::None, sScreen);
+    EXPECT_TRUE(rRun.UntilScene("Game", 4.0f));
+    Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
+    for (int nFrame = 0; nFrame < 20 * 60 && rGrid.IsLoadingLevel(); ++nFrame) rRun.Frame();
+    rRun.Frame();
+    return rGrid;
+  }
+};
+
+std::string SizeName(const ::testing::TestParamInfo<engine::PixelSize>& sInfo) {
+  return std::to_string(sInfo.param.width) + "x" + std::to_string(sInfo.param.height);
+}
+
+TEST_P(ScreenShapeTest, TheHelpParksWhollyOutsideTheScreen) {
+  const engine::PixelSize sScreen = GetParam();
+  Game::CGrid& rGrid = PlayAt(sScreen);
+  ASSERT_NE(rGrid.MessageHelp.at(0), nullptr);
+  Game::CMessageHelp& rHelp = *rGrid.MessageHelp[0];
+  rHelp.Object().SetActive(false);
+  rHelp.Show();
+  Run().Seconds(3.2f);
+  ASSERT_TRUE(rHelp.Object().ActiveSelf());
+  const auto* rPanel = rHelp.Object().GetComponent<engine::UiElement>();
+  ASSERT_NE(rPanel, nullptr);
+  const engine::Transform& rTransform = rHelp.GetTransform();
+  const float fLeftEdge = rTransform.Position().x - rPanel->Width() * rTransform.LossyScale().x * 0.5f;
+  const engine::Camera* rCamera = rGrid.GameCamera->camera;
+  EXPECT_GT(rCamera->WorldToScreen({fLeftEdge, 0.0f}, sScreen).x, static_cast<float>(sScreen.width));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
+                         ::testing::Values(engine::PixelSize{540, 960}, engine::PixelSize{1080, 2340},
+                                           engine::PixelSize{1920, 1080}, engine::PixelSize{800, 600},
+                                           engine::PixelSize{768, 1024}, engine::PixelSize{1280, 720},
+                                           engine::PixelSize{1920, 2400}),
+                         SizeName);
 
 }  // namespace
 }  // namespace shell_test

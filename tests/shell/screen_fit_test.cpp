@@ -160,8 +160,15 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitTest,
 // Window shapes players have, portrait and landscape, phones to monitors.
 class ScreenShapeTest : public ShellTest, public ::testing::WithParamInterface<engine::PixelSize> {
  protected:
-  // The play scene of level 1 on a screen of this shape, its rows all laid.
-  Game::CGrid& PlayAt(engine::PixelSize sScreen) {
+  // The play scene of a level (index) on a screen of this shape, its rows all laid.
+  Game::CGrid& PlayAt(engine::PixelSize sScreen, int nLevel = 0) {
+    if (nLevel > 0) {
+      Store([&](engine::Settings& rStore) {
+        rStore.SetInt("HighestLevel", nLevel);
+        rStore.SetInt("CurrentLevel", nLevel);
+        rStore.SetInt("CurrentSection", nLevel / 10);
+      });
+    }
     CRun& rRun = Start("en", "GDPR", EAdverts::None, sScreen);
     EXPECT_TRUE(rRun.UntilScene("Game", 4.0f));
     Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
@@ -190,6 +197,30 @@ TEST_P(ScreenShapeTest, TheHelpParksWhollyOutsideTheScreen) {
   const float fLeftEdge = rTransform.Position().x - rPanel->Width() * rTransform.LossyScale().x * 0.5f;
   const engine::Camera* rCamera = rGrid.GameCamera->camera;
   EXPECT_GT(rCamera->WorldToScreen({fLeftEdge, 0.0f}, sScreen).x, static_cast<float>(sScreen.width));
+}
+
+// Level 61's full rows have bubbles centred on the field's edges: every column shows whole, and
+// both rails, on every shape.
+TEST_P(ScreenShapeTest, FullRowsShowWholeBubblesOfEveryColumnAndBothRails) {
+  const engine::PixelSize sScreen = GetParam();
+  Game::CGrid& rGrid = PlayAt(sScreen, 60);
+  const engine::Camera* rCamera = rGrid.GameCamera->camera;
+  const float fWidth = static_cast<float>(sScreen.width);
+  const float fOuter = Game::CConst::SCREEN_SIZEX * 0.5f + Game::CConst::BUBBLE_RADIUS;
+  EXPECT_GE(rCamera->WorldToScreen({-fOuter, 0.0f}, sScreen).x, -0.5f);
+  EXPECT_LE(rCamera->WorldToScreen({fOuter, 0.0f}, sScreen).x, fWidth + 0.5f);
+  for (const char* szEdge : {"Field Edge Left", "Field Edge Right"}) {
+    SCOPED_TRACE(szEdge);
+    engine::SceneObject* rEdge = Run().Find(szEdge);
+    ASSERT_NE(rEdge, nullptr);
+    for (const engine::Transform* rChild : rEdge->GetTransform().Children()) {
+      if (rChild->Object().Name() != "Rail") continue;
+      SExtent sRail;
+      AddSprites(rChild->Object(), sRail);
+      EXPECT_GE(rCamera->WorldToScreen({sRail.fLeft, 0.0f}, sScreen).x, -0.5f);
+      EXPECT_LE(rCamera->WorldToScreen({sRail.fRight, 0.0f}, sScreen).x, fWidth + 0.5f);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,

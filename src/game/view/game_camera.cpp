@@ -34,7 +34,7 @@ CGameCamera::SFit CGameCamera::Fit(engine::PixelSize sScreen, int nBannerHeight)
   const float fRatio = fHeight / fWidth;
   const float fCanvasWidth = fRatio < kWideRatio ? kWideWidth / fRatio : CANVAS_WIDTH;
   const float fHud = HUD_ROOM * fWidth / fCanvasWidth;
-  const float fByWidth = fWidth / CConst::SCREEN_SIZEX;
+  const float fByWidth = fWidth / VIEW_WIDTH;
   const float fByHeight = std::max(fArea - fHud, 1.0f) / CConst::SCREEN_SIZEY;
   sFit.fPixelsPerUnit = std::min(fByWidth, fByHeight);
   sFit.fVisibleHeight = fArea / sFit.fPixelsPerUnit;

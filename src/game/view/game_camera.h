@@ -12,17 +12,21 @@ class Camera;
 
 namespace Game {
 
-/// Fits the view to the screen above the advert banner (when one is shown): the whole 8-unit
-/// width of the field and, under the room the HUD takes at the top, at least the field's 12.8
-/// units of height. Where the screen is too squat for both, the height wins and the view
-/// shows more than the field's width (the field's edges are drawn); extra height is spent on
-/// the grid above. Scrolls in steps of 0.08 so that the bottom edge of the view ends 6.4 units
-/// below the lowest bubble. Add it after the Camera on the same object.
+/// Fits the view to the screen above the advert banner (when one is shown): the whole width
+/// of the field with the outer bubbles of its full rows (VIEW_WIDTH) and, under the room the
+/// HUD takes at the top, at least the field's 12.8 units of height. Where the screen is too
+/// squat for both, the height wins and the view shows more than that width (the field's edges
+/// are drawn); extra height is spent on the grid above. Scrolls in steps of 0.08 so that the
+/// bottom edge of the view ends 6.4 units below the lowest bubble. Add it after the Camera on
+/// the same object.
 class CGameCamera : public engine::Component {
  public:
   /// Canvas units the HUD takes at the top of the play scene's 800-unit-wide interface: its
   /// buttons reach 165 down, and a little more keeps the top row clear of them.
   static constexpr float HUD_ROOM = 170.0f;
+  /// World units the view shows across at least: the field's 8, and on each side the half
+  /// bubble by which the outer bubbles of a full row (centred on the field's edges) reach past it.
+  static constexpr float VIEW_WIDTH = 8.8f;
   /// The play scene's interface canvas width (before it is widened for squat screens).
   static constexpr float CANVAS_WIDTH = 800.0f;
 

@@ -8,6 +8,7 @@
 
 #include "app/adverts/adverts.h"
 #include "engine/render/camera.h"
+#include "engine/render/canvas.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui.h"
 #include "engine/services/adverts.h"
@@ -220,6 +221,54 @@ TEST_P(ScreenShapeTest, FullRowsShowWholeBubblesOfEveryColumnAndBothRails) {
       EXPECT_GE(rCamera->WorldToScreen({sRail.fLeft, 0.0f}, sScreen).x, -0.5f);
       EXPECT_LE(rCamera->WorldToScreen({sRail.fRight, 0.0f}, sScreen).x, fWidth + 0.5f);
     }
+  }
+}
+
+// What the fit decides, in world units and canvas units.
+struct SLaidOut {
+  float fHalfHeight = 0.0f;
+  float fCameraY = 0.0f;
+  engine::Vec2 sCanvasReference;
+  float fViewBottom = 0.0f;
+  float fRailTop = 0.0f;
+  float fHudBottom = 0.0f;
+};
+
+SLaidOut LaidOut(CRun& rRun, const Game::CGrid& rGrid) {
+  SLaidOut s;
+  const engine::Camera* rCamera = rGrid.GameCamera->camera;
+  s.fHalfHeight = rCamera->OrthographicSize();
+  s.fCameraY = rCamera->GetTransform().Position().y;
+  const engine::Canvas* rCanvas = rRun.Find("HUD Canvas")->GetComponent<engine::Canvas>();
+  s.sCanvasReference = rCanvas->ReferenceResolution();
+  s.fViewBottom = rRun.Find("View Bottom")->GetTransform().Position().y;
+  SExtent sRail;
+  AddSprites(*rRun.Find("Field Edge Left"), sRail);
+  s.fRailTop = sRail.fTop;
+  s.fHudBottom = HudBottom(*rRun.Find("HUD"));
+  return s;
+}
+
+// A window resized (or made full screen) while a level is on shows it as a game started at
+// the new size does: the same view, canvas, HUD and field edges.
+TEST_P(ScreenShapeTest, AResizeFitsTheViewAsAStartAtThatSizeDoes) {
+  const engine::PixelSize sScreen = GetParam();
+  const SLaidOut sFresh = LaidOut(Run(), PlayAt(sScreen));
+  for (const engine::PixelSize sFrom : {engine::PixelSize{540, 960}, engine::PixelSize{1280, 720}}) {
+    SCOPED_TRACE(testing::Message() << "from " << sFrom.width << "x" << sFrom.height);
+    Game::CGrid& rGrid = PlayAt(sFrom);
+    Run().Platform().GetDevice().SetScreenSize(sScreen.width, sScreen.height);
+    Run().Frames(2);
+    const SLaidOut sResized = LaidOut(Run(), rGrid);
+    EXPECT_NEAR(sResized.fHalfHeight, sFresh.fHalfHeight, 1e-4f);
+    EXPECT_NEAR(sResized.fCameraY, sFresh.fCameraY, 1e-3f);
+    EXPECT_NEAR(sResized.sCanvasReference.x, sFresh.sCanvasReference.x, 1e-2f);
+    EXPECT_NEAR(sResized.sCanvasReference.y, sFresh.sCanvasReference.y, 1e-2f);
+    EXPECT_NEAR(sResized.fViewBottom, sFresh.fViewBottom, 1e-3f);
+    EXPECT_NEAR(sResized.fRailTop, sFresh.fRailTop, 1e-3f);
+    EXPECT_NEAR(sResized.fHudBottom, sFresh.fHudBottom, 1e-3f);
+    // The top row stays clear of the HUD.
+    EXPECT_GE(sResized.fHudBottom, Game::CConst::BUBBLE_RADIUS - 0.02f) << "the HUD covers the top row";
   }
 }
 

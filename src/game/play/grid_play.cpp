@@ -1,6 +1,7 @@
 // The level as a whole: the play scene's start, the level's introduction, the resolution of
 // each landed shot (reload, win and loss), the back key and the play screen's volume and pause
 // buttons.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -38,6 +39,21 @@ void CGrid::Start() {
   // target after a shot keeps the top row in view on every screen.
   const float fRatio = CGameCamera::AspectRatio();
   m_fLowestBubblePositionAbsolute = fRatio * 8.0f * 0.5f - 10.5f;
+  if (GameCamera != nullptr) {
+    // A new screen size moves that limit; a view held at the old one goes to the new one.
+    GameCamera->OnRefit([this] {
+      const float fOldLimit = m_fLowestBubblePositionAbsolute;
+      m_fLowestBubblePositionAbsolute = GameCamera->VisibleHeight() * 0.5f - 10.5f;
+      const bool bAtLimit = m_fLowestBubblePositionInGrid >= fOldLimit - 1e-4f;
+      const float fTarget = bAtLimit ? m_fLowestBubblePositionAbsolute
+                                     : std::min(m_fLowestBubblePositionInGrid, m_fLowestBubblePositionAbsolute);
+      if (fTarget == m_fLowestBubblePositionInGrid || IsLoadingLevel()) return;
+      m_fLowestBubblePositionInGrid = fTarget;
+      engine::Transform& rCamera = GameCamera->GetTransform();
+      const engine::Vec3 sAt = rCamera.Position();
+      rCamera.SetPosition({sAt.x, fTarget - GameCamera->m_fPositionOffset, sAt.z});
+    });
+  }
 
   if (HiScore != nullptr) HiScore->SetNumber(CLevels::HiScore());
   if (Level != nullptr) Level->SetNumber(CLevels::CurrentLevel() + 1);

@@ -1,6 +1,9 @@
 // The play camera: fitted to the screen once, then scrolled to follow the lowest bubble.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
@@ -17,8 +20,9 @@ namespace Game {
 /// HUD takes at the top, at least the field's 12.8 units of height. Where the screen is too
 /// squat for both, the height wins and the view shows more than that width (the field's edges
 /// are drawn); extra height is spent on the grid above. Scrolls in steps of 0.08 so that the
-/// bottom edge of the view ends 6.4 units below the lowest bubble. Add it after the Camera on
-/// the same object.
+/// bottom edge of the view ends 6.4 units below the lowest bubble. Whenever the screen's size
+/// or the banner changes, the fit is made again as at the start, keeping the bubble the view
+/// was scrolled to 6.4 units above the bottom edge. Add it after the Camera on the same object.
 class CGameCamera : public engine::Component {
  public:
   /// Canvas units the HUD takes at the top of the play scene's 800-unit-wide interface: its
@@ -58,6 +62,11 @@ class CGameCamera : public engine::Component {
 
   /// Fits the camera: half-height 4r, the position offset and the banner's inset.
   void Awake() override;
+  /// Fits the camera again when the screen's size or the banner changed since the last fit.
+  void Update() override;
+  /// Calls fnRefit after each later fit, once the camera has its new size and place: for what
+  /// the scene laid out by the view (its bottom edge, the field's edges, the grid's limits).
+  void OnRefit(std::function<void()> fnRefit) { m_rOnRefit.push_back(std::move(fnRefit)); }
 
   /// Overwrites sVector with the world (x, y) under the current touch; its value is not read.
   void ScreenToWorldPoint(engine::Vec2& sVector) const;
@@ -70,7 +79,15 @@ class CGameCamera : public engine::Component {
   float VisibleHeight() const { return m_fVisibleHeight; }
 
  private:
+  /// The device's screen and the banner's height now (540 x 960 and 0 without them).
+  static engine::PixelSize CurrentScreen();
+  static int CurrentBanner();
+  void Apply(const SFit& sFit);
+
   float m_fVisibleHeight = 12.8f;
+  engine::PixelSize m_sFittedScreen{};
+  int m_nFittedBanner = 0;
+  std::vector<std::function<void()>> m_rOnRefit;
 };
 
 }  // namespace Game

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "app/adverts/adverts.h"
@@ -16,6 +18,7 @@
 #include "game/pieces/bounce_off_walls.h"
 #include "game/play/dialogs.h"
 #include "game/play/grid_play.h"
+#include "game/play/messages.h"
 #include "game/view/game_camera.h"
 #include "shell_fixture.h"
 
@@ -269,6 +272,47 @@ TEST_P(ScreenShapeTest, AResizeFitsTheViewAsAStartAtThatSizeDoes) {
     EXPECT_NEAR(sResized.fHudBottom, sFresh.fHudBottom, 1e-3f);
     // The top row stays clear of the HUD.
     EXPECT_GE(sResized.fHudBottom, Game::CConst::BUBBLE_RADIUS - 0.02f) << "the HUD covers the top row";
+  }
+}
+
+// Each dialog that stops play dims the whole screen behind it, on every shape.
+TEST_P(ScreenShapeTest, EveryModalDialogDimsTheWholeScreen) {
+  const engine::PixelSize sScreen = GetParam();
+  struct SDialog {
+    const char* szName;
+    std::function<void(Game::CGrid&)> fnShow;
+  };
+  const SDialog sDialogs[] = {
+      {"MessagePaused", [](Game::CGrid& rGrid) { rGrid.OnButtonPausedClicked(); }},
+      {"MessageVolume", [](Game::CGrid& rGrid) { rGrid.OnButtonVolumeClicked(); }},
+      {"MessageLost", [](Game::CGrid& rGrid) { rGrid.MessageLost->Show(0); }},
+      {"MessageWon", [](Game::CGrid& rGrid) { rGrid.MessageWon->Show(0, 100, 1); }},
+  };
+  for (const SDialog& sDialog : sDialogs) {
+    SCOPED_TRACE(sDialog.szName);
+    Game::CGrid& rGrid = PlayAt(sScreen);
+    sDialog.fnShow(rGrid);
+    Run().Seconds(0.6f);
+    engine::SceneObject* rDialog = Run().Find(sDialog.szName);
+    ASSERT_NE(rDialog, nullptr);
+    const engine::SceneObject* rVeil = nullptr;
+    for (const engine::Transform* rChild : rDialog->GetTransform().Children()) {
+      if (rChild->Object().Name() == "Veil") rVeil = &rChild->Object();
+    }
+    ASSERT_NE(rVeil, nullptr) << "no veil";
+    const auto* rImage = rVeil->GetComponent<engine::UiImage>();
+    ASSERT_TRUE(rImage->Visible());
+    const engine::Vec3 sAt = rVeil->GetTransform().Position();
+    const engine::Vec3 sScale = rVeil->GetTransform().LossyScale();
+    const float fHalfW = rImage->Width() * std::abs(sScale.x) * 0.5f;
+    const float fHalfH = rImage->Height() * std::abs(sScale.y) * 0.5f;
+    const engine::Camera* rCamera = rGrid.GameCamera->camera;
+    const engine::Vec2 sTopLeft = rCamera->WorldToScreen({sAt.x - fHalfW, sAt.y + fHalfH}, sScreen);
+    const engine::Vec2 sBottomRight = rCamera->WorldToScreen({sAt.x + fHalfW, sAt.y - fHalfH}, sScreen);
+    EXPECT_LE(sTopLeft.x, 0.0f);
+    EXPECT_LE(sTopLeft.y, 0.0f);
+    EXPECT_GE(sBottomRight.x, static_cast<float>(sScreen.width));
+    EXPECT_GE(sBottomRight.y, static_cast<float>(sScreen.height));
   }
 }
 

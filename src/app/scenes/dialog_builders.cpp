@@ -128,7 +128,7 @@ Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObj
 
 Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObject* rCanvas) {
   engine::SceneObject* rDialog =
-      MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", DIALOG_HIDDEN_RIGHT, false);
+      MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", DIALOG_HIDDEN_RIGHT, true);
   auto* rVolume = rDialog->AddComponent<Game::CMessageVolume>();
   rDialog->AddComponent<Game::CDialogBack>([rVolume] { rVolume->OnButtonCrossClicked(); });
   AddRibbon(rScene, rDialog, 400.0f, Tr("Volume"));
@@ -228,7 +228,7 @@ Game::CMessagePlay* BuildMessagePlay(engine::Scene& rScene, engine::SceneObject*
 }
 
 Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* rCanvas) {
-  engine::SceneObject* rWon = MakeDialog(rScene, rCanvas, "MessageWon", "dialog_panel", DIALOG_HIDDEN_LEFT, false);
+  engine::SceneObject* rWon = MakeDialog(rScene, rCanvas, "MessageWon", "dialog_panel", DIALOG_HIDDEN_LEFT, true);
   engine::UiText* rTitle = AddRibbon(rScene, rWon, 372.0f, "Level", 44.0f, {520.0f, 70.0f});
   auto* rMessageWon = rWon->AddComponent<Game::CMessageWon>();
   // The back key on a result dialog goes to the map, as its map button does.
@@ -276,7 +276,7 @@ Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* r
 }
 
 Game::CMessageLost* BuildMessageLost(engine::Scene& rScene, engine::SceneObject* rCanvas) {
-  engine::SceneObject* rLost = MakeDialog(rScene, rCanvas, "MessageLost", "dialog_panel", DIALOG_HIDDEN_LEFT, false);
+  engine::SceneObject* rLost = MakeDialog(rScene, rCanvas, "MessageLost", "dialog_panel", DIALOG_HIDDEN_LEFT, true);
   engine::UiText* rTitle = AddRibbon(rScene, rLost, 372.0f, "Level", 44.0f, {520.0f, 70.0f});
   auto* rMessageLost = rLost->AddComponent<Game::CMessageLost>();
   rLost->AddComponent<Game::CDialogBack>([rMessageLost] { rMessageLost->OnQuitLevel(); });
@@ -306,8 +306,8 @@ void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, Game:
                                                "\", which there is not; it starts without one");
       continue;
     }
-    rGrid.MessageHelp[n] = BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText),
-                                            rEntry->szPicture, rEntry->szMark);
+    rGrid.MessageHelp[n] =
+        BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText), rEntry->szPicture, rEntry->szMark);
   }
   rGrid.MessageVolume = BuildMessageVolume(rScene, rCanvas);
   rGrid.MessagePaused = BuildMessagePaused(rScene, rCanvas);

@@ -41,8 +41,8 @@ inline constexpr float DIALOG_HIDDEN_RIGHT = 1000.0f;
 
 /// A dialog's object, inactive from the start (so that what reacts to being shown waits for
 /// it to open), resting at fHiddenX on rCanvas and carrying its panel picture, which takes
-/// presses, so that nothing under an open dialog can be aimed at; with bVeil, a veil under the
-/// panel dims the screen behind it.
+/// presses, so that nothing under an open dialog can be aimed at; with bVeil (every dialog that
+/// stops play), a veil under the panel dims the whole screen behind it while it is open.
 engine::SceneObject* MakeDialog(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szName,
                                 const char* szPanel, float fHiddenX, bool bVeil);
 

@@ -257,14 +257,16 @@ Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* r
       AddText(rScene, "TextScore", rWon, Tr("SCORE"), 26.0f, {400.0f, 34.0f}, {0.0f, 30.0f}, PLUM);
   rMessageWon->TextScore = &rCaption->Object();
   rMessageWon->Score = AddText(rScene, "Score", rWon, "0", 60.0f, {480.0f, 70.0f}, {0.0f, -22.0f}, DEEP_PLUM);
-  // A burst with "New best!" written across it, in the player's language.
+  // A burst with "New best!" written across it, in the player's language: the words' box lies
+  // inside the burst's rays, so that no language's words spill past it.
   engine::UiImage* rNewBest = AddImage(rScene, "TextHiScore", rWon, "label_burst", {0.0f, -150.0f});
-  AddOutlinedText(rScene, "Words", &rNewBest->Object(), Tr("New best!"), 46.0f, {380.0f, 64.0f}, {0.0f, 0.0f},
+  AddOutlinedText(rScene, "Words", &rNewBest->Object(), Tr("New best!"), 38.0f, NEW_BEST_BOX, {0.0f, 0.0f},
                   {1.0f, 0.88f, 0.92f, 1.0f}, 3.0f);
   rNewBest->Object().GetTransform().SetLocalScale({0.2f, 0.2f, 1.0f});
   rNewBest->Object().SetActive(false);
   rMessageWon->TextHiScore = &rNewBest->Object();
-  AddButton(rScene, "Previous", rWon, "button_previous", {-190.0f, -300.0f},
+  // It leaves for the map (the next level unlocked): the map's button, as on the Lost dialog.
+  AddButton(rScene, "Previous", rWon, "button_map", {-190.0f, -300.0f},
             [rMessageWon] { rMessageWon->OnButtonPrevious(); });
   AddButton(rScene, "Replay", rWon, "button_replay", {0.0f, -300.0f}, [rMessageWon] { rMessageWon->OnButtonReplay(); });
   engine::UiButton* rNext =

@@ -190,6 +190,8 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
     const std::int32_t nScore = Score != nullptr ? Score->GetNumber() : 0;
     const std::int32_t nStars = EarnedStars();
     MessageWon->Show(CLevels::CurrentLevel(), nScore, nStars);
+    // The HUD's best says what the dialog's "New best!" does.
+    if (HiScore != nullptr && HiScore->GetNumber() < nScore) HiScore->SetNumber(nScore);
   }
 }
 

@@ -408,6 +408,12 @@ def messages():
     s = Svg(440, 150)
     wide_burst(s, 220, 75, 214, 72, 16, 28, "#fff4a0", "#ffb01e")
     s.save(SP + "label_burst.svg")
+    # the keys' and the pad's focus: a ring a little wider than a round button, a dark edge
+    # each side of a gold band, clear on light and dark art alike
+    s = Svg(140, 140)
+    s.circle(70, 70, 62, fill="none", stroke=INK, stroke_width=14)
+    s.circle(70, 70, 62, fill="none", stroke="#ffd54a", stroke_width=8)
+    s.save(SP + "focus_ring.svg")
     # new best score
     s = Svg(300, 150)
     burst(s, 150, 75, 72, 58, 16, "#fff4a0", "#ffb01e")

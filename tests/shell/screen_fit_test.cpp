@@ -162,7 +162,13 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitTest,
                          ShapeName);
 
 // Window shapes players have, portrait and landscape, phones to monitors.
-class ScreenShapeTest : public ShellTest, public ::testing::WithParamInterface<engine::PixelSize> {
+struct SScreenShape {
+  engine::PixelSize sScreen;
+};
+
+void PrintTo(const SScreenShape& s, std::ostream* rOut) { *rOut << s.sScreen.width << "x" << s.sScreen.height; }
+
+class ScreenShapeTest : public ShellTest, public ::testing::WithParamInterface<SScreenShape> {
  protected:
   // The play scene of a level (index) on a screen of this shape, its rows all laid.
   Game::CGrid& PlayAt(engine::PixelSize sScreen, int nLevel = 0) {
@@ -182,12 +188,12 @@ class ScreenShapeTest : public ShellTest, public ::testing::WithParamInterface<e
   }
 };
 
-std::string SizeName(const ::testing::TestParamInfo<engine::PixelSize>& sInfo) {
-  return std::to_string(sInfo.param.width) + "x" + std::to_string(sInfo.param.height);
+std::string SizeName(const ::testing::TestParamInfo<SScreenShape>& sInfo) {
+  return std::to_string(sInfo.param.sScreen.width) + "x" + std::to_string(sInfo.param.sScreen.height);
 }
 
 TEST_P(ScreenShapeTest, TheHelpParksWhollyOutsideTheScreen) {
-  const engine::PixelSize sScreen = GetParam();
+  const engine::PixelSize sScreen = GetParam().sScreen;
   Game::CGrid& rGrid = PlayAt(sScreen);
   ASSERT_NE(rGrid.MessageHelp.at(0), nullptr);
   Game::CMessageHelp& rHelp = *rGrid.MessageHelp[0];
@@ -206,7 +212,7 @@ TEST_P(ScreenShapeTest, TheHelpParksWhollyOutsideTheScreen) {
 // Level 61's full rows have bubbles centred on the field's edges: every column shows whole, and
 // both rails, on every shape.
 TEST_P(ScreenShapeTest, FullRowsShowWholeBubblesOfEveryColumnAndBothRails) {
-  const engine::PixelSize sScreen = GetParam();
+  const engine::PixelSize sScreen = GetParam().sScreen;
   Game::CGrid& rGrid = PlayAt(sScreen, 60);
   const engine::Camera* rCamera = rGrid.GameCamera->camera;
   const float fWidth = static_cast<float>(sScreen.width);
@@ -255,7 +261,7 @@ SLaidOut LaidOut(CRun& rRun, const Game::CGrid& rGrid) {
 // A window resized (or made full screen) while a level is on shows it as a game started at
 // the new size does: the same view, canvas, HUD and field edges.
 TEST_P(ScreenShapeTest, AResizeFitsTheViewAsAStartAtThatSizeDoes) {
-  const engine::PixelSize sScreen = GetParam();
+  const engine::PixelSize sScreen = GetParam().sScreen;
   const SLaidOut sFresh = LaidOut(Run(), PlayAt(sScreen));
   for (const engine::PixelSize sFrom : {engine::PixelSize{540, 960}, engine::PixelSize{1280, 720}}) {
     SCOPED_TRACE(testing::Message() << "from " << sFrom.width << "x" << sFrom.height);
@@ -277,7 +283,7 @@ TEST_P(ScreenShapeTest, AResizeFitsTheViewAsAStartAtThatSizeDoes) {
 
 // Each dialog that stops play dims the whole screen behind it, on every shape.
 TEST_P(ScreenShapeTest, EveryModalDialogDimsTheWholeScreen) {
-  const engine::PixelSize sScreen = GetParam();
+  const engine::PixelSize sScreen = GetParam().sScreen;
   struct SDialog {
     const char* szName;
     std::function<void(Game::CGrid&)> fnShow;
@@ -317,10 +323,10 @@ TEST_P(ScreenShapeTest, EveryModalDialogDimsTheWholeScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
-                         ::testing::Values(engine::PixelSize{540, 960}, engine::PixelSize{1080, 2340},
-                                           engine::PixelSize{1920, 1080}, engine::PixelSize{800, 600},
-                                           engine::PixelSize{768, 1024}, engine::PixelSize{1280, 720},
-                                           engine::PixelSize{1920, 2400}),
+                         ::testing::Values(SScreenShape{{540, 960}}, SScreenShape{{1080, 2340}},
+                                           SScreenShape{{1920, 1080}}, SScreenShape{{800, 600}},
+                                           SScreenShape{{768, 1024}}, SScreenShape{{1280, 720}},
+                                           SScreenShape{{1920, 2400}}),
                          SizeName);
 
 }  // namespace

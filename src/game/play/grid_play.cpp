@@ -35,15 +35,16 @@ constexpr float kBannerTime = 2.0f;
 void CGrid::Start() {
   if (CAdvertsPort* rAdverts = CAdvertsPort::Get()) rAdverts->ShowInterstitial();
 
-  // The camera is fitted for the same ratio (its visible height over 8); the highest camera
-  // target after a shot keeps the top row in view on every screen.
-  const float fRatio = CGameCamera::AspectRatio();
-  m_fLowestBubblePositionAbsolute = fRatio * 8.0f * 0.5f - 10.5f;
+  // The highest camera target after a shot keeps the top row in view on every screen. It is
+  // taken from the view as fitted to the field's own width, so that what a tall screen shows
+  // beyond the field's sides leaves the launcher where it was.
+  m_fLowestBubblePositionAbsolute =
+      (GameCamera != nullptr ? GameCamera->FieldHeight() : CGameCamera::Fit().fFieldHeight) * 0.5f - 10.5f;
   if (GameCamera != nullptr) {
     // A new screen size moves that limit; a view held at the old one goes to the new one.
     GameCamera->OnRefit([this] {
       const float fOldLimit = m_fLowestBubblePositionAbsolute;
-      m_fLowestBubblePositionAbsolute = GameCamera->VisibleHeight() * 0.5f - 10.5f;
+      m_fLowestBubblePositionAbsolute = GameCamera->FieldHeight() * 0.5f - 10.5f;
       const bool bAtLimit = m_fLowestBubblePositionInGrid >= fOldLimit - 1e-4f;
       const float fTarget = bAtLimit ? m_fLowestBubblePositionAbsolute
                                      : std::min(m_fLowestBubblePositionInGrid, m_fLowestBubblePositionAbsolute);

@@ -38,6 +38,7 @@ CGameCamera::SFit CGameCamera::Fit(engine::PixelSize sScreen, int nBannerHeight)
   const float fByHeight = std::max(fArea - fHud, 1.0f) / CConst::SCREEN_SIZEY;
   sFit.fPixelsPerUnit = std::min(fByWidth, fByHeight);
   sFit.fVisibleHeight = fArea / sFit.fPixelsPerUnit;
+  sFit.fFieldHeight = fArea / std::min(fWidth / CConst::SCREEN_SIZEX, fByHeight);
   return sFit;
 }
 
@@ -72,6 +73,7 @@ void CGameCamera::Awake() {
 
 void CGameCamera::Apply(const SFit& sFit) {
   m_fVisibleHeight = sFit.fVisibleHeight;
+  m_fFieldHeight = sFit.fFieldHeight;
   m_fPositionOffset = PositionOffset(m_fVisibleHeight / CConst::SCREEN_SIZEX);
   if (camera != nullptr) {
     camera->SetOrthographicSize(m_fVisibleHeight * 0.5f);

@@ -47,6 +47,10 @@ class CGameCamera : public engine::Component {
     float fPixelsPerUnit = 1.0f;
     /// Screen pixels along the bottom the view keeps clear of (the banner's).
     int nBottomInset = 0;
+    /// The visible height a view just the field's 8 units wide would have (at most
+    /// fVisibleHeight): what play spaces itself by, so that the half bubble shown at each
+    /// side of a tall screen changes nothing in play.
+    float fFieldHeight = 12.8f;
   };
   /// The fit for a screen with a banner of nBannerHeight pixels along its bottom (0: none).
   static SFit Fit(engine::PixelSize sScreen, int nBannerHeight = 0);
@@ -77,6 +81,8 @@ class CGameCamera : public engine::Component {
 
   /// The visible height in world units (8r).
   float VisibleHeight() const { return m_fVisibleHeight; }
+  /// The visible height of the same fit for the field's 8-unit width (SFit::fFieldHeight).
+  float FieldHeight() const { return m_fFieldHeight; }
 
  private:
   /// The device's screen and the banner's height now (540 x 960 and 0 without them).
@@ -85,6 +91,7 @@ class CGameCamera : public engine::Component {
   void Apply(const SFit& sFit);
 
   float m_fVisibleHeight = 12.8f;
+  float m_fFieldHeight = 12.8f;
   engine::PixelSize m_sFittedScreen{};
   int m_nFittedBanner = 0;
   std::vector<std::function<void()>> m_rOnRefit;

@@ -347,6 +347,17 @@ def burst(s, cx, cy, ro, ri, n, c1, c2):
               stroke=INK, stroke_width=3.5, stroke_linejoin="round")
 
 
+def wide_burst(s, cx, cy, rx, ry, depth, n, c1, c2):
+    # A starburst drawn on an ellipse, rays "depth" deep: wide enough to carry a line of words.
+    pts = []
+    for i in range(2 * n):
+        a = math.radians(-90 + i * 180.0 / n)
+        k = 1.0 if i % 2 == 0 else 0.0
+        pts.append((cx + (rx - depth * (1 - k)) * math.cos(a), cy + (ry - depth * (1 - k)) * math.sin(a)))
+    s.polygon(pts, fill=s.rad([(0, c1), (1, c2)], cx, cy, rx, user=True),
+              stroke=INK, stroke_width=3.5, stroke_linejoin="round")
+
+
 def goal_ribbon():
     # The goal messages' ribbon without lettering: the game writes the goal on it in the
     # player's language.
@@ -394,9 +405,15 @@ def messages():
         s.save(SP + name + ".svg")
     # the new-best burst without lettering: the game writes "New best!" over it in the
     # player's language
-    s = Svg(300, 150)
-    burst(s, 150, 75, 72, 58, 16, "#fff4a0", "#ffb01e")
+    s = Svg(440, 150)
+    wide_burst(s, 220, 75, 214, 72, 16, 28, "#fff4a0", "#ffb01e")
     s.save(SP + "label_burst.svg")
+    # the keys' and the pad's focus: a ring a little wider than a round button, a dark edge
+    # each side of a gold band, clear on light and dark art alike
+    s = Svg(140, 140)
+    s.circle(70, 70, 62, fill="none", stroke=INK, stroke_width=14)
+    s.circle(70, 70, 62, fill="none", stroke="#ffd54a", stroke_width=8)
+    s.save(SP + "focus_ring.svg")
     # new best score
     s = Svg(300, 150)
     burst(s, 150, 75, 72, 58, 16, "#fff4a0", "#ffb01e")

@@ -132,6 +132,12 @@ void CLevels::SetStars(std::int32_t nStars) { WriteAndSave(StarsKey(CurrentLevel
 
 std::int32_t CLevels::GetStars(std::int32_t nLevel) { return engine::GetSettings().GetInt(StarsKey(nLevel), 0); }
 
+bool CLevels::IsWon(std::int32_t nLevel) {
+  // Every win scores, so a best score marks a win even when it earned no star.
+  const engine::Settings& rSettings = engine::GetSettings();
+  return rSettings.GetInt(HiScoreKey(nLevel), 0) > 0 || rSettings.GetInt(StarsKey(nLevel), 0) > 0;
+}
+
 void CLevels::StoreBestResult(std::int32_t nScore, std::int32_t nStars) {
   // Both in one save: a run cut short never keeps the score without the stars.
   engine::Settings& rSettings = engine::GetSettings();

@@ -106,6 +106,8 @@ class CLevels {
   static void SetStars(std::int32_t nStars);
   /// Most stars earned on level nLevel, whichever level is current.
   static std::int32_t GetStars(std::int32_t nLevel);
+  /// Whether level nLevel was ever won: a win stores its best score ("HiScore_"), or stars.
+  static bool IsWon(std::int32_t nLevel);
   /// Records a won level's result in one save: the stored best score and stars only ever rise,
   /// and a win of the last level marks the game complete.
   static void StoreBestResult(std::int32_t nScore, std::int32_t nStars);

@@ -42,6 +42,11 @@ void CLevel::SetStars(std::int32_t nStars) {
   if (StarsObject != nullptr) StarsObject->SetNumber(nStars);
 }
 
+void CLevel::SetCleared(bool bCleared) {
+  cleared = bCleared;
+  if (ClearedImage != nullptr) ClearedImage->SetVisible(bCleared);
+}
+
 void CLevel::OnClick() {
   if (!locked) {
     Game::CLevels::SetCurrentLevel(level);

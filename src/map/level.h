@@ -60,6 +60,8 @@ class CLevel : public engine::Component {
   CText* TextObject = nullptr;
   CStars* StarsObject = nullptr;
   engine::UiImage* PadlockImage = nullptr;
+  /// The tick that marks a won level, stars or none.
+  engine::UiImage* ClearedImage = nullptr;
   Game::CMessagePlay* MessagePlay = nullptr;
   /// The button's own picture and its open and locked looks.
   engine::UiImage* ButtonImage = nullptr;
@@ -79,6 +81,11 @@ class CLevel : public engine::Component {
   /// Stores them and shows them.
   void SetStars(std::int32_t nStars);
 
+  /// Whether the level is marked as won.
+  bool Cleared() const { return cleared; }
+  /// Stores it and shows the tick when it is won, so that a win without a star still shows.
+  void SetCleared(bool bCleared);
+
   /// A press on the button: opens the level's play dialog, or wobbles a locked button.
   void OnClick();
   std::string TypeName() const override { return "CLevel"; }
@@ -87,6 +94,7 @@ class CLevel : public engine::Component {
   engine::Routine CoWobble();
 
   bool locked = false;
+  bool cleared = false;
   std::int32_t level = 0;
   std::int32_t stars = 0;
 };

@@ -76,6 +76,7 @@ void CSection::Start() {
     rLevel->SetLocked(nHighest < n || !Game::CLevels::IsPlayable(n));
     rLevel->SetLevel(n);
     rLevel->SetStars(Game::CLevels::GetStars(n));
+    rLevel->SetCleared(Game::CLevels::IsWon(n));
   }
 
   const std::size_t nPulsing = static_cast<std::size_t>(nHighest % nLevelsPreSection);

@@ -17,6 +17,7 @@
 #include "engine/backend/options.h"
 #include "engine/backend/platform.h"
 #include "engine/backend/sdl/window_renderer.h"
+#include "engine/backend/sdl/x11_window.h"
 #include "engine/services/device.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -215,6 +216,50 @@ TEST_F(WindowRunTest, AKeptSizeThatNoWindowCanHaveIsIgnored) {
   auto platform = Open();
   ASSERT_TRUE(platform);
   EXPECT_EQ(platform->GetDevice().ScreenSize(), (PixelSize{540, 960}));
+}
+
+// On a bare X server (no window manager) SDL takes a full-screen request as done and draws at
+// the display's size into a window nobody resized. F11 sizes the window over the display and
+// back instead, and the size kept is one the window really had. Run by the ctest entry
+// Window.FullScreenWithoutAWindowManager, under its own virtual X server.
+TEST(BareX, F11CoversTheDisplayAndKeepsTheWindowsOwnSize) {
+  if (std::getenv("HEXPOP_BARE_X") == nullptr) GTEST_SKIP() << "needs a bare X server";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("hexpop-bare-x-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  backend::Options options;
+  options.settingsFile = (folder / "settings.json").string();
+  {
+    std::string error;
+    auto platform = backend::Platform::Create(options, error);
+    ASSERT_TRUE(platform) << error;
+    auto& window = dynamic_cast<backend::WindowRenderer&>(platform->GetRenderer());
+    ASSERT_FALSE(backend::HasWindowManager(window.Window()));
+    const auto serverSize = [&] {
+      PixelSize size;
+      EXPECT_TRUE(backend::ServerWindowSize(window.Window(), size));
+      return size;
+    };
+    const struct {
+      bool fullscreen;
+      PixelSize size;
+    } steps[] = {{true, {1280, 1024}}, {false, {540, 960}}, {true, {1280, 1024}}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.fullscreen ? "full screen" : "window");
+      window.SetFullscreen(step.fullscreen);
+      for (int n = 0; n < 10; ++n) platform->RunFrame();
+      EXPECT_EQ(window.Fullscreen(), step.fullscreen);
+      // The picture is drawn at the size the window has on the server.
+      EXPECT_EQ(serverSize(), step.size);
+      EXPECT_EQ(platform->GetDevice().ScreenSize(), step.size);
+    }
+    // Closed while covering the screen: the window's own size is kept.
+  }
+  std::ifstream in(folder / "settings.json");
+  const nlohmann::json stored = nlohmann::json::parse(in);
+  EXPECT_EQ(stored["Window Width"], 540);
+  EXPECT_EQ(stored["Window Height"], 960);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -25,14 +25,14 @@ class CameraTest : public LauncherTest {
 
 TEST_F(CameraTest, FitShowsTheFieldWidthAndSpendsExtraHeightAbove) {
   // Whichever shape, the camera's half-height, offset and panel follow the fit; the view shows
-  // the whole 8-unit width and, under the HUD, the field's 12.8 units of height, with no more
-  // room to spare in one of the two.
+  // the field's width with the outer bubbles of full rows (8.8) and, under the HUD, the field's
+  // 12.8 units of height, with no more room to spare in one of the two.
   struct Case {
     engine::PixelSize sScreen;
     bool bWiderThanTheField;  // too squat to show both at the width: the height wins
   };
   const Case sCases[] = {
-      {{540, 960}, true},     // 9:16 phone: just short of the height
+      {{540, 960}, false},    // 9:16 phone: the width, whole outer bubbles and all
       {{768, 1024}, true},    // 3:4 tablet
       {{540, 1260}, false},   // 9:21 phone: the whole width, no longer cut at the sides
       {{1080, 2340}, false},  // a tall phone
@@ -59,13 +59,13 @@ TEST_F(CameraTest, FitShowsTheFieldWidthAndSpendsExtraHeightAbove) {
     const float fHud = CGameCamera::HUD_ROOM * static_cast<float>(c.sScreen.width) /
                        std::max(CGameCamera::CANVAS_WIDTH, 1200.0f * c.sScreen.width / c.sScreen.height) /
                        rGameCamera->camera->PixelsPerUnit(c.sScreen);
-    EXPECT_GE(fWidth, 8.0f - 1e-3f);
+    EXPECT_GE(fWidth, CGameCamera::VIEW_WIDTH - 1e-3f);
     EXPECT_GE(fVisible - fHud, 12.8f - 1e-3f);
     if (c.bWiderThanTheField) {
-      EXPECT_GT(fWidth, 8.0f + 1e-3f);
+      EXPECT_GT(fWidth, CGameCamera::VIEW_WIDTH + 1e-3f);
       EXPECT_NEAR(fVisible - fHud, 12.8f, 1e-3f);
     } else {
-      EXPECT_NEAR(fWidth, 8.0f, 1e-3f);
+      EXPECT_NEAR(fWidth, CGameCamera::VIEW_WIDTH, 1e-3f);
     }
   }
 }

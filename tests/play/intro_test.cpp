@@ -81,15 +81,22 @@ TEST_F(PlayTest, SceneWiresEveryTemplateAndReference) {
 
 class CameraCapTest : public PlayTest, public ::testing::WithParamInterface<engine::PixelSize> {};
 
-// The highest camera target after a shot follows the camera's fit: half its visible height
-// less 10.5, so the top row stays in view on every screen.
+// The highest camera target after a shot follows the camera's fit for the field's own width:
+// half that visible height less 10.5, so the top row stays in view on every screen, and the
+// half bubbles a tall screen shows beyond the field's sides leave the launcher where it was.
 TEST_P(CameraCapTest, HighestCameraTargetFollowsTheCameraFit) {
   MakePlatform(GetParam());
   StartLevel(0);
   ASSERT_NE(Grid(), nullptr);
   ASSERT_NE(Grid()->GameCamera, nullptr);
   const float fVisible = Grid()->GameCamera->VisibleHeight();
-  EXPECT_NEAR(Grid()->m_fLowestBubblePositionAbsolute, fVisible * 0.5f - 10.5f, 1e-4f);
+  const Game::CGameCamera::SFit sFit = Game::CGameCamera::Fit(GetParam());
+  EXPECT_NEAR(Grid()->m_fLowestBubblePositionAbsolute, sFit.fFieldHeight * 0.5f - 10.5f, 1e-4f);
+  // A view at most eight units across: no more than the view shows, at least eight units'
+  // worth of the screen's shape.
+  const float fRatio = static_cast<float>(GetParam().height) / static_cast<float>(GetParam().width);
+  EXPECT_LE(sFit.fFieldHeight, fVisible + 1e-4f);
+  EXPECT_GE(sFit.fFieldHeight, 8.0f * fRatio - 1e-3f);
   EXPECT_NEAR(fVisible, Game::CGameCamera::AspectRatio(GetParam()) * 8.0f, 1e-4f);
 }
 

@@ -37,8 +37,9 @@ TEST_P(LookTest, HudSpansTheTopAndTheDialogSitsInTheMiddle) {
   ASSERT_EQ(Play("until ready\nscreenshot /dev/null\n"), "script");
   // The bar reaches both edges of every screen, wider ones included.
   for (int x : {3, s.width / 2, s.width - 4}) EXPECT_TRUE(IsHudPurple(Pixel(x, 8))) << "x " << x;
-  // Below the bar the play field shows (the sky of the first section).
-  EXPECT_FALSE(IsHudPurple(Pixel(s.width / 2, s.height / 2)));
+  // Below the bar the play field shows (the launcher, low down; on tall screens the grid
+  // reaches the middle).
+  EXPECT_FALSE(IsHudPurple(Pixel(s.width / 2, s.height * 7 / 8)));
 
   Grid()->MessageWon->Show(1, 100, 1);
   ASSERT_EQ(Play("until dialog MessageWon\nscreenshot /dev/null\n"), "script");

@@ -63,6 +63,59 @@ TEST_F(WonTest, BonusShotsTurnIntoGemsAndTheResultIsStored) {
   EXPECT_EQ(Game::CLevels::HighestLevel(), 3);
 }
 
+// The HUD's best agrees with the win dialog: a new best shows there too, an old one stays.
+TEST_F(WonTest, TheHudShowsTheNewBestWithTheWinDialog) {
+  for (const std::int32_t nStoredBest : {0, 1000000}) {
+    SCOPED_TRACE(nStoredBest);
+    StartSmallLevel();
+    Game::CGrid* rGrid = Grid();
+    Game::CLevels::SetHiScore(nStoredBest);
+    rGrid->HiScore->SetNumber(nStoredBest);  // as the level's start shows it
+    ASSERT_EQ(Play("until ready\nshoot 0 0.8\nuntil dialog MessageWon 60\n"), "script");
+    const std::int32_t nScore = rGrid->Score->Number;
+    ASSERT_GT(nScore, 0);
+    EXPECT_EQ(rGrid->HiScore->Number, std::max(nStoredBest, nScore));
+    EXPECT_EQ(rGrid->HiScore->Number, Game::CLevels::HiScore());
+  }
+}
+
+engine::SceneObject* ChildNamed(engine::SceneObject& rParent, const std::string& szName) {
+  for (engine::Transform* rChild : rParent.GetTransform().Children()) {
+    if (rChild->Object().Name() == szName) return &rChild->Object();
+  }
+  return nullptr;
+}
+
+// The win dialog's way to the map wears the map's picture, as the loss dialog's does; its
+// "New best!" words lie inside their burst.
+TEST_F(WonTest, TheResultDialogsSayWhatTheirButtonsDo) {
+  StartSmallLevel();
+  Game::CGrid* rGrid = Grid();
+  engine::SceneObject* rToMapWon = ChildNamed(rGrid->MessageWon->Object(), "Previous");
+  engine::SceneObject* rToMapLost = ChildNamed(rGrid->MessageLost->Object(), "QuitLevel");
+  ASSERT_NE(rToMapWon, nullptr);
+  ASSERT_NE(rToMapLost, nullptr);
+  EXPECT_EQ(rToMapWon->GetComponent<engine::UiImage>()->GetSprite(),
+            rToMapLost->GetComponent<engine::UiImage>()->GetSprite());
+
+  engine::SceneObject* rBurst = rGrid->MessageWon->TextHiScore;
+  const engine::UiImage* rBurstImage = rBurst->GetComponent<engine::UiImage>();
+  std::vector<engine::Transform*> rOpen{&rBurst->GetTransform()};
+  int nTexts = 0;
+  while (!rOpen.empty()) {
+    engine::Transform* rAt = rOpen.back();
+    rOpen.pop_back();
+    for (engine::Transform* rChild : rAt->Children()) rOpen.push_back(rChild);
+    const auto* rText = rAt->Object().GetComponent<engine::UiText>();
+    if (rText == nullptr) continue;
+    ++nTexts;
+    // Inside the rays: within the picture less a ray's depth each side (a tenth of its width).
+    EXPECT_LE(rText->Width(), rBurstImage->Width() * 0.8f);
+    EXPECT_LE(rText->Height(), rBurstImage->Height() * 0.5f);
+  }
+  EXPECT_GT(nTexts, 0);
+}
+
 // A winning shot that pops 64 bubbles earns 64 star points, which reach the gauge one every
 // 0.1 s: more than the time from the landing to the win dialog. The dialog counts the stars of
 // every point, with the gauge already full.

@@ -41,15 +41,40 @@ class KeysTest : public ShellTest {
     Run().Input().ScriptKeyTap(key);
     Run().Seconds(fSeconds);
   }
-  // The names of the buttons drawn highlighted now.
+  // The focus ring drawn around a button's picture, or null when none shows.
+  static const engine::UiImage* Ring(const engine::SceneObject& rButton) {
+    for (const engine::Transform* rChild : rButton.GetTransform().Children()) {
+      const auto* rImage = rChild->Object().GetComponent<engine::UiImage>();
+      if (rChild->Object().Name() == "Focus Ring" && rImage != nullptr && rImage->Visible() &&
+          rChild->Object().ActiveInHierarchy()) {
+        return rImage;
+      }
+    }
+    return nullptr;
+  }
+  // The names of the buttons drawn highlighted now; each, and only they, wear the focus ring.
   std::vector<std::string> Highlighted() {
     std::vector<std::string> rNames;
     for (engine::UiButton* rButton : Run().Scenes().FindAllActive<engine::UiButton>()) {
       const auto* rGraphic = rButton->Object().GetComponent<engine::UiElement>();
-      if (rGraphic == nullptr || !rGraphic->HighlightLook()) continue;
+      if (rGraphic == nullptr) continue;
+      const engine::UiImage* rRing = Ring(rButton->Object());
+      if (!rGraphic->HighlightLook()) {
+        EXPECT_EQ(rRing, nullptr) << rButton->Object().Name() << " wears a ring unfocused";
+        continue;
+      }
       rNames.push_back(rButton->Object().Name());
       // The tint is in the colour the renderer is given.
       EXPECT_LT(rGraphic->DrawColor().b, rGraphic->GetColor().b) << rNames.back();
+      // The ring: around the picture, drawn over it.
+      if (rRing == nullptr) {
+        ADD_FAILURE() << rNames.back() << " has no focus ring";
+        continue;
+      }
+      EXPECT_GT(rRing->Width(), rGraphic->Width()) << rNames.back();
+      EXPECT_GT(rRing->Height(), rGraphic->Height()) << rNames.back();
+      EXPECT_EQ(rRing->SortingLayerIndex(), rGraphic->SortingLayerIndex()) << rNames.back();
+      EXPECT_GT(rRing->SortingOrder(), rGraphic->SortingOrder()) << rNames.back();
     }
     return rNames;
   }
@@ -231,6 +256,28 @@ TEST_P(VolumeKeysTest, SlidersAreSteppedAndKept) {
   EXPECT_EQ(rRun.Find("MessageVolume"), nullptr);
   EXPECT_NEAR(rRun.Settings().GetFloat("Sound Volume"), 0.6f, 1e-4f);
   EXPECT_NEAR(rRun.Settings().GetFloat("Music Volume"), 0.3f, 1e-4f);
+}
+
+// A slider the focus is on steps at the first left or right, even just after the pointer
+// was used: no key press is spent on showing the focus there.
+TEST_F(KeysTest, AFocusedSliderStepsAtOnceAfterThePointer) {
+  CRun& rRun = Play();
+  Game::CGrid* rGrid = rRun.Scenes().FindFirstActive<Game::CGrid>();
+  ASSERT_NE(rGrid, nullptr);
+  for (int n = 0; n < 900 && (rGrid->Crossbow == nullptr || rGrid->Crossbow->Shooter() == nullptr); ++n) rRun.Frame();
+  rRun.Seconds(3.5f);
+  Tap(engine::Key::Volume, 0.8f);
+  ASSERT_NE(rRun.Find("MessageVolume"), nullptr);
+  const Game::CSlider& rMusic = *rGrid->MessageVolume->sliderMusic;
+  Tap(engine::Key::Up);  // on to the music slider
+  ASSERT_EQ(Highlighted(), (std::vector<std::string>{"MusicMinus", "MusicPlus"}));
+  ASSERT_TRUE(rRun.Tap("MusicPlus"));  // the pointer
+  EXPECT_NEAR(rMusic.Value(), 0.6f, 1e-4f);
+  Tap(engine::Key::Right);
+  EXPECT_NEAR(rMusic.Value(), 0.7f, 1e-4f);
+  EXPECT_EQ(Highlighted(), (std::vector<std::string>{"MusicMinus", "MusicPlus"}));
+  Tap(engine::Key::Left);
+  EXPECT_NEAR(rMusic.Value(), 0.6f, 1e-4f);
 }
 
 engine::PadButton PadFor(engine::Key key) {

@@ -139,6 +139,31 @@ TEST_F(MapTest, TheGameCompleteMarkShowsOnceTheLastLevelIsWon) {
   }
 }
 
+// A win stores a best score, and stars only when it earned some: a win without a star must
+// still look won, and a level only opened must not.
+TEST_F(MapTest, AWonLevelIsMarkedClearedWithOrWithoutStars) {
+  struct SCase {
+    int nHiScore;
+    int nStars;
+    bool bCleared;
+  };
+  const SCase sCases[] = {{0, 0, false}, {420, 0, true}, {900, 2, true}, {0, 1, true}};
+  Store([&](engine::Settings& rStore) {
+    for (int n = 0; n < 4; ++n) {
+      if (sCases[n].nHiScore > 0) rStore.SetInt("HiScore_" + std::to_string(n), sCases[n].nHiScore);
+      if (sCases[n].nStars > 0) rStore.SetInt("Stars_" + std::to_string(n), sCases[n].nStars);
+    }
+  });
+  OpenMap(0, 5);
+  for (int n = 0; n < 4; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(Button(n).Cleared(), sCases[n].bCleared);
+    EXPECT_EQ(Button(n).ClearedImage->Visible(), sCases[n].bCleared);
+  }
+  EXPECT_FALSE(Button(4).ClearedImage->Visible());  // open, not played
+  EXPECT_FALSE(Button(6).ClearedImage->Visible());  // locked
+}
+
 TEST_F(MapTest, SectionButtonsStoreTheSectionAndReloadTheMap) {
   OpenMap(4, 99);
   ASSERT_TRUE(Run().Tap("Right"));

@@ -128,7 +128,7 @@ Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObj
 
 Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObject* rCanvas) {
   engine::SceneObject* rDialog =
-      MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", DIALOG_HIDDEN_RIGHT, false);
+      MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", DIALOG_HIDDEN_RIGHT, true);
   auto* rVolume = rDialog->AddComponent<Game::CMessageVolume>();
   rDialog->AddComponent<Game::CDialogBack>([rVolume] { rVolume->OnButtonCrossClicked(); });
   AddRibbon(rScene, rDialog, 400.0f, Tr("Volume"));
@@ -228,7 +228,7 @@ Game::CMessagePlay* BuildMessagePlay(engine::Scene& rScene, engine::SceneObject*
 }
 
 Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* rCanvas) {
-  engine::SceneObject* rWon = MakeDialog(rScene, rCanvas, "MessageWon", "dialog_panel", DIALOG_HIDDEN_LEFT, false);
+  engine::SceneObject* rWon = MakeDialog(rScene, rCanvas, "MessageWon", "dialog_panel", DIALOG_HIDDEN_LEFT, true);
   engine::UiText* rTitle = AddRibbon(rScene, rWon, 372.0f, "Level", 44.0f, {520.0f, 70.0f});
   auto* rMessageWon = rWon->AddComponent<Game::CMessageWon>();
   // The back key on a result dialog goes to the map, as its map button does.
@@ -257,14 +257,16 @@ Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* r
       AddText(rScene, "TextScore", rWon, Tr("SCORE"), 26.0f, {400.0f, 34.0f}, {0.0f, 30.0f}, PLUM);
   rMessageWon->TextScore = &rCaption->Object();
   rMessageWon->Score = AddText(rScene, "Score", rWon, "0", 60.0f, {480.0f, 70.0f}, {0.0f, -22.0f}, DEEP_PLUM);
-  // A burst with "New best!" written across it, in the player's language.
+  // A burst with "New best!" written across it, in the player's language: the words' box lies
+  // inside the burst's rays, so that no language's words spill past it.
   engine::UiImage* rNewBest = AddImage(rScene, "TextHiScore", rWon, "label_burst", {0.0f, -150.0f});
-  AddOutlinedText(rScene, "Words", &rNewBest->Object(), Tr("New best!"), 46.0f, {380.0f, 64.0f}, {0.0f, 0.0f},
+  AddOutlinedText(rScene, "Words", &rNewBest->Object(), Tr("New best!"), 38.0f, NEW_BEST_BOX, {0.0f, 0.0f},
                   {1.0f, 0.88f, 0.92f, 1.0f}, 3.0f);
   rNewBest->Object().GetTransform().SetLocalScale({0.2f, 0.2f, 1.0f});
   rNewBest->Object().SetActive(false);
   rMessageWon->TextHiScore = &rNewBest->Object();
-  AddButton(rScene, "Previous", rWon, "button_previous", {-190.0f, -300.0f},
+  // It leaves for the map (the next level unlocked): the map's button, as on the Lost dialog.
+  AddButton(rScene, "Previous", rWon, "button_map", {-190.0f, -300.0f},
             [rMessageWon] { rMessageWon->OnButtonPrevious(); });
   AddButton(rScene, "Replay", rWon, "button_replay", {0.0f, -300.0f}, [rMessageWon] { rMessageWon->OnButtonReplay(); });
   engine::UiButton* rNext =
@@ -276,7 +278,7 @@ Game::CMessageWon* BuildMessageWon(engine::Scene& rScene, engine::SceneObject* r
 }
 
 Game::CMessageLost* BuildMessageLost(engine::Scene& rScene, engine::SceneObject* rCanvas) {
-  engine::SceneObject* rLost = MakeDialog(rScene, rCanvas, "MessageLost", "dialog_panel", DIALOG_HIDDEN_LEFT, false);
+  engine::SceneObject* rLost = MakeDialog(rScene, rCanvas, "MessageLost", "dialog_panel", DIALOG_HIDDEN_LEFT, true);
   engine::UiText* rTitle = AddRibbon(rScene, rLost, 372.0f, "Level", 44.0f, {520.0f, 70.0f});
   auto* rMessageLost = rLost->AddComponent<Game::CMessageLost>();
   rLost->AddComponent<Game::CDialogBack>([rMessageLost] { rMessageLost->OnQuitLevel(); });
@@ -306,8 +308,8 @@ void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, Game:
                                                "\", which there is not; it starts without one");
       continue;
     }
-    rGrid.MessageHelp[n] = BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText),
-                                            rEntry->szPicture, rEntry->szMark);
+    rGrid.MessageHelp[n] =
+        BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText), rEntry->szPicture, rEntry->szMark);
   }
   rGrid.MessageVolume = BuildMessageVolume(rScene, rCanvas);
   rGrid.MessagePaused = BuildMessagePaused(rScene, rCanvas);

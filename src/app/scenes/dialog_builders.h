@@ -4,11 +4,13 @@
 // its class without the C; every button is named after its operation without On, Button, Click
 // and Clicked. Each carries a CDialogBack that gives the back key to its close or cancel button
 // while it is open. The result dialogs of a level rest off the left edge (they slide in and the
-// scene ends); the others at world x = 10, where they slide back to.
+// scene ends); the others off the right edge, where they slide back to.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "engine/core/math.h"
 
 namespace engine {
 class Scene;
@@ -39,10 +41,14 @@ inline constexpr int VOLUME_BLIPS = 10;
 inline constexpr float DIALOG_HIDDEN_LEFT = -1200.0f;
 inline constexpr float DIALOG_HIDDEN_RIGHT = 1000.0f;
 
+/// The box of the words "New best!" on the win dialog's burst (canvas units, the burst
+/// unscaled), inside its rays.
+inline constexpr engine::Vec2 NEW_BEST_BOX{320.0f, 56.0f};
+
 /// A dialog's object, inactive from the start (so that what reacts to being shown waits for
 /// it to open), resting at fHiddenX on rCanvas and carrying its panel picture, which takes
-/// presses, so that nothing under an open dialog can be aimed at; with bVeil, a veil under the
-/// panel dims the screen behind it.
+/// presses, so that nothing under an open dialog can be aimed at; with bVeil (every dialog that
+/// stops play), a veil under the panel dims the whole screen behind it while it is open.
 engine::SceneObject* MakeDialog(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szName,
                                 const char* szPanel, float fHiddenX, bool bVeil);
 

@@ -70,6 +70,12 @@ Map::CLevel* AddLevelButton(engine::Scene& rScene, engine::SceneObject* rBoard, 
   rLevel->StarsObject = rStars;
 
   rLevel->PadlockImage = AddImage(rScene, "Padlock", rObject, "padlock", {0.0f, 0.0f});
+  // A won level wears a tick on its rim, so that a win without a star is told from a level
+  // not yet played.
+  engine::UiImage* rCleared = AddImage(rScene, "Cleared", rObject, "button_tick", {40.0f, 38.0f});
+  rCleared->SetSize({46.0f, 46.0f});
+  rCleared->SetVisible(false);
+  rLevel->ClearedImage = rCleared;
   return rLevel;
 }
 

@@ -1,6 +1,7 @@
 #include "app/scenes/shell_ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -10,6 +11,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui.h"
+#include "game/play/dialog_back.h"
 
 namespace App {
 
@@ -119,14 +121,36 @@ void SetSortingLayerTree(engine::SceneObject& rRoot, const std::string& szLayer)
   for (engine::Transform* rChild : rRoot.GetTransform().Children()) SetSortingLayerTree(rChild->Object(), szLayer);
 }
 
+void CScreenVeil::LateUpdate() {
+  auto* rVeil = Object().GetComponent<engine::UiImage>();
+  const engine::Canvas* rCanvas = engine::Canvas::Of(Object());
+  if (rVeil == nullptr || rCanvas == nullptr) return;
+  const engine::SceneObject* rDialog = Object().Parent();
+  const auto* rBack = rDialog != nullptr ? rDialog->GetComponent<Game::CDialogBack>() : nullptr;
+  const bool bShown = rBack == nullptr || rBack->IsOpen();
+  rVeil->SetVisible(bShown);
+  rVeil->SetRaycastTarget(bShown);
+  // Centred on the screen, not on the dialog. Three screens across and up: the dialog's slide
+  // may still move it after this within the frame, and the veil must never show an edge.
+  const engine::Transform& rCanvasTransform = rCanvas->GetTransform();
+  const engine::Vec3 sCentre = rCanvasTransform.Position();
+  engine::Transform& rTransform = GetTransform();
+  const engine::Vec3 sAt = rTransform.Position();
+  if (sAt.x != sCentre.x || sAt.y != sCentre.y) rTransform.SetPosition({sCentre.x, sCentre.y, sAt.z});
+  const engine::Vec2 sScreen = rCanvas->Size(engine::CurrentScreenSize());
+  const float fCanvasScale = std::abs(rCanvasTransform.LossyScale().x);
+  const float fOwnScale = std::max(std::abs(rTransform.LossyScale().x), 1e-6f);
+  const float fUnits = fCanvasScale / fOwnScale;
+  rVeil->SetSize({sScreen.x * fUnits * 3.0f, sScreen.y * fUnits * 3.0f});
+}
+
 engine::UiImage* AddVeil(engine::Scene& rScene, engine::SceneObject* rDialog) {
   engine::SceneObject* rObject = AddUiObject(rScene, "Veil", rDialog, {0.0f, 0.0f});
   auto* rVeil = rObject->AddComponent<engine::UiImage>();
-  // A little wider than the widest screen's canvas, but narrower than the slide, so that a
-  // hidden dialog's veil stays off screen.
-  rVeil->SetSize({1000.0f, 2000.0f});
+  rVeil->SetSize({1000.0f, 2000.0f});  // until it first fits itself to the screen
   rVeil->SetColor({0.05f, 0.02f, 0.12f, 0.45f});
   rVeil->SetRaycastTarget(true);
+  rObject->AddComponent<CScreenVeil>();
   return rVeil;
 }
 

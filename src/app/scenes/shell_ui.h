@@ -88,6 +88,15 @@ engine::UiButton* AddButton(engine::Scene& rScene, const std::string& szName, en
                             const std::string& szSprite, engine::Vec2 sAt, std::function<void()> onClick);
 /// Moves every drawable of the object and its descendants to a sorting layer.
 void SetSortingLayerTree(engine::SceneObject& rRoot, const std::string& szLayer);
+/// Keeps a dialog's veil over the whole screen of every shape, wherever the dialog has slid to,
+/// and shows it while the dialog is open (while it is active, for a dialog that does not say).
+class CScreenVeil : public engine::Component {
+ public:
+  void Start() override { LateUpdate(); }
+  void LateUpdate() override;
+  std::string TypeName() const override { return "CScreenVeil"; }
+};
+
 /// A dark veil over the whole screen, child of a dialog: it dims what lies behind the dialog
 /// and keeps presses from reaching it.
 engine::UiImage* AddVeil(engine::Scene& rScene, engine::SceneObject* rDialog);

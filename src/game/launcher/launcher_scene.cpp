@@ -134,27 +134,40 @@ CShooterNumber* BuildShooterNumber(engine::Scene& rScene, engine::SceneObject* r
   return rNumber;
 }
 
-// One side of the play field (fSide -1 left, 1 right), from below the view to above its top:
-// on screens wider than the field, a shade over what lies beyond it, and on every screen a rail
-// along the edge that the shots bounce off.
+constexpr float kEdgeBeyond = 20.0f;  // the shade's width: wider than any view shows
+
+// Sizes a side of the play field to a view fViewHeight high: from below the view to above its top.
+void FitFieldEdge(engine::SceneObject& rEdge, float fViewHeight) {
+  engine::Transform& rTransform = rEdge.GetTransform();
+  const engine::Vec3 sAt = rTransform.LocalPosition();
+  rTransform.SetLocalPosition({sAt.x, fViewHeight * 0.5f, sAt.z});
+  const float fHeight = fViewHeight + 4.0f;
+  for (engine::Transform* rChild : rTransform.Children()) {
+    if (auto* rSprite = rChild->Object().GetComponent<engine::SpriteRenderer>()) {
+      rSprite->SetDrawSize({rSprite->DrawSize().x, fHeight});
+    }
+  }
+}
+
+// One side of the play field (fSide -1 left, 1 right): on screens wider than the field, a shade
+// over what lies beyond it, and on every screen a rail along the edge that the shots bounce off.
 engine::SceneObject* BuildFieldEdge(engine::Scene& rScene, engine::SceneObject* rBottom, float fSide,
                                     float fViewHeight) {
-  constexpr float kBeyond = 20.0f;  // wider than any view shows
-  const float fHeight = fViewHeight + 4.0f;
-  engine::SceneObject* rEdge = Child(rScene, fSide < 0.0f ? "Field Edge Left" : "Field Edge Right", rBottom,
-                                     {fSide * L::FIELD_EDGE, fViewHeight * 0.5f});
-  engine::SceneObject* rShade = Child(rScene, "Shade", rEdge, {fSide * kBeyond * 0.5f, 0.0f});
+  engine::SceneObject* rEdge =
+      Child(rScene, fSide < 0.0f ? "Field Edge Left" : "Field Edge Right", rBottom, {fSide * L::FIELD_EDGE, 0.0f});
+  engine::SceneObject* rShade = Child(rScene, "Shade", rEdge, {fSide * kEdgeBeyond * 0.5f, 0.0f});
   auto* rShadeSprite = rShade->AddComponent<engine::SpriteRenderer>(engine::Sprite::WhiteSquare());
-  rShadeSprite->SetDrawSize({kBeyond, fHeight});
+  rShadeSprite->SetDrawSize({kEdgeBeyond, 1.0f});
   rShadeSprite->SetColor({0.22f, 0.1f, 0.3f, 0.55f});
   rShadeSprite->SetSortingLayer("Background");
   rShadeSprite->SetSortingOrder(L::ORDER_EDGE_SHADE);
   engine::SceneObject* rRail = Child(rScene, "Rail", rEdge, {-fSide * L::EDGE_RAIL_WIDTH * 0.5f, 0.0f});
   auto* rRailSprite = rRail->AddComponent<engine::SpriteRenderer>(engine::Sprite::WhiteSquare());
-  rRailSprite->SetDrawSize({L::EDGE_RAIL_WIDTH, fHeight});
+  rRailSprite->SetDrawSize({L::EDGE_RAIL_WIDTH, 1.0f});
   rRailSprite->SetColor({1.0f, 0.96f, 0.85f, 0.9f});
   rRailSprite->SetSortingLayer("Background");
   rRailSprite->SetSortingOrder(L::ORDER_EDGE_RAIL);
+  FitFieldEdge(*rEdge, fViewHeight);
   return rEdge;
 }
 
@@ -184,6 +197,15 @@ SLauncher BuildLauncher(engine::Scene& rScene, CGrid& rGrid) {
   sLauncher.rBackground = rBackground;
   sLauncher.rFieldEdges[0] = BuildFieldEdge(rScene, rBottom, -1.0f, rGameCamera->VisibleHeight());
   sLauncher.rFieldEdges[1] = BuildFieldEdge(rScene, rBottom, 1.0f, rGameCamera->VisibleHeight());
+  // A new screen size gives the view another height: what hangs from its bottom edge follows.
+  rGameCamera->OnRefit([rGameCamera, rBottom, rLeft = sLauncher.rFieldEdges[0], rRight = sLauncher.rFieldEdges[1]] {
+    const float fViewHeight = rGameCamera->VisibleHeight();
+    engine::Transform& rTransform = rBottom->GetTransform();
+    const engine::Vec3 sAt = rTransform.LocalPosition();
+    rTransform.SetLocalPosition({sAt.x, -fViewHeight * 0.5f, sAt.z});
+    FitFieldEdge(*rLeft, fViewHeight);
+    FitFieldEdge(*rRight, fViewHeight);
+  });
 
   CCrossbow* rCrossbow = BuildCrossbow(rScene, rBottom);
   rCrossbow->Grid = &rGrid;

@@ -70,8 +70,32 @@ void Step(CSlider& rSlider, float fDirection) {
   }
 }
 
-// Draws a stop highlighted or not: a button its own picture, a slider (whose own rectangle
-// is not drawn) its minus and plus buttons.
+constexpr const char* kRingName = "Focus Ring";
+// The ring's size over the button's: just outside a round button's rim.
+constexpr float kRingOverButton = 1.22f;
+
+// Shows or hides the ring around a button's picture, making it the first time.
+void SetRing(engine::SceneObject& rObject, const engine::UiElement& rGraphic, bool bShown) {
+  engine::UiImage* rRing = nullptr;
+  for (engine::Transform* rChild : rObject.GetTransform().Children()) {
+    if (rChild->Object().Name() == kRingName) rRing = rChild->Object().GetComponent<engine::UiImage>();
+  }
+  if (rRing == nullptr) {
+    if (!bShown) return;
+    engine::SceneObject* rRingObject = rObject.GetScene().CreateObject(kRingName, &rObject);
+    rRing = rRingObject->AddComponent<engine::UiImage>();
+    rRing->SetSprite(engine::Sprite::Load("Sprites/sprites/focus_ring"));
+    rRing->SetRaycastTarget(false);
+  }
+  // Over the button, on its layer, sized to it now (a button may have grown or turned).
+  rRing->SetSortingLayer(rGraphic.SortingLayer());
+  rRing->SetSortingOrder(rGraphic.SortingOrder() + 1);
+  rRing->SetSize({rGraphic.Width() * kRingOverButton, rGraphic.Height() * kRingOverButton});
+  rRing->SetVisible(bShown);
+}
+
+// Draws a stop highlighted or not, with a ring around it: a button its own picture, a slider
+// (whose own rectangle is not drawn) its minus and plus buttons.
 void SetLook(engine::UiButton& rButton, bool bHighlighted) {
   std::vector<engine::SceneObject*> rLooks{&rButton.Object()};
   if (const CSlider* rSlider = SliderOf(&rButton)) {
@@ -80,7 +104,10 @@ void SetLook(engine::UiButton& rButton, bool bHighlighted) {
     if (rSlider->ButtonPlus != nullptr) rLooks.push_back(&rSlider->ButtonPlus->Object());
   }
   for (engine::SceneObject* rObject : rLooks) {
-    if (auto* rGraphic = rObject->GetComponent<engine::UiElement>()) rGraphic->SetHighlightLook(bHighlighted);
+    if (auto* rGraphic = rObject->GetComponent<engine::UiElement>()) {
+      rGraphic->SetHighlightLook(bHighlighted);
+      SetRing(*rObject, *rGraphic, bHighlighted);
+    }
   }
 }
 
@@ -181,10 +208,13 @@ void CButtonFocus::Update() {
     const bool bPress = rInput.KeyPressed(engine::Key::Enter) || rInput.PadPressed(engine::PadButton::A);
     if (bMoves || bPress) {
       rInput.ConsumeKeys();
-      if (!OnKeys(rInput.DeviceBeforeThisFrame())) {
-        // The first key after the pointer only shows where the focus is.
-      } else if (CSlider* rSlider = SliderOf(Focused()); rSlider != nullptr && sDirection.x != 0.0f) {
+      CSlider* rSlider = SliderOf(Focused());
+      if (rSlider != nullptr && sDirection.x != 0.0f) {
+        // A slider answers left and right at once, also just after the pointer: the step is
+        // what the player looks for, and the focus shows with it.
         Step(*rSlider, sDirection.x);
+      } else if (!OnKeys(rInput.DeviceBeforeThisFrame())) {
+        // The first key after the pointer only shows where the focus is.
       } else if (bMoves) {
         Move(sDirection);
       } else {

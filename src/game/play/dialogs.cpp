@@ -5,6 +5,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
+#include "engine/render/canvas.h"
+#include "engine/render/renderer.h"
 #include "engine/render/ui.h"
 #include "engine/services/device.h"
 #include "engine/tween/tweens.h"
@@ -39,6 +41,21 @@ engine::UiElement* RectOf(const engine::Component* rComponent) {
 
 }  // namespace
 
+float HiddenX(const engine::SceneObject& rDialog) {
+  const engine::Canvas* rCanvas = engine::Canvas::Of(rDialog);
+  if (rCanvas == nullptr) return DIALOG_HIDDEN_X;
+  // The canvas covers the whole screen: its right edge in world units, from its centre.
+  const engine::Transform& rCanvasTransform = rCanvas->GetTransform();
+  const float fUnits = std::abs(rCanvasTransform.LossyScale().x);
+  const float fRightEdge = rCanvasTransform.Position().x + rCanvas->Size(engine::CurrentScreenSize()).x * 0.5f * fUnits;
+  // Half the panel, and a tenth more for the ribbon and shadow that reach past it.
+  float fHalfPanel = 0.0f;
+  if (const auto* rPanel = rDialog.GetComponent<engine::UiElement>()) {
+    fHalfPanel = rPanel->Width() * std::abs(rDialog.GetTransform().LossyScale().x) * 0.55f;
+  }
+  return std::max(DIALOG_HIDDEN_X, fRightEdge + fHalfPanel);
+}
+
 // --- Pause -------------------------------------------------------------------------------
 
 void CMessagePaused::Show() {
@@ -72,7 +89,7 @@ engine::Routine CMessagePaused::CoShow() {
 }
 
 engine::Routine CMessagePaused::CoHide() {
-  Slide(Object(), DIALOG_HIDDEN_X, SLIDE_SECONDS, engine::Ease::InBack);
+  Slide(Object(), HiddenX(Object()), SLIDE_SECONDS, engine::Ease::InBack);
   co_await engine::Seconds(SETTLE_SECONDS);
   Object().SetActive(false);
 }
@@ -213,7 +230,7 @@ engine::Routine CMessageVolume::CoShow() {
 }
 
 engine::Routine CMessageVolume::CoHide() {
-  Slide(Object(), DIALOG_HIDDEN_X, SLIDE_SECONDS, engine::Ease::InBack);
+  Slide(Object(), HiddenX(Object()), SLIDE_SECONDS, engine::Ease::InBack);
   co_await engine::Seconds(SETTLE_SECONDS);
   Object().SetActive(false);
 }
@@ -221,12 +238,14 @@ engine::Routine CMessageVolume::CoHide() {
 // --- Help ----------------------------------------------------------------------------------
 
 void CMessageHelp::Show() {
+  m_bParked = false;
   Object().SetActive(true);
   MarkOpen(*this, true);
   StartRoutine(CoShow());
 }
 
 void CMessageHelp::Hide() {
+  m_bParked = false;
   MarkOpen(*this, false);
   StartRoutine(CoHide());
 }
@@ -235,12 +254,23 @@ engine::Routine CMessageHelp::CoShow() {
   Slide(Object(), DIALOG_SHOWN_X, 0.2f, engine::Ease::OutCirc);
   co_await engine::Seconds(HELP_SECONDS);
   MarkOpen(*this, false);
-  Slide(Object(), DIALOG_HIDDEN_X, 0.5f, engine::Ease::InCirc);
+  Slide(Object(), HiddenX(Object()), 0.5f, engine::Ease::InCirc);
   co_await engine::Seconds(0.5f);
+  m_bParked = true;
+}
+
+void CMessageHelp::Update() {
+  if (!m_bParked || engine::GetTweens().IsTweening(Object())) return;
+  engine::Transform& rTransform = GetTransform();
+  const float fX = HiddenX(Object());
+  if (rTransform.Position().x != fX) {
+    const engine::Vec3 sAt = rTransform.Position();
+    rTransform.SetPosition({fX, sAt.y, sAt.z});
+  }
 }
 
 engine::Routine CMessageHelp::CoHide() {
-  Slide(Object(), DIALOG_HIDDEN_X, 0.5f, engine::Ease::InCirc);
+  Slide(Object(), HiddenX(Object()), 0.5f, engine::Ease::InCirc);
   co_await engine::Seconds(0.5f);
   Object().SetActive(false);
 }
@@ -292,7 +322,7 @@ engine::Routine CMessageExit::CoShow() {
 }
 
 engine::Routine CMessageExit::CoHide() {
-  Game::Slide(Object(), Game::DIALOG_HIDDEN_X, Game::SLIDE_SECONDS, engine::Ease::InBack);
+  Game::Slide(Object(), Game::HiddenX(Object()), Game::SLIDE_SECONDS, engine::Ease::InBack);
   co_await engine::Seconds(Game::SETTLE_SECONDS);
   Object().SetActive(false);
 }

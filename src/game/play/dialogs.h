@@ -11,14 +11,19 @@
 #include "engine/render/sprite.h"
 
 namespace engine {
+class SceneObject;
 class UiImage;
-}
+}  // namespace engine
 
 namespace Game {
 
 /// Where the dialogs rest on screen and where they go when hidden (world x).
 inline constexpr float DIALOG_SHOWN_X = 0.0f;
 inline constexpr float DIALOG_HIDDEN_X = 10.0f;
+
+/// The world x at which rDialog lies wholly beyond the right edge of the screen: DIALOG_HIDDEN_X,
+/// or further where the screen is wide enough to show a dialog there (landscape windows).
+float HiddenX(const engine::SceneObject& rDialog);
 
 /// The pause dialog: once it has slid in, the time scale is 0 and play stands still.
 class CMessagePaused : public engine::Component {
@@ -136,11 +141,16 @@ class CMessageHelp : public engine::Component {
   void Show();
   /// Slides out and deactivates.
   void Hide();
+  /// Keeps a parked help beyond the screen's edge, also once the window has grown wider.
+  void Update() override;
   std::string TypeName() const override { return "CMessageHelp"; }
 
  private:
   engine::Routine CoShow();
   engine::Routine CoHide();
+
+  /// Slid out by itself and left active, off screen.
+  bool m_bParked = false;
 };
 
 /// A help panel that goes away two seconds after the player lets go of a press on it.

@@ -1,6 +1,7 @@
 // The level as a whole: the play scene's start, the level's introduction, the resolution of
 // each landed shot (reload, win and loss), the back key and the play screen's volume and pause
 // buttons.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -34,10 +35,26 @@ constexpr float kBannerTime = 2.0f;
 void CGrid::Start() {
   if (CAdvertsPort* rAdverts = CAdvertsPort::Get()) rAdverts->ShowInterstitial();
 
-  // The camera is fitted for the same ratio (its visible height over 8); the highest camera
-  // target after a shot keeps the top row in view on every screen.
-  const float fRatio = CGameCamera::AspectRatio();
-  m_fLowestBubblePositionAbsolute = fRatio * 8.0f * 0.5f - 10.5f;
+  // The highest camera target after a shot keeps the top row in view on every screen. It is
+  // taken from the view as fitted to the field's own width, so that what a tall screen shows
+  // beyond the field's sides leaves the launcher where it was.
+  m_fLowestBubblePositionAbsolute =
+      (GameCamera != nullptr ? GameCamera->FieldHeight() : CGameCamera::Fit().fFieldHeight) * 0.5f - 10.5f;
+  if (GameCamera != nullptr) {
+    // A new screen size moves that limit; a view held at the old one goes to the new one.
+    GameCamera->OnRefit([this] {
+      const float fOldLimit = m_fLowestBubblePositionAbsolute;
+      m_fLowestBubblePositionAbsolute = GameCamera->FieldHeight() * 0.5f - 10.5f;
+      const bool bAtLimit = m_fLowestBubblePositionInGrid >= fOldLimit - 1e-4f;
+      const float fTarget = bAtLimit ? m_fLowestBubblePositionAbsolute
+                                     : std::min(m_fLowestBubblePositionInGrid, m_fLowestBubblePositionAbsolute);
+      if (fTarget == m_fLowestBubblePositionInGrid || IsLoadingLevel()) return;
+      m_fLowestBubblePositionInGrid = fTarget;
+      engine::Transform& rCamera = GameCamera->GetTransform();
+      const engine::Vec3 sAt = rCamera.Position();
+      rCamera.SetPosition({sAt.x, fTarget - GameCamera->m_fPositionOffset, sAt.z});
+    });
+  }
 
   if (HiScore != nullptr) HiScore->SetNumber(CLevels::HiScore());
   if (Level != nullptr) Level->SetNumber(CLevels::CurrentLevel() + 1);
@@ -176,6 +193,8 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
     const std::int32_t nScore = Score != nullptr ? Score->GetNumber() : 0;
     const std::int32_t nStars = EarnedStars();
     MessageWon->Show(CLevels::CurrentLevel(), nScore, nStars);
+    // The HUD's best says what the dialog's "New best!" does.
+    if (HiScore != nullptr && HiScore->GetNumber() < nScore) HiScore->SetNumber(nScore);
   }
 }
 

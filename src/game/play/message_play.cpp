@@ -64,7 +64,7 @@ engine::Routine CMessagePlay::CoShow(std::int32_t nLevel, std::int32_t nHiscore,
 }
 
 engine::Routine CMessagePlay::CoHide() {
-  engine::GetTweens().MoveX(Object(), DIALOG_HIDDEN_X, 0.3f).SetEase(engine::Ease::InBack);
+  engine::GetTweens().MoveX(Object(), HiddenX(Object()), 0.3f).SetEase(engine::Ease::InBack);
   co_await engine::Seconds(0.5f);
   Object().SetActive(false);
 }

@@ -10,13 +10,13 @@
 #include "engine/render/ui.h"
 #include "engine/tween/tweens.h"
 #include "game/pieces/effects.h"
+#include "game/play/dialogs.h"
 #include "levels/levels.h"
 
 namespace {
 
-// Where a sliding message rests and where it leaves to, in world x.
+// Where a sliding message rests, in world x.
 constexpr float kCentreX = 0.0f;
-constexpr float kOffScreenX = 10.0f;
 
 void ShowSprite(engine::UiImage* rImage, const engine::Sprite& sprite) {
   if (rImage == nullptr) return;
@@ -120,7 +120,7 @@ engine::Routine CMessageGoal::CoAnimate() {
   rTweens.MoveX(Object(), kCentreX, 0.1f);
   co_await engine::Seconds(0.1f);
   co_await engine::Seconds(1.0f);
-  rTweens.MoveX(Object(), kOffScreenX, 0.15f);
+  rTweens.MoveX(Object(), HiddenX(Object()), 0.15f);
   co_await engine::Seconds(0.15f);
 }
 

@@ -16,9 +16,18 @@ void CCanvas::Awake() {
   if (rDevice != nullptr) Fit(rDevice->ScreenSize());
 }
 
+void CCanvas::Update() {
+  const engine::Device* rDevice = engine::Engine::Exists() ? engine::GetDevice() : nullptr;
+  if (rDevice == nullptr) return;
+  const engine::PixelSize sScreen = rDevice->ScreenSize();
+  if (sScreen.width != m_sFitted.width || sScreen.height != m_sFitted.height) Fit(sScreen);
+}
+
 void CCanvas::Fit(engine::PixelSize sScreen) {
   if (scaler == nullptr || sScreen.width <= 0 || sScreen.height <= 0) return;
+  if (m_sSceneReference.x <= 0.0f) m_sSceneReference = scaler->ReferenceResolution();
+  m_sFitted = sScreen;
   // The true ratio, not clamped: only screens wider than the play field need more width.
   const float q = static_cast<float>(sScreen.height) / static_cast<float>(sScreen.width);
-  if (q < kWideRatio) scaler->SetReferenceResolution({kWideWidth / q, kReferenceHeight});
+  scaler->SetReferenceResolution(q < kWideRatio ? engine::Vec2{kWideWidth / q, kReferenceHeight} : m_sSceneReference);
 }

@@ -34,19 +34,25 @@ CGameCamera::SFit CGameCamera::Fit(engine::PixelSize sScreen, int nBannerHeight)
   const float fRatio = fHeight / fWidth;
   const float fCanvasWidth = fRatio < kWideRatio ? kWideWidth / fRatio : CANVAS_WIDTH;
   const float fHud = HUD_ROOM * fWidth / fCanvasWidth;
-  const float fByWidth = fWidth / CConst::SCREEN_SIZEX;
+  const float fByWidth = fWidth / VIEW_WIDTH;
   const float fByHeight = std::max(fArea - fHud, 1.0f) / CConst::SCREEN_SIZEY;
   sFit.fPixelsPerUnit = std::min(fByWidth, fByHeight);
   sFit.fVisibleHeight = fArea / sFit.fPixelsPerUnit;
+  sFit.fFieldHeight = fArea / std::min(fWidth / CConst::SCREEN_SIZEX, fByHeight);
   return sFit;
 }
 
-CGameCamera::SFit CGameCamera::Fit() {
+engine::PixelSize CGameCamera::CurrentScreen() {
   const engine::Device* rDevice = engine::Engine::Exists() ? engine::GetDevice() : nullptr;
-  const CAdvertsPort* rAdverts = CAdvertsPort::Get();
-  return Fit(rDevice != nullptr ? rDevice->ScreenSize() : kNoDeviceScreen,
-             rAdverts != nullptr ? rAdverts->BannerHeight() : 0);
+  return rDevice != nullptr ? rDevice->ScreenSize() : kNoDeviceScreen;
 }
+
+int CGameCamera::CurrentBanner() {
+  const CAdvertsPort* rAdverts = CAdvertsPort::Get();
+  return rAdverts != nullptr ? rAdverts->BannerHeight() : 0;
+}
+
+CGameCamera::SFit CGameCamera::Fit() { return Fit(CurrentScreen(), CurrentBanner()); }
 
 float CGameCamera::AspectRatio(engine::PixelSize sScreen, int nBannerHeight) {
   return Fit(sScreen, nBannerHeight).fVisibleHeight / CConst::SCREEN_SIZEX;
@@ -59,14 +65,38 @@ float CGameCamera::PositionOffset(float fRatio) {
 }
 
 void CGameCamera::Awake() {
-  const SFit sFit = Fit();
-  m_fVisibleHeight = sFit.fVisibleHeight;
-  m_fPositionOffset = PositionOffset(m_fVisibleHeight / CConst::SCREEN_SIZEX);
   camera = Object().GetComponent<engine::Camera>();
+  m_sFittedScreen = CurrentScreen();
+  m_nFittedBanner = CurrentBanner();
+  Apply(Fit(m_sFittedScreen, m_nFittedBanner));
+}
+
+void CGameCamera::Apply(const SFit& sFit) {
+  m_fVisibleHeight = sFit.fVisibleHeight;
+  m_fFieldHeight = sFit.fFieldHeight;
+  m_fPositionOffset = PositionOffset(m_fVisibleHeight / CConst::SCREEN_SIZEX);
   if (camera != nullptr) {
     camera->SetOrthographicSize(m_fVisibleHeight * 0.5f);
     camera->SetBottomInset(sFit.nBottomInset);
   }
+}
+
+void CGameCamera::Update() {
+  const engine::PixelSize sScreen = CurrentScreen();
+  const int nBanner = CurrentBanner();
+  if (sScreen.width == m_sFittedScreen.width && sScreen.height == m_sFittedScreen.height &&
+      nBanner == m_nFittedBanner) {
+    return;
+  }
+  m_sFittedScreen = sScreen;
+  m_nFittedBanner = nBanner;
+  // The view's target, the y its bottom edge is kept 6.4 below, stays where it was.
+  const float fOldOffset = m_fPositionOffset;
+  Apply(Fit(sScreen, nBanner));
+  engine::Transform& rTransform = GetTransform();
+  const engine::Vec3 sAt = rTransform.Position();
+  rTransform.SetPosition({sAt.x, sAt.y + fOldOffset - m_fPositionOffset, sAt.z});
+  for (const std::function<void()>& fnRefit : m_rOnRefit) fnRefit();
 }
 
 void CGameCamera::ScreenToWorldPoint(engine::Vec2& sVector) const {
@@ -77,9 +107,10 @@ void CGameCamera::ScreenToWorldPoint(engine::Vec2& sVector) const {
 }
 
 engine::Routine CGameCamera::CoScrollToBottomBubble(float fPosition) {
-  const float fTarget = fPosition - m_fPositionOffset;
   engine::Transform& rTransform = GetTransform();
   for (;;) {
+    // Taken afresh each step: a refit while scrolling moves the target with the view.
+    const float fTarget = fPosition - m_fPositionOffset;
     const float fY = rTransform.Position().y;
     if (std::fabs(fY - fTarget) < kScrollStep) {
       rTransform.SetPosition({0.0f, fTarget, 0.0f});

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/backend/sdl/renderer_choice.h"
+#include "engine/backend/sdl/x11_window.h"
 #include "engine/core/log.h"
 
 #ifdef __EMSCRIPTEN__
@@ -162,12 +163,30 @@ void WindowRenderer::SetScreenSize(PixelSize size, bool fullscreen) {
 }
 
 bool WindowRenderer::Fullscreen() const {
-  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+  return coversScreen_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void WindowRenderer::SetFullscreen(bool fullscreen) {
   if (fullscreen == Fullscreen()) return;
-  if (fullscreen) SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  if (fullscreen) {
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(window_, &windowedAt_.x, &windowedAt_.y);
+  }
+  if (coversScreen_ || !HasWindowManager(window_)) {
+    // SDL would take the request as done and draw at the display's size into a window that
+    // nobody resized: with no window manager the window is simply sized over the display.
+    SDL_Rect bounds{};
+    if (fullscreen && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      coversScreen_ = true;
+    } else if (!fullscreen) {
+      SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+      SDL_SetWindowPosition(window_, windowedAt_.x, windowedAt_.y);
+      coversScreen_ = false;
+    }
+    return;
+  }
   // The desktop's own resolution: no mode change, so switching is quick and safe.
   SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
@@ -177,6 +196,9 @@ PixelSize WindowRenderer::RememberedSize() const {
   if (Fullscreen()) return windowed_;
   PixelSize size;
   SDL_GetWindowSize(window_, &size.width, &size.height);
+  // Only a size the window really has: SDL's own idea of it can be a full-screen size that
+  // never came about.
+  if (PixelSize onServer; ServerWindowSize(window_, onServer)) size = onServer;
   return size;
 }
 

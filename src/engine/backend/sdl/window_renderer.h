@@ -32,12 +32,14 @@ class WindowRenderer : public PaintingRenderer {
   /// Resizes the window; fullscreen when asked. The run's window size is then the game's
   /// choice, not the player's, and is not remembered (RememberedSize).
   void SetScreenSize(PixelSize size, bool fullscreen) override;
-  /// Full screen at the desktop's resolution, or back to the window it was.
+  /// Full screen at the desktop's resolution, or back to the window it was. With no window
+  /// manager to carry out the request (a bare X server), the window is sized over the display.
   void SetFullscreen(bool fullscreen);
   /// True while the window covers the screen.
   bool Fullscreen() const;
   /// The size the player gave the window (in window coordinates; the size before going full
-  /// screen while full screen), or {0, 0} after the game resized it itself.
+  /// screen while full screen), as the display server has it, or {0, 0} after the game
+  /// resized it itself.
   PixelSize RememberedSize() const;
   /// Always false.
   bool IsHeadless() const override { return false; }
@@ -74,7 +76,9 @@ class WindowRenderer : public PaintingRenderer {
   bool vsync_ = false;
   bool exposed_ = false;  // the display lost the window's pixels
   std::int64_t presents_ = 0;
-  PixelSize windowed_{};  // the window's size when it last went full screen
+  PixelSize windowed_{};       // the window's size when it last went full screen
+  SDL_Point windowedAt_{};     // and its place, where the game itself made it cover the screen
+  bool coversScreen_ = false;  // sized over the display by the game: no window manager to ask
   bool sizedByGame_ = false;
 };
 

@@ -128,7 +128,8 @@ void CLevels::SetStars(std::int32_t nStars) { WriteAndSave(StarsKey(CurrentLevel
 std::int32_t CLevels::GetStars(std::int32_t nLevel) { return engine::GetSettings().GetInt(StarsKey(nLevel), 0); }
 
 void CLevels::StoreBestResult(std::int32_t nScore, std::int32_t nStars) {
-  // Both in one save: a run cut short never keeps the score without the stars.
+  // All in one save: a run cut short never keeps the score without the stars, nor a win
+  // without the next level unlocked (closing the window at the win dialog, or Replay).
   engine::Settings& rSettings = engine::GetSettings();
   const std::int32_t nLevel = CurrentLevel();
   bool bChanged = false;
@@ -138,6 +139,10 @@ void CLevels::StoreBestResult(std::int32_t nScore, std::int32_t nStars) {
   }
   if (Stars() < nStars) {
     rSettings.SetInt(StarsKey(nLevel), nStars);
+    bChanged = true;
+  }
+  if (nLevel != LastLevel && HighestLevel() < nLevel + 1) {
+    rSettings.SetInt(KEY_HIGHEST_LEVEL, nLevel + 1);
     bChanged = true;
   }
   if (nLevel == LastLevel && !GameComplete()) {

@@ -515,6 +515,7 @@ TEST_P(UnreadableStore, IsNotDamageItIsLeftAsItIsAndTheRunIsReadOnly) {
     if (s.GetInt("HighestLevel", -1) != -1) return "read what it may not read";
     s.SetInt("HighestLevel", 40);
     if (s.Save()) return "saved over it";
+    if (!s.SaveFailed()) return "the game is not told";
     const auto lines = log.Lines();
     if (lines.size() != 1) return "said " + std::to_string(lines.size()) + " lines";
     if (!Contains(lines[0], store.string()) || !Contains(lines[0], "ermission denied")) return "said: " + lines[0];
@@ -559,7 +560,9 @@ TEST_P(SaveThatFails, IsLoggedOnceAndLeavesTheStoreAsItWas) {
         if (s.ReadOnly()) return "read-only from the start";
         s.SetInt("HighestLevel", 5);
         s.SetString("Big", std::string(100000, 'x'));
+        if (s.SaveFailed()) return "failed before any save";
         if (s.Save() || s.Save()) return "a save that failed said it succeeded";
+        if (!s.SaveFailed()) return "the game is not told";
         const auto lines = log.Lines();
         if (lines.size() != 1) return "said " + std::to_string(lines.size()) + " lines";
         if (!Contains(lines[0], "cannot save " + store.string())) return "said: " + lines[0];

@@ -390,7 +390,9 @@ Settings::Settings(fs::path file) : file_(std::move(file)) { Load(); }
 
 Settings::~Settings() {
 #ifdef __EMSCRIPTEN__
-  if (webStore == this) webStore = nullptr;
+  // A write-through may still be waiting for the tabs' lock when the run ends: a copy merges
+  // for it, so the last save is not lost (kept for the page's life, which is short after that).
+  if (webStore == this) webStore = file_.empty() ? nullptr : new Settings(*this);
 #endif
 }
 

@@ -10,28 +10,47 @@ Module['postRun'].push(function () {
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
-  // The store's folder is IndexedDB's (IDBFS): read in before the game starts, written back
-  // after each save (Module.syncStore, called by the store once its new file is in place).
+  // The store's folder is IndexedDB's (IDBFS): read in before the game starts, and written
+  // back after each save (Module.syncStore, called by the store once its new file is in place).
+  // Tabs of one site share that database: each write-through takes a lock the tabs share,
+  // reads the stored files back (another tab may have saved since this one last read them),
+  // has the game merge its progress with them and writes the result, so no tab wipes what
+  // another one won.
   FS.mkdir('/store');
   FS.mount(IDBFS, {}, '/store');
-  let syncing = false;
-  let again = false;
-  function sync() {
-    if (syncing) {
-      again = true;  // one more pass once this one is done: the newest save is written last
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, function (error) {
-      syncing = false;
-      if (error) console.error('hexpop: cannot keep the progress in the browser: ' + error);
-      if (again) {
-        again = false;
-        sync();
+  function syncfs(populate) {
+    return new Promise(function (resolve, reject) {
+      FS.syncfs(populate, function (error) {
+        if (error) reject(error);
+        else resolve();
+      });
+    });
+  }
+  // One holder at a time across the site's tabs; without the Web Locks API (an old browser),
+  // one at a time within this tab.
+  let chain = Promise.resolve();
+  function locked(work) {
+    if (navigator.locks && navigator.locks.request) return navigator.locks.request('hexpop-store', work);
+    chain = chain.then(work, work);
+    return chain;
+  }
+  let waiting = false;
+  function writeThrough() {
+    if (waiting) return;  // the pass that has not started yet carries this save too
+    waiting = true;
+    locked(async function () {
+      waiting = false;
+      try {
+        await syncfs(true);
+        if (!Module['_hexpop_store_merge']()) return;  // the game has said why
+        await syncfs(false);
+      } catch (error) {
+        console.error('hexpop: cannot keep the progress in the browser: ' + error);
+        Module['_hexpop_store_failed']();
       }
     });
   }
-  Module['syncStore'] = sync;
+  Module['syncStore'] = writeThrough;
 
   addRunDependency('store');
   FS.syncfs(true, function (error) {
@@ -40,7 +59,11 @@ Module['preRun'].push(function () {
       for (const name of FS.readdir('/store')) {
         if (name !== '.' && name !== '..') FS.unlink('/store/' + name);
       }
-      sync();
+      locked(function () {
+        return syncfs(false).catch(function (error) {
+          console.error('hexpop: cannot keep the progress in the browser: ' + error);
+        });
+      });
     }
     removeRunDependency('store');
   });

@@ -139,7 +139,8 @@ bool CLevels::IsWon(std::int32_t nLevel) {
 }
 
 void CLevels::StoreBestResult(std::int32_t nScore, std::int32_t nStars) {
-  // Both in one save: a run cut short never keeps the score without the stars.
+  // All in one save: a run cut short never keeps the score without the stars, nor a win
+  // without the next level unlocked (closing the window at the win dialog, or Replay).
   engine::Settings& rSettings = engine::GetSettings();
   const std::int32_t nLevel = CurrentLevel();
   bool bChanged = false;
@@ -149,6 +150,10 @@ void CLevels::StoreBestResult(std::int32_t nScore, std::int32_t nStars) {
   }
   if (Stars() < nStars) {
     rSettings.SetInt(StarsKey(nLevel), nStars);
+    bChanged = true;
+  }
+  if (nLevel != LastLevel && HighestLevel() < nLevel + 1) {
+    rSettings.SetInt(KEY_HIGHEST_LEVEL, nLevel + 1);
     bChanged = true;
   }
   if (nLevel == LastLevel && !GameComplete()) {

@@ -109,7 +109,7 @@ class CLevels {
   /// Whether level nLevel was ever won: a win stores its best score ("HiScore_"), or stars.
   static bool IsWon(std::int32_t nLevel);
   /// Records a won level's result in one save: the stored best score and stars only ever rise,
-  /// and a win of the last level marks the game complete.
+  /// the next level is unlocked, and a win of the last level marks the game complete.
   static void StoreBestResult(std::int32_t nScore, std::int32_t nStars);
   /// Whether the player has won the last level ("GameComplete"); it stays so.
   static bool GameComplete();

@@ -1,8 +1,10 @@
 // The settings store among other processes and odd files: one writer at a time, progress
 // that never goes down, paths that are not plain files, files it may not read, saves that
 // fail, and file modes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -62,64 +64,93 @@ unsigned ModeOf(const fs::path& path) {
 
 // --- One writer at a time -----------------------------------------------------------------
 
-TEST_F(SettingsTest, AStoreHeldByALiveProcessIsReadOnlyUntilThatProcessEnds) {
-  {
-    Settings s(file);
-    s.SetInt("HighestLevel", 7);
-    ASSERT_TRUE(s.Save());
-  }
-  const std::string saved = ReadFile(file);
+Settings::MergePolicy HighestLevelRises() {
+  return [](const std::string& key) {
+    return key == "HighestLevel" ? Settings::Merge::KeepHighest : Settings::Merge::Replace;
+  };
+}
 
+TEST_F(SettingsTest, TwoStoresOnOneFileBothKeepWhatTheySaved) {
+  Settings first(file);
+  Settings second(file);
+  first.SetMergePolicy(HighestLevelRises());
+  second.SetMergePolicy(HighestLevelRises());
+  EXPECT_FALSE(first.ReadOnly());
+  EXPECT_FALSE(second.ReadOnly());
+
+  first.SetInt("HighestLevel", 7);
+  first.SetString("Name", "first");
+  first.SetInt("Gone", 1);
+  ASSERT_TRUE(first.Save());
+  second.SetInt("HighestLevel", 3);
+  second.SetFloat("Volume", 0.5f);
+  ASSERT_TRUE(second.Save());
+  EXPECT_EQ(second.GetInt("HighestLevel"), 7) << "the merge shows in memory too";
+
+  first.DeleteKey("Gone");
+  first.SetString("Name", "again");
+  ASSERT_TRUE(first.Save());
+  const Settings after(file);
+  EXPECT_EQ(after.GetInt("HighestLevel"), 7);
+  EXPECT_EQ(after.GetString("Name"), "again");
+  EXPECT_EQ(after.GetFloat("Volume"), 0.5f) << "an entry the other store never held is kept";
+  EXPECT_FALSE(after.HasKey("Gone")) << "an entry a store deleted goes";
+  EXPECT_EQ(Others(), std::vector<std::string>{});
+}
+
+// Another process that holds the lock of the saves, as a game in the middle of a save does.
+pid_t HoldSaveLock(const fs::path& file, int holdMillis) {
   int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
+  if (::pipe(ready) != 0) return -1;
   const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
   if (holder == 0) {
-    Settings held(file);
-    const char opened = held.ReadOnly() ? 'r' : 'w';
-    if (::write(ready[1], &opened, 1) != 1) ::_exit(1);
-    ::pause();
+    const int fd = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    if (::write(ready[1], &locked, 1) != 1) ::_exit(1);
+    if (holdMillis < 0) ::pause();
+    std::this_thread::sleep_for(std::chrono::milliseconds(holdMillis));
     ::_exit(0);
   }
   ::close(ready[1]);
-  char opened = 0;
-  ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+  char locked = 0;
+  if (holder < 0 || ::read(ready[0], &locked, 1) != 1 || locked != 'y') {
+    ::close(ready[0]);
+    return -1;
+  }
   ::close(ready[0]);
-  EXPECT_EQ(opened, 'w') << "the first process takes the store";
+  return holder;
+}
 
+TEST_F(SettingsTest, ASaveWaitsForAnotherSaveAndFailsOnlyWhenTheLockIsNeverLetGo) {
+  Settings s(file);
+  s.SetInt("HighestLevel", 4);
+
+  const pid_t brief = HoldSaveLock(file, 150);
+  ASSERT_GT(brief, 0);
+  EXPECT_TRUE(s.Save()) << "a save a moment long is waited for";
+  ::waitpid(brief, nullptr, 0);
+  EXPECT_EQ(Settings(file).GetInt("HighestLevel"), 4);
+  const std::string saved = ReadFile(file);
+
+  const pid_t stuck = HoldSaveLock(file, -1);
+  ASSERT_GT(stuck, 0);
   LogLines log;
-  {
-    Settings second(file);
-    EXPECT_TRUE(second.ReadOnly());
-    EXPECT_TRUE(second.Error().empty()) << "a held store is no reason to stop";
-    EXPECT_EQ(second.GetInt("HighestLevel"), 7) << "it plays on with what is stored";
-    second.SetInt("HighestLevel", 9);
-    EXPECT_FALSE(second.Save());
-    EXPECT_FALSE(second.Save());
-  }
-  EXPECT_EQ(ReadFile(file), saved) << "the second process never writes";
-  ASSERT_EQ(log.Lines().size(), 1u) << "said once";
-  EXPECT_TRUE(Contains(log.Lines()[0], file.string()) && Contains(log.Lines()[0], "in use")) << log.Lines()[0];
+  s.SetInt("HighestLevel", 5);
+  EXPECT_FALSE(s.Save());
+  EXPECT_TRUE(s.SaveFailed());
+  ::kill(stuck, SIGKILL);
+  ::waitpid(stuck, nullptr, 0);
+  EXPECT_EQ(ReadFile(file), saved) << "nothing written without the lock";
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(Contains(log.Lines()[0], "cannot save " + file.string())) << log.Lines()[0];
 
-  // The kernel lets go of the lock when its holder dies.
-  ::kill(holder, SIGKILL);
-  ::waitpid(holder, nullptr, 0);
-  {
-    Settings after(file);
-    EXPECT_FALSE(after.ReadOnly());
-    after.SetInt("HighestLevel", 9);
-    EXPECT_TRUE(after.Save());
-
-    // Within one process too: a second store on the same file waits its turn.
-    Settings again(file);
-    EXPECT_TRUE(again.ReadOnly());
-  }
-  EXPECT_FALSE(Settings(file).ReadOnly()) << "released when its store goes";
-  EXPECT_EQ(Settings(file).GetInt("HighestLevel"), 9);
+  // The kernel lets go of a dead holder's lock.
+  EXPECT_TRUE(s.Save());
+  EXPECT_EQ(Settings(file).GetInt("HighestLevel"), 5);
 }
 
 // Two game processes on one store, started together and killed at random moments in a
-// random order, many times over. Each reports every save that returned true.
+// random order, many times over. Each reports every save that returned true; both write.
 enum class Locking { Locked, WithoutALock };
 
 void PrintTo(Locking locking, std::ostream* os) { *os << (locking == Locking::Locked ? "Locked" : "WithoutALock"); }
@@ -212,13 +243,8 @@ TEST_P(TwoProcesses, TheStoreIsAlwaysWholeAndProgressNeverGoesDown) {
     Player players[2] = {StartPlayer(file), StartPlayer(file)};
     ASSERT_GT(players[0].pid, 0);
     ASSERT_GT(players[1].pid, 0);
-    if (locked) {
-      EXPECT_EQ((players[0].opened == 'w') + (players[1].opened == 'w'), 1)
-          << "round " << round << ": exactly one process writes, it said " << players[0].opened << players[1].opened;
-    } else {
-      EXPECT_EQ(players[0].opened, 'w');
-      EXPECT_EQ(players[1].opened, 'w');
-    }
+    EXPECT_EQ(players[0].opened, 'w');
+    EXPECT_EQ(players[1].opened, 'w');
     std::uniform_real_distribution<double> delay(0.0, windowMicros);
     const int first = static_cast<int>(rng() % 2);
     std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(delay(rng))));
@@ -228,13 +254,6 @@ TEST_P(TwoProcesses, TheStoreIsAlwaysWholeAndProgressNeverGoesDown) {
     int saves[2] = {0, 0};
     for (int n = 0; n < 2; ++n) highestConfirmed = std::max(highestConfirmed, Finish(players[n], saves[n]));
     confirmations += saves[0] + saves[1];
-    if (locked) {
-      for (int n = 0; n < 2; ++n) {
-        if (players[n].opened == 'r') {
-          EXPECT_EQ(saves[n], 0) << "a read-only process saved";
-        }
-      }
-    }
     // Saves take longer on some disks: widen the window until they land inside it.
     windowMicros = std::clamp(saves[0] + saves[1] == 0 ? windowMicros * 1.3 : windowMicros * 0.9, 500.0, 200000.0);
 
@@ -375,10 +394,99 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"ToAFileNotYetMade", {{"settings.json", "real/store.json"}}, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// --- Files it may not read, saves that fail -----------------------------------------------
+// --- Links and files of other users in shared folders --------------------------------------
 
 // The checks run in a child that, when started as root, has given up root's rights.
 std::string Unprivileged(const std::function<std::string()>& fn) { return InChild(fn, /*unprivileged=*/true); }
+
+// A folder like /tmp (anyone writes, only owners delete), the store's name in it a link to a
+// damaged file in a folder the player may write to; the player is the user nobody.
+struct SharedLink {
+  const char* name;
+  uid_t linkOwner;     // who made the link: 65534 is the player, 1 another user
+  uid_t fileOwner;     // whose file it leads to
+  bool throughFolder;  // the link names the folder the store is in, not the store
+  bool saves;
+};
+
+void PrintTo(const SharedLink& link, std::ostream* os) { *os << link.name; }
+
+class LinkInASharedFolder : public SettingsTest, public ::testing::WithParamInterface<SharedLink> {};
+
+TEST_P(LinkInASharedFolder, IsFollowedOnlyWhenItIsThePlayersOrTheFolderOwners) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of several users need root to make";
+  const SharedLink& link = GetParam();
+  const fs::path shared = dir / "shared";
+  const fs::path theirs = dir / "theirs";
+  fs::create_directories(shared);
+  fs::create_directories(theirs);
+  ::chmod(shared.c_str(), 01777);
+  ::chmod(theirs.c_str(), 0777);
+  ::chmod(dir.c_str(), 0755);
+  ::chmod(dir.parent_path().c_str(), 0755);
+  // Their file, which does not read as a store: the old rule set it aside and wrote over it.
+  const fs::path victim = theirs / "settings.json";
+  const std::string text = "their notes, not a store";
+  WriteFile(victim, text);
+  ::chmod(victim.c_str(), 0666);
+  ASSERT_EQ(::chown(victim.c_str(), link.fileOwner, link.fileOwner), 0);
+  const fs::path store = link.throughFolder ? shared / "data" / "settings.json" : shared / "settings.json";
+  fs::create_symlink(link.throughFolder ? theirs : victim, link.throughFolder ? shared / "data" : store);
+  ASSERT_EQ(::lchown((link.throughFolder ? shared / "data" : store).c_str(), link.linkOwner, link.linkOwner), 0);
+
+  const std::string result = Unprivileged([&]() -> std::string {
+    Settings s(store);
+    s.SetInt("HighestLevel", 3);
+    const bool saved = s.Save();
+    if (saved != link.saves) return saved ? "saved through the link" : "did not save";
+    if (!saved && !s.SaveFailed()) return "the failed save is not known";
+    return "";
+  });
+  if (result == "cannot drop root's rights") GTEST_SKIP() << result;
+  EXPECT_EQ(result, "");
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(theirs)) {
+    if (e.path().extension() != ".lock") beside.push_back(e.path().filename().string());
+  }
+  std::sort(beside.begin(), beside.end());
+  if (link.saves) {
+    EXPECT_EQ(Settings(victim).GetInt("HighestLevel"), 3);
+    EXPECT_EQ(ReadFile(theirs / "settings.json.damaged-1"), text);
+  } else {
+    EXPECT_EQ(ReadFile(victim), text);
+    EXPECT_EQ(beside, std::vector<std::string>{"settings.json"}) << "nothing set aside, nothing made";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LinkInASharedFolder,
+                         ::testing::Values(SharedLink{"AnotherUsersLinkToTheStore", 1, 1, false, false},
+                                           SharedLink{"AnotherUsersLinkToTheFolder", 1, 1, true, false},
+                                           // Followed, but the file is not the player's to move.
+                                           SharedLink{"ThePlayersLinkToAnotherUsersFile", 65534, 1, false, false},
+                                           SharedLink{"ThePlayersLinkToTheirOwnFile", 65534, 65534, false, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SettingsTest, ADamagedFileOfAnotherUserIsNeverSetAsideNorReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of several users need root to make";
+  ::chmod(dir.c_str(), 0777);
+  ::chmod(dir.parent_path().c_str(), 0755);
+  const std::string text = R"({"HighestLevel": 9, "Cut)";
+  WriteFile(file, text);
+  ::chmod(file.c_str(), 0666);
+  ASSERT_EQ(::chown(file.c_str(), 1, 1), 0);
+  const std::string result = Unprivileged([&]() -> std::string {
+    Settings s(file);
+    if (s.GetInt("HighestLevel") != 9) return "what could be read was not kept";
+    if (s.Save()) return "saved over another user's file";
+    return "";
+  });
+  if (result == "cannot drop root's rights") GTEST_SKIP() << result;
+  EXPECT_EQ(result, "");
+  EXPECT_EQ(ReadFile(file), text);
+  EXPECT_EQ(Others(), std::vector<std::string>{});
+}
+
+// --- Files it may not read, saves that fail -----------------------------------------------
 
 struct Unreadable {
   const char* name;
@@ -407,6 +515,7 @@ TEST_P(UnreadableStore, IsNotDamageItIsLeftAsItIsAndTheRunIsReadOnly) {
     if (s.GetInt("HighestLevel", -1) != -1) return "read what it may not read";
     s.SetInt("HighestLevel", 40);
     if (s.Save()) return "saved over it";
+    if (!s.SaveFailed()) return "the game is not told";
     const auto lines = log.Lines();
     if (lines.size() != 1) return "said " + std::to_string(lines.size()) + " lines";
     if (!Contains(lines[0], store.string()) || !Contains(lines[0], "ermission denied")) return "said: " + lines[0];
@@ -451,7 +560,9 @@ TEST_P(SaveThatFails, IsLoggedOnceAndLeavesTheStoreAsItWas) {
         if (s.ReadOnly()) return "read-only from the start";
         s.SetInt("HighestLevel", 5);
         s.SetString("Big", std::string(100000, 'x'));
+        if (s.SaveFailed()) return "failed before any save";
         if (s.Save() || s.Save()) return "a save that failed said it succeeded";
+        if (!s.SaveFailed()) return "the game is not told";
         const auto lines = log.Lines();
         if (lines.size() != 1) return "said " + std::to_string(lines.size()) + " lines";
         if (!Contains(lines[0], "cannot save " + store.string())) return "said: " + lines[0];

@@ -113,8 +113,8 @@ TEST_F(SettingsTest, DamagedEntriesInAGoodFileReadAsAbsent) {
   EXPECT_TRUE(Others().empty()) << "a readable store is not set aside";
 }
 
-// A file that cannot be read as a store: the game starts with defaults and the file is
-// kept under a new name before the first save replaces it.
+// A file that cannot be read as a store: the game keeps what can still be read of it, and the
+// file is kept under a new name before the first save replaces it.
 class DamagedFile : public SettingsTest, public ::testing::WithParamInterface<std::string> {};
 
 // The words of the contents joined by '_' ("CurrentLevel_12_High", "Text_42"), or "Empty".
@@ -139,7 +139,7 @@ TEST_P(DamagedFile, IsKeptAsideBeforeItIsOverwritten) {
   const std::string damaged = GetParam();
   WriteFile(file, damaged);
   Settings s(file);
-  EXPECT_EQ(s.GetInt("CurrentLevel", 0), 0);
+  EXPECT_TRUE(s.FoundDamage());
   EXPECT_EQ(ReadFile(file), damaged) << "loading alone touches nothing";
   s.SetInt("CurrentLevel", 4);
   ASSERT_TRUE(s.Save());
@@ -155,6 +155,60 @@ INSTANTIATE_TEST_SUITE_P(Contents, DamagedFile,
                                            R"({"CurrentLevel": 12, "HighestLevel": 1)",  // truncated
                                            R"({"CurrentLevel": 12, "High)", "", "[1, 2, 3]", "42", "not json at all"),
                          ContentsName);
+
+// One bad entry, or a file cut short, loses only what cannot be read.
+struct Salvaged {
+  const char* name;
+  std::string text;
+  std::vector<std::pair<const char*, int>> ints;  // -1: absent
+};
+
+void PrintTo(const Salvaged& salvaged, std::ostream* os) { *os << salvaged.name; }
+
+class DamagedFileKeeps : public SettingsTest, public ::testing::WithParamInterface<Salvaged> {};
+
+TEST_P(DamagedFileKeeps, EveryEntryThatCanStillBeRead) {
+  const Salvaged& c = GetParam();
+  WriteFile(file, c.text);
+  Settings s(file);
+  EXPECT_TRUE(s.FoundDamage());
+  for (const auto& [key, value] : c.ints) EXPECT_EQ(s.GetInt(key, -1), value) << key;
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(ReadFile(dir / "settings.json.damaged-1"), c.text) << "the file is still kept aside";
+  const Settings saved(file);
+  EXPECT_FALSE(saved.FoundDamage());
+  for (const auto& [key, value] : c.ints) EXPECT_EQ(saved.GetInt(key, -1), value) << key << " after the save";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedFileKeeps,
+    ::testing::Values(Salvaged{"NotANumber",
+                               "{\n  \"HighestLevel\": 12,\n  \"Sound Volume\": NaN,\n  \"Stars_0\": 3\n}\n",
+                               {{"HighestLevel", 12}, {"Stars_0", 3}, {"Sound Volume", -1}}},
+                      Salvaged{"BadByteInAText",
+                               "{\n  \"GDPR\": \"ye\xffs\",\n  \"HighestLevel\": 12,\n  \"Stars_0\": 3\n}\n",
+                               {{"HighestLevel", 12}, {"Stars_0", 3}}},
+                      Salvaged{"BadByteInAKey", "{\"Stars_\xff\": 2, \"HighestLevel\": 12}", {{"HighestLevel", 12}}},
+                      Salvaged{"CutOff",
+                               "{\n  \"HighestLevel\": 12,\n  \"HiScore_0\": 4500,\n  \"HiScore_1\": 23",
+                               {{"HighestLevel", 12}, {"HiScore_0", 4500}, {"HiScore_1", -1}}},
+                      Salvaged{"BrokenLine",
+                               "{\n  \"HighestLevel\": 12,\n  \"Stars_0: 3,\n  \"Stars_1\": 2\n}\n",
+                               {{"HighestLevel", 12}, {"Stars_0", -1}, {"Stars_1", 2}}},
+                      Salvaged{"TrailingBytes",
+                               "{\"HighestLevel\": 12, \"Stars_0\": 3}\x01\x02garbage",
+                               {{"HighestLevel", 12}, {"Stars_0", 3}}},
+                      Salvaged{"NotAnObject", "[{\"HighestLevel\": 12}]", {{"HighestLevel", -1}}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SettingsTest, ANumberTooLargeForJsonReadsAsTheLargestFloat) {
+  WriteFile(file, R"({"Sound Volume": 1e400, "Music Volume": -1e400, "HighestLevel": 12})");
+  Settings s(file);
+  EXPECT_TRUE(s.FoundDamage()) << "JSON's reader refuses the file";
+  EXPECT_EQ(s.GetFloat("Sound Volume"), std::numeric_limits<float>::max());
+  EXPECT_EQ(s.GetFloat("Music Volume"), -std::numeric_limits<float>::max());
+  EXPECT_EQ(s.GetInt("HighestLevel"), 12);
+}
 
 TEST_F(SettingsTest, ASecondDamagedFileTakesTheNextFreeName) {
   WriteFile(dir / "settings.json.damaged-1", "older");

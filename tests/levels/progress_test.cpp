@@ -84,6 +84,24 @@ TEST_F(Progress, BestResultsNeverGoDown) {
   }
 }
 
+TEST_F(Progress, AWinUnlocksTheNextLevelWithItsResult) {
+  struct SCase {
+    int nLevel;
+    int nHighestBefore;
+    int nHighestAfter;
+  };
+  // Replay and closing the window at the win dialog keep the unlock: the result holds it.
+  for (const SCase& sCase : {SCase{0, 0, 1}, SCase{7, 7, 8}, SCase{7, 30, 30}, SCase{98, 98, 99},
+                             SCase{CLevels::LastLevel, CLevels::LastLevel, CLevels::LastLevel}}) {
+    Store().DeleteAll();
+    Store().SetInt("HighestLevel", sCase.nHighestBefore);
+    Store().SetInt("CurrentLevel", sCase.nLevel);
+    CLevels::StoreBestResult(0, 0);
+    EXPECT_EQ(CLevels::HighestLevel(), sCase.nHighestAfter) << "won level " << sCase.nLevel;
+    EXPECT_EQ(CLevels::CurrentLevel(), sCase.nLevel) << "the level played stays the current one";
+  }
+}
+
 TEST_F(Progress, TheTwoMusicKeysAreApart) {
   CLevels::SetMusicTrack(3);
   EXPECT_EQ(Store().GetInt("MusicTrack"), 3);
@@ -210,6 +228,8 @@ class ProgressFile : public ::testing::Test {
 TEST_F(ProgressFile, ASaveNeverLowersTheProgressAnotherGameStored) {
   CLevels::SetCurrentLevel(3);
   Store().SetInt("HighestLevel", 5);
+  Store().SetInt("HiScore_x", 2);
+  Store().SetInt("Stars_", 1);
   CLevels::StoreBestResult(100, 1);
   // Another game on the same store got further meanwhile.
   std::ofstream(File())
@@ -228,7 +248,7 @@ TEST_F(ProgressFile, ASaveNeverLowersTheProgressAnotherGameStored) {
        {SCase{"HighestLevel", 9}, SCase{"GameComplete", 1}, SCase{"HiScore_3", 500}, SCase{"Stars_3", 3},
         SCase{"Stars_8", 2},
         // Everything else is this game's own: its choice of level wins.
-        SCase{"CurrentLevel", 3}, SCase{"CurrentSection", 0}, SCase{"HiScore_x", -1}, SCase{"Stars_", -1}}) {
+        SCase{"CurrentLevel", 3}, SCase{"CurrentSection", 0}, SCase{"HiScore_x", 2}, SCase{"Stars_", 1}}) {
     EXPECT_EQ(sOnDisk.GetInt(sCase.szKey, -1), sCase.nExpected) << sCase.szKey << " on disk";
     EXPECT_EQ(Store().GetInt(sCase.szKey, -1), sCase.nExpected) << sCase.szKey << " in memory";
   }
@@ -279,6 +299,7 @@ TEST_F(ProgressFile, ALevelResultIsOneSaveSoAKillNeverSplitsIt) {
     const engine::Settings sOnDisk(File());
     EXPECT_EQ(sOnDisk.GetInt("HiScore_6"), std::max(sCase.nStoredBest, sCase.nScore));
     EXPECT_EQ(sOnDisk.GetInt("Stars_6"), std::max(sCase.nStoredStars, sCase.nStars));
+    EXPECT_EQ(sOnDisk.GetInt("HighestLevel"), 7) << "the next level is unlocked in the same save";
     // Lowered by hand for the next case, past the rule that keeps progress.
     std::filesystem::remove(File());
   }

@@ -59,8 +59,8 @@ TEST_F(WonTest, BonusShotsTurnIntoGemsAndTheResultIsStored) {
   EXPECT_EQ(Game::CLevels::Stars(), rGrid->Guage->Stars());
   EXPECT_EQ(sLine["score"], rGrid->Score->Number);
   EXPECT_EQ(rGrid->MessageWon->Title->Text(), "Level 4 Won");
-  // The next level opens only when the player moves on.
-  EXPECT_EQ(Game::CLevels::HighestLevel(), 3);
+  // The win itself opens the next level, whatever the player taps next.
+  EXPECT_EQ(Game::CLevels::HighestLevel(), 4);
 }
 
 // The HUD's best agrees with the win dialog: a new best shows there too, an old one stays.
@@ -305,6 +305,7 @@ struct SButtonCase {
   std::int32_t nLevel;
   std::int32_t nLevelAfter;
   bool bAutoPlay;
+  std::int32_t nHighestAfter;  // a win unlocks the next level, however the dialog is left
 };
 
 void PrintTo(const SButtonCase& c, std::ostream* rOut) {
@@ -334,23 +335,23 @@ TEST_P(ResultButtonTest, StoresTheNextStepAndLoadsTheMap) {
   ASSERT_EQ(Play(std::string("until dialog ") + c.szDialog + "\ntap " + c.szButton + "\nuntil scene Map 2\n"),
             "script");
   EXPECT_EQ(Game::CLevels::CurrentLevel(), c.nLevelAfter);
-  EXPECT_EQ(Game::CLevels::HighestLevel(), std::max(c.nLevel, c.nLevelAfter));
+  EXPECT_EQ(Game::CLevels::HighestLevel(), c.nHighestAfter);
   EXPECT_EQ(Game::CLevels::AutoPlayMessage(), c.bAutoPlay);
   // Outside the play scene the report leaves the play fields out.
   EXPECT_FALSE(lines.back().contains("level"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ResultButtonTest,
-                         ::testing::Values(SButtonCase{"MessageWon", "Replay", 3, 3, true},
-                                           SButtonCase{"MessageWon", "Next", 3, 4, true},
-                                           SButtonCase{"MessageWon", "Previous", 3, 4, false},
+                         ::testing::Values(SButtonCase{"MessageWon", "Replay", 3, 3, true, 4},
+                                           SButtonCase{"MessageWon", "Next", 3, 4, true, 4},
+                                           SButtonCase{"MessageWon", "Previous", 3, 4, false, 4},
                                            // Past level 50 into the second half of the map.
-                                           SButtonCase{"MessageWon", "Next", 49, 50, true},
-                                           SButtonCase{"MessageWon", "Previous", 98, 99, false},
+                                           SButtonCase{"MessageWon", "Next", 49, 50, true, 50},
+                                           SButtonCase{"MessageWon", "Previous", 98, 99, false, 99},
                                            // The last level has no next one.
-                                           SButtonCase{"MessageWon", "Previous", 99, 99, false},
-                                           SButtonCase{"MessageLost", "TryAgain", 3, 3, true},
-                                           SButtonCase{"MessageLost", "QuitLevel", 3, 3, false}),
+                                           SButtonCase{"MessageWon", "Previous", 99, 99, false, 99},
+                                           SButtonCase{"MessageLost", "TryAgain", 3, 3, true, 3},
+                                           SButtonCase{"MessageLost", "QuitLevel", 3, 3, false, 3}),
                          ButtonName);
 
 // Winning the last level ends the game: its win dialog offers no next level and the game is

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/flow/store_notice.h"
 #include "base/texts.h"
 #include "engine/backend/text_fonts.h"
 #include "engine/render/assets.h"
@@ -122,6 +123,10 @@ class CBoxes : public shell_test::ShellTest {
     addAll("Map");
     // The developer-page button is built only when the build names a page: its label's box.
     rBoxes.push_back({"Map/Web/Label", "More games", 44.0f, {280.0f, 80.0f}});
+    // The store's notice, shown only when the store was damaged or a save failed.
+    for (const char* szText : {"Some of your progress could not be read.", "Your progress could not be saved."}) {
+      rBoxes.push_back({"StoreNotice", szText, App::STORE_NOTICE_FONT_SIZE, App::STORE_NOTICE_BOX});
+    }
 
     shell_test::CRun& rGame = Start(BUILT_IN, "Game");
     rGame.Frames(2);

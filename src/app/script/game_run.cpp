@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/flow/scene_names.h"
+#include "app/flow/store_notice.h"
 #include "app/scenes/game_scene.h"
 #include "app/scenes/persistent.h"
 #include "app/scenes/shell_scenes.h"
@@ -171,6 +172,7 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
   rEngine.scenes.Load(sOptions.szScene);
   SetPicturesWanted(sOptions.bPictures);
   CreatePictureTool(rEngine.scenes.Persistent());
+  CreateStoreNotice(rEngine.scenes);
 
   auto rRun = std::make_unique<SGameRun>();
   rRun->sOptions = sOptions;

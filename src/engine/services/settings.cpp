@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -27,17 +29,25 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-struct Settings::Lock {
-  explicit Lock(int descriptor) : fd(descriptor) {}
-  ~Lock() { ::close(fd); }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-  int fd;
-};
-
 namespace {
 
 using Json = nlohmann::json;
+using Values = std::map<std::string, std::variant<int, float, std::string>>;
+
+// Held while one save re-reads, merges and replaces the store; other savers wait their turn.
+struct SaveLock {
+  SaveLock() = default;
+  ~SaveLock() {
+    if (fd >= 0) ::close(fd);  // closing lets go of the lock
+  }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+  int fd = -1;
+};
+
+// How long a save waits for another game's save to finish: a save takes milliseconds, so only
+// a stuck process holds the lock this long.
+constexpr auto kBusyTimeout = std::chrono::seconds(2);
 
 // A float goes into the file in its shortest decimal form (0.3, not the double
 // 0.30000001192092896 it widens to); that text reads back as the same float.
@@ -100,18 +110,45 @@ std::string EnvOr(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string(value) : std::string();
 }
+// A link in a folder that anyone may write to but only owners may delete from (/tmp) is
+// followed only when it is this user's or the folder owner's: anyone else may have planted it
+// there to make the game write over a file of theirs (the kernel's protected_symlinks rule).
+bool MayFollow(const fs::path& link) {
+  struct stat linkStat {};
+  struct stat folderStat {};
+  if (::lstat(link.c_str(), &linkStat) != 0 || !S_ISLNK(linkStat.st_mode)) return true;
+  if (::stat(FolderOf(link).c_str(), &folderStat) != 0) return true;
+  const bool shared = (folderStat.st_mode & S_ISVTX) != 0 && (folderStat.st_mode & S_IWOTH) != 0;
+  return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folderStat.st_uid;
+}
 
-// The file a chain of symbolic links ends at; false for a loop (or a chain too long).
-bool FollowLinks(const fs::path& file, fs::path& target) {
+// Whether every link on the way to path, its folders' included, may be followed.
+bool MayFollowAll(const fs::path& path) {
+  std::error_code ec;
+  const fs::path whole = fs::absolute(path, ec);
+  if (ec) return true;
+  fs::path prefix;
+  for (const fs::path& part : whole) {
+    prefix /= part;
+    if (!MayFollow(prefix)) return false;
+  }
+  return true;
+}
+
+enum class Links { Followed, Loop, Refused };
+
+// The file a chain of symbolic links ends at.
+Links FollowLinks(const fs::path& file, fs::path& target) {
   target = file;
   for (int hops = 0; hops < 40; ++hops) {
+    if (!MayFollowAll(target)) return Links::Refused;
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(target, ec))) return true;
+    if (!fs::is_symlink(fs::symlink_status(target, ec))) return Links::Followed;
     const fs::path next = fs::read_symlink(target, ec);
-    if (ec) return true;  // let opening it say what is wrong
+    if (ec) return Links::Followed;  // let opening it say what is wrong
     target = next.is_absolute() ? next : target.parent_path() / next;
   }
-  return false;
+  return Links::Loop;
 }
 
 // What the file on disk holds.
@@ -120,35 +157,142 @@ struct OnDisk {
   Kind kind = Absent;
   int error = 0;       // for Unreadable
   mode_t mode = 0600;  // of a file that exists
-  std::map<std::string, std::variant<int, float, std::string>> values;
+  uid_t owner = 0;     // of a file that exists
+  Values values;       // of a damaged file, what could still be read
 };
 
-bool Parse(const std::string& text, std::map<std::string, std::variant<int, float, std::string>>& values) {
+// One value in the store's terms; false for a kind the store does not hold (it reads as absent).
+bool ValueOf(const Json& value, Values::mapped_type& out) {
+  if (value.is_number_integer()) {
+    if (value.is_number_unsigned()) {
+      const auto v = value.get<std::uint64_t>();
+      if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+      out = static_cast<int>(v);
+      return true;
+    }
+    const auto v = value.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (value.is_number_float()) {
+    // A number beyond a float's range reads as the largest float of its sign, so that a
+    // reader that clamps gets the nearest end of its range.
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    const auto v = value.get<double>();
+    if (!std::isfinite(v)) return false;
+    out = static_cast<float>(std::clamp(v, -kLargest, kLargest));
+    return true;
+  }
+  if (value.is_string()) {
+    out = value.get<std::string>();
+    return true;
+  }
+  return false;
+}
+
+bool Parse(const std::string& text, Values& values) {
   const Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded() || !json.is_object()) return false;
   for (const auto& [key, value] : json.items()) {
-    // An entry of a kind the store does not hold reads as absent.
-    if (value.is_number_integer()) {
-      if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) values[key] = static_cast<int>(v);
-      } else {
-        const auto v = value.get<std::int64_t>();
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-          values[key] = static_cast<int>(v);
-        }
-      }
-    } else if (value.is_number_float()) {
-      // A number beyond a float's range reads as the largest float of its sign, so that a
-      // reader that clamps gets the nearest end of its range.
-      constexpr double kLargest = std::numeric_limits<float>::max();
-      const auto v = value.get<double>();
-      if (std::isfinite(v)) values[key] = static_cast<float>(std::clamp(v, -kLargest, kLargest));
-    } else if (value.is_string()) {
-      values[key] = value.get<std::string>();
-    }
+    Values::mapped_type v;
+    if (ValueOf(value, v)) values[key] = std::move(v);
   }
   return true;
+}
+
+// The end of the JSON string that opens at text[at] (the index of its closing quote), or npos
+// when it is cut off or broken by a line end, which no string holds.
+std::size_t StringEnd(const std::string& text, std::size_t at) {
+  for (std::size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '"') {
+      return i;
+    } else if (text[i] == '\n') {
+      break;
+    }
+  }
+  return std::string::npos;
+}
+
+// A number too large for JSON's reader (1e400) is still a number: the largest float of its sign.
+bool HugeNumber(const std::string& token, Values::mapped_type& out) {
+  if (token.empty() || token.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+  if (!(token[0] == '-' || (token[0] >= '0' && token[0] <= '9'))) return false;
+  char* end = nullptr;
+  const double v = std::strtod(token.c_str(), &end);
+  if (end != token.c_str() + token.size() || !std::isinf(v)) return false;
+  out = v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+  return true;
+}
+
+// What can still be read of a store that does not parse: each entry of its object whose key
+// and value read on their own and that ends where an entry ends (a cut-off last entry is
+// dropped: it may be a number cut short). After a fault it reads on from the next line, as
+// the store writes one entry a line.
+void Salvage(const std::string& text, Values& values) {
+  const std::size_t n = text.size();
+  const auto skipSpace = [&](std::size_t i) {
+    while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    return i;
+  };
+  std::size_t i = skipSpace(0);
+  if (i >= n || text[i] != '{') return;
+  ++i;
+  while (true) {
+    while (i < n && (text[i] == ',' || text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    if (i >= n || text[i] == '}') return;
+    bool good = false;
+    if (text[i] == '"') {
+      const std::size_t keyEnd = StringEnd(text, i);
+      const Json key =
+          keyEnd == std::string::npos ? Json(nullptr) : Json::parse(text.substr(i, keyEnd + 1 - i), nullptr, false);
+      std::size_t at = keyEnd == std::string::npos ? n : skipSpace(keyEnd + 1);
+      if (keyEnd != std::string::npos && at < n && text[at] == ':') {
+        const std::size_t start = ++at;
+        int depth = 0;
+        bool broken = false;
+        for (; at < n && !broken; ++at) {
+          const char c = text[at];
+          if (c == '"') {
+            const std::size_t end = StringEnd(text, at);
+            if (end == std::string::npos)
+              broken = true;
+            else
+              at = end;
+          } else if (c == '[' || c == '{') {
+            ++depth;
+          } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+          } else if ((c == '}' || c == ',') && depth == 0) {
+            break;
+          }
+        }
+        if (at >= n) return;  // cut off
+        if (!broken) {
+          const std::string token = text.substr(start, at - start);
+          const Json value = Json::parse(token, nullptr, false);
+          Values::mapped_type v;
+          std::string trimmed = token;
+          trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
+          trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
+          // A key that does not read (a bad byte) loses its entry alone.
+          if (key.is_string() &&
+              ((!value.is_discarded() && ValueOf(value, v)) || (value.is_discarded() && HugeNumber(trimmed, v)))) {
+            values[key.get<std::string>()] = std::move(v);
+          }
+          good = true;
+          i = at;
+        }
+      }
+    }
+    if (!good) {
+      i = text.find('\n', i);
+      if (i == std::string::npos) return;
+      ++i;
+    }
+  }
 }
 
 OnDisk Found(OnDisk::Kind kind, int error = 0) {
@@ -158,7 +302,7 @@ OnDisk Found(OnDisk::Kind kind, int error = 0) {
   return disk;
 }
 
-OnDisk Read(const fs::path& file) {
+OnDisk Read(const fs::path& file, Values& values) {
   struct stat st {};
   // Looked at before it is opened: opening a device or a FIFO may do something.
   if (::stat(file.c_str(), &st) != 0) {
@@ -175,6 +319,7 @@ OnDisk Read(const fs::path& file) {
   }
   OnDisk disk;
   disk.mode = st.st_mode & 07777;
+  disk.owner = st.st_uid;
   std::string text;
   char buffer[65536];
   while (true) {
@@ -189,9 +334,53 @@ OnDisk Read(const fs::path& file) {
     text.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  disk.kind = Parse(text, disk.values) ? OnDisk::Parsed : OnDisk::Damaged;
+  values.clear();
+  if (Parse(text, values)) {
+    disk.kind = OnDisk::Parsed;
+  } else {
+    values.clear();
+    Salvage(text, values);
+    disk.kind = OnDisk::Damaged;
+  }
   return disk;
 }
+
+enum class Locked { Yes, NoLockHere, Busy };
+
+// Takes the lock of the store's saves (the file `<store>.lock` beside it), waiting a little
+// for another game's save to end, as a database waits on a busy file.
+Locked TakeSaveLock(const fs::path& target, SaveLock& lock) {
+  std::error_code ec;
+  fs::create_directories(FolderOf(target), ec);
+  fs::path lockFile = target;
+  lockFile += ".lock";
+  lock.fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lock.fd < 0) lock.fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (lock.fd < 0) return Locked::NoLockHere;  // the save itself will say what is wrong
+  const auto deadline = std::chrono::steady_clock::now() + kBusyTimeout;
+  while (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return Locked::NoLockHere;  // a file system without locks
+    if (std::chrono::steady_clock::now() >= deadline) return Locked::Busy;
+    const timespec pause{0, 2'000'000};
+    ::nanosleep(&pause, nullptr);
+  }
+  return Locked::Yes;
+}
+
+// Temporaries of saves that were cut short; while the lock is held nobody else writes any.
+void RemoveStaleTemporaries(const fs::path& target) {
+  std::error_code ec;
+  const std::string name = target.filename().string();
+  for (const auto& entry : fs::directory_iterator(FolderOf(target), ec)) {
+    const std::string other = entry.path().filename().string();
+    if (other == name + ".tmp" || other.starts_with(name + ".tmp-")) fs::remove(entry.path(), ec);
+  }
+}
+
+#ifdef __EMSCRIPTEN__
+Settings* webStore = nullptr;  // the store whose last save the page writes through
+#endif
 
 }  // namespace
 
@@ -199,11 +388,25 @@ Settings::Settings() = default;
 
 Settings::Settings(fs::path file) : file_(std::move(file)) { Load(); }
 
+Settings::~Settings() {
+#ifdef __EMSCRIPTEN__
+  // A write-through may still be waiting for the tabs' lock when the run ends: a copy merges
+  // for it, so the last save is not lost (kept for the page's life, which is short after that).
+  if (webStore == this) webStore = file_.empty() ? nullptr : new Settings(*this);
+#endif
+}
+
 void Settings::Load() {
-  if (!FollowLinks(file_, target_)) {
-    error_ = "settings store " + file_.string() + " is a loop of symbolic links";
-    readOnly_ = true;
-    return;
+  switch (FollowLinks(file_, target_)) {
+    case Links::Followed: break;
+    case Links::Loop:
+      error_ = "settings store " + file_.string() + " is a loop of symbolic links";
+      readOnly_ = true;
+      return;
+    case Links::Refused:
+      MakeReadOnly("cannot read " + file_.string() +
+                   " (it goes through a symbolic link of another user in a shared folder)");
+      return;
   }
   // Checked before anything is made beside it: such a path is never replaced.
   struct stat st {};
@@ -212,10 +415,16 @@ void Settings::Load() {
     readOnly_ = true;
     return;
   }
-  TakeLock();
-  OnDisk disk = Read(target_);
+  Values read;
+  const OnDisk disk = Read(target_, read);
   switch (disk.kind) {
-    case OnDisk::Parsed: values_ = std::move(disk.values); break;
+    case OnDisk::Parsed: values_ = std::move(read); break;
+    case OnDisk::Damaged:
+      // What can still be read is kept; the file is set aside by the first save.
+      values_ = std::move(read);
+      foundDamage_ = true;
+      Log(LogLevel::Warning, "settings: " + file_.string() + " is damaged; what could be read of it is kept");
+      break;
     case OnDisk::Unreadable:
       // Not damage: it is left exactly as it is.
       MakeReadOnly("cannot read " + file_.string() + " (" + ErrorText(disk.error) + ")");
@@ -224,33 +433,7 @@ void Settings::Load() {
       error_ = "settings store " + file_.string() + " is not a regular file";
       readOnly_ = true;
       break;
-    case OnDisk::Absent:   // a fresh install
-    case OnDisk::Damaged:  // kept aside by the first save
-      break;
-  }
-}
-
-void Settings::TakeLock() {
-  std::error_code ec;
-  fs::create_directories(FolderOf(target_), ec);  // so that a fresh install can be locked too
-  fs::path lockFile = target_;
-  lockFile += ".lock";
-  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return;  // no lock to be had here; a save will say what is wrong
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    ::close(fd);
-    if (error == EWOULDBLOCK) MakeReadOnly(file_.string() + " is in use by another Hexpop");
-    return;
-  }
-  lock_ = std::make_shared<Lock>(fd);
-
-  // Temporaries of saves that were cut short; while the lock is held nobody else writes any.
-  const std::string name = target_.filename().string();
-  for (const auto& entry : fs::directory_iterator(FolderOf(target_), ec)) {
-    const std::string other = entry.path().filename().string();
-    if (other == name + ".tmp" || other.starts_with(name + ".tmp-")) fs::remove(entry.path(), ec);
+    case OnDisk::Absent: break;  // a fresh install
   }
 }
 
@@ -261,6 +444,7 @@ void Settings::MakeReadOnly(const std::string& why) {
 }
 
 bool Settings::Fail(const std::string& why) {
+  saveFailed_ = true;
   if (!failureLogged_) {
     failureLogged_ = true;
     Log(LogLevel::Warning, "settings: cannot save " + file_.string() + ": " + why);
@@ -271,13 +455,17 @@ bool Settings::Fail(const std::string& why) {
 void Settings::MergeFrom(const Values& onDisk) {
   if (!merge_) return;
   for (const auto& [key, value] : onDisk) {
-    const int* stored = std::get_if<int>(&value);
-    if (stored == nullptr || merge_(key) != Merge::KeepHighest) continue;
     const auto it = values_.find(key);
-    if (it == values_.end()) {
-      values_.emplace(key, *stored);
-    } else if (int* mine = std::get_if<int>(&it->second); mine != nullptr && *mine < *stored) {
-      *mine = *stored;
+    const int* stored = std::get_if<int>(&value);
+    if (stored != nullptr && merge_(key) == Merge::KeepHighest) {
+      if (it == values_.end()) {
+        values_.emplace(key, *stored);
+      } else if (int* mine = std::get_if<int>(&it->second); mine != nullptr && *mine < *stored) {
+        *mine = *stored;
+      }
+    } else if (it == values_.end() && !droppedAll_ && dropped_.count(key) == 0) {
+      // Another game's entry that this one never held: kept, not lost.
+      values_.emplace(key, value);
     }
   }
 }
@@ -311,21 +499,58 @@ void Settings::SetFloat(const std::string& key, float value) { values_[key] = va
 
 void Settings::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
 
-void Settings::DeleteKey(const std::string& key) { values_.erase(key); }
+void Settings::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  dropped_.insert(key);
+}
 
-void Settings::DeleteAll() { values_.clear(); }
+void Settings::DeleteAll() {
+  values_.clear();
+  dropped_.clear();
+  droppedAll_ = true;
+}
 
 bool Settings::Save() {
+  if (!SaveHere()) return false;
+#ifdef __EMSCRIPTEN__
+  // In a browser the folder lives in memory over IndexedDB: the page's syncStore takes the
+  // tabs' lock, reads the stored file back, has this store merge with it again (SaveHere)
+  // and writes the result through.
+  webStore = this;
+  EM_ASM({
+    if (Module.syncStore) Module.syncStore();
+  });
+#endif
+  return true;
+}
+
+bool Settings::SaveHere() {
   if (file_.empty()) return true;
-  if (readOnly_) return false;  // said once already, when it was opened
+  if (readOnly_) {
+    saveFailed_ = true;
+    return false;  // said once already, when it was opened
+  }
+
+  // Re-read, merge and replace under the lock, so that two games never lose each other's saves.
+  SaveLock lock;
+  const Locked locked = TakeSaveLock(target_, lock);
+  if (locked == Locked::Busy) return Fail("another game kept it locked for too long");
+  if (locked == Locked::Yes) RemoveStaleTemporaries(target_);
 
   // What is on disk now: another process may have saved since this one loaded.
-  const OnDisk disk = Read(target_);
+  Values onDisk;
+  const OnDisk disk = Read(target_, onDisk);
   switch (disk.kind) {
     case OnDisk::NotRegular: return Fail("it is not a regular file");
     case OnDisk::Unreadable: return Fail("cannot read what is there (" + ErrorText(disk.error) + ")");
-    case OnDisk::Parsed: MergeFrom(disk.values); break;
+    case OnDisk::Parsed: MergeFrom(onDisk); break;
     case OnDisk::Damaged: {
+      if (!foundDamage_)
+        Log(LogLevel::Warning, "settings: " + file_.string() + " is damaged; what could be read of it is kept");
+      foundDamage_ = true;
+      // Only a file of this user's is the game's to move: anyone else's is left as it is.
+      if (disk.owner != ::geteuid()) return Fail("the damaged file there is another user's");
+      MergeFrom(onDisk);
       // Keep what could not be read: someone may want it back.
       std::error_code ec;
       bool kept = false;
@@ -380,15 +605,12 @@ bool Settings::Save() {
     return Fail(ErrorText(error));
   }
   SyncFolder(folder);
-#ifdef __EMSCRIPTEN__
-  // In a browser the folder lives in memory over IndexedDB: the page's syncStore writes the
-  // renamed file through (IDBFS, one transaction, so the old or the new store survives).
-  EM_ASM({
-    if (Module.syncStore) Module.syncStore();
-  });
-#endif
+  dropped_.clear();
+  droppedAll_ = false;
   return true;
 }
+
+void Settings::NoteFailedSave(const std::string& why) { Fail(why); }
 
 fs::path Settings::DefaultFile(const fs::path& prefDir) {
   if (const std::string file = EnvOr("HEXPOP_SETTINGS"); !file.empty()) return file;
@@ -404,3 +626,16 @@ fs::path Settings::DefaultFile(const fs::path& prefDir) {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// The page's side of a save (web/pre.js), called with the tabs' lock held once the stored file
+// has been read back from IndexedDB: merge with it and write the result into the folder.
+extern "C" EMSCRIPTEN_KEEPALIVE int hexpop_store_merge() {
+  return engine::webStore == nullptr || engine::webStore->SaveHere() ? 1 : 0;
+}
+
+// The page could not write a save through to the browser's storage.
+extern "C" EMSCRIPTEN_KEEPALIVE void hexpop_store_failed() {
+  if (engine::webStore != nullptr) engine::webStore->NoteFailedSave("the browser's storage refused it");
+}
+#endif

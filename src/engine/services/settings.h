@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -15,18 +16,22 @@ namespace engine {
 /// An absent (or damaged) entry reads as the caller's default. Save() writes the whole
 /// store atomically: a temporary file of its own in the same folder, flushed, then renamed
 /// over the old one, so a crash leaves either the old or the new store. A file that was
-/// read and could not be parsed is kept aside (renamed with a ".damaged-N" suffix) before
-/// it is overwritten. An entry of another type than the one asked for reads as absent.
+/// read and could not be parsed keeps every entry that can still be read of it, and is kept
+/// aside (renamed with a ".damaged-N" suffix) before it is overwritten, if it is this user's.
+/// An entry of another type than the one asked for reads as absent.
 ///
-/// One process at a time writes a store: opening one takes an advisory lock (the file
-/// `<file>.lock` beside it), and a store opened while another live process holds it, or
-/// one that could not be read, is read-only for the life of this object. A symbolic link
-/// is written through: the file it points at is replaced, the link stays.
+/// Several processes may share a store: each save takes an advisory lock (the file
+/// `<file>.lock` beside it, waited for a little while another save holds it), re-reads the
+/// file, merges with it and replaces it before it lets go. A store that could not be read
+/// is read-only for the life of this object. A symbolic link is written through: the file
+/// it points at is replaced, the link stays; but a link of another user in a shared sticky
+/// folder (/tmp) is not followed, as the kernel's protected_symlinks rule has it.
 class Settings {
  public:
   /// How Save() settles an entry that the file on disk holds too.
   enum class Merge {
-    Replace,      // this store's entry is written (or the entry dropped)
+    Replace,      // this store's entry is written (or dropped, if it deleted it); an entry it
+                  // never held is kept from the file
     KeepHighest,  // an integer never goes below the one on disk, and is never dropped
   };
   using MergePolicy = std::function<Merge(const std::string& key)>;
@@ -36,6 +41,9 @@ class Settings {
   /// A store backed by `file`; loads it now if it exists. Says in the log, once, why a
   /// store is read-only.
   explicit Settings(std::filesystem::path file);
+  ~Settings();
+  Settings(const Settings&) = default;
+  Settings& operator=(const Settings&) = default;
 
   /// The integer under key, or fallback when it is absent or not an integer.
   int GetInt(const std::string& key, int fallback = 0) const;
@@ -61,14 +69,23 @@ class Settings {
   /// failure of a writable store is logged. Entries the merge policy keeps are first
   /// settled against the file on disk, in memory too.
   bool Save();
+  /// Save() without asking a browser page to write the file through to its storage: the
+  /// page's own call once it has read the stored file back.
+  bool SaveHere();
+  /// Records a save that failed beyond this object (the browser's storage refused it).
+  void NoteFailedSave(const std::string& why);
   /// The backing file as named (empty for an in-memory store).
   const std::filesystem::path& File() const { return file_; }
-  /// True when Save() never writes: another process holds the store, or it could not be
-  /// read, or its path cannot hold a store.
+  /// True when Save() never writes: the store could not be read, or its path cannot hold one.
   bool ReadOnly() const { return readOnly_; }
   /// A one-line reason when the path exists and is not a regular file (a folder, a device,
   /// a FIFO), so the store must never replace it; empty otherwise.
   const std::string& Error() const { return error_; }
+  /// Whether the file held damage when it was read (at the start or by a save): what could
+  /// still be read was kept, the rest is lost.
+  bool FoundDamage() const { return foundDamage_; }
+  /// Whether a save has failed (one of a read-only store too).
+  bool SaveFailed() const { return saveFailed_; }
   /// Sets how Save() settles entries with the file on disk; the default replaces them all.
   void SetMergePolicy(MergePolicy policy) { merge_ = std::move(policy); }
 
@@ -80,10 +97,8 @@ class Settings {
  private:
   using Value = std::variant<int, float, std::string>;
   using Values = std::map<std::string, Value>;
-  struct Lock;
 
   void Load();
-  void TakeLock();
   void MakeReadOnly(const std::string& why);
   bool Fail(const std::string& why);
   void MergeFrom(const Values& onDisk);
@@ -92,10 +107,13 @@ class Settings {
   std::filesystem::path file_;
   // file_ with its symbolic links followed: the file that is read and replaced.
   std::filesystem::path target_;
-  // Shared by copies, released when the last one goes (and by the kernel at exit).
-  std::shared_ptr<Lock> lock_;
+  // Entries deleted since the last save: a save drops them from the file too.
+  std::set<std::string> dropped_;
+  bool droppedAll_ = false;
   bool readOnly_ = false;
   bool failureLogged_ = false;
+  bool foundDamage_ = false;
+  bool saveFailed_ = false;
   std::string error_;
   MergePolicy merge_;
 };

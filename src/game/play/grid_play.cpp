@@ -65,6 +65,12 @@ void CGrid::Update() {
   // Released rather than pressed, as the system's back key reports it. An open dialog
   // takes it as its close button; only over plain play does it pause.
   if (!rInput.BackReleased()) return;
+  // Once the level has ended the key belongs to its result dialog alone: a pause opened on
+  // the way to that dialog would freeze it half way in.
+  if (m_bLevelEnded) {
+    if (IsResultDialogOpen()) CDialogBack::TakeBackKey();
+    return;
+  }
   if (CDialogBack::TakeBackKey()) return;
   if (MessagePaused != nullptr) MessagePaused->Show();
 }
@@ -147,6 +153,7 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
 
   // Decision.
   if (m_bBubblesInGrid != 0 && ShooterTotal() != 0) co_return;
+  m_bLevelEnded = true;
 
   if (m_bBubblesInGrid != 0) {
     // Lost: the last gems land first, then the squirrel is sad.
@@ -175,6 +182,14 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
     const std::int32_t nStars = EarnedStars();
     MessageWon->Show(CLevels::CurrentLevel(), nScore, nStars);
   }
+}
+
+bool CGrid::IsResultDialogOpen() const {
+  const CDialogBack* rNewest = CDialogBack::Newest();
+  if (rNewest == nullptr) return false;
+  const engine::SceneObject* rObject = &rNewest->Object();
+  return (MessageWon != nullptr && rObject == &MessageWon->Object()) ||
+         (MessageLost != nullptr && rObject == &MessageLost->Object());
 }
 
 std::int32_t CGrid::EarnedStars() const { return CGuage::StarsAt(StarRatio(StarsCounter() + StarPointsPending())); }

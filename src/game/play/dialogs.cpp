@@ -42,6 +42,9 @@ engine::UiElement* RectOf(const engine::Component* rComponent) {
 // --- Pause -------------------------------------------------------------------------------
 
 void CMessagePaused::Show() {
+  // Shown again while it slides out after Resume: that slide must not hide it at its end.
+  StopAllRoutines();
+  engine::GetTweens().Cancel(Object());
   Object().SetActive(true);
   MarkOpen(*this, true);
   StartRoutine(CoShow());

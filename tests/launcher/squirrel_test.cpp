@@ -148,6 +148,10 @@ TEST_F(SquirrelTest, TrailOfTheHeldShooterGoesOffAndOn) {
 // on its way to the bow, or in the bow. Only a fired shot lands, so that one stays in play.
 enum class EUnfired { InPaw, Tossed, InBow };
 
+void PrintTo(EUnfired where, std::ostream* rOut) {
+  *rOut << (where == EUnfired::InPaw ? "in the paw" : where == EUnfired::Tossed ? "tossed" : "in the bow");
+}
+
 class UnfiredShooterTest : public SquirrelTest, public ::testing::WithParamInterface<EUnfired> {};
 
 TEST_P(UnfiredShooterTest, BubbleFallingOntoItLandsNothing) {

@@ -32,6 +32,8 @@ constexpr float kBannerTime = 2.0f;
 }  // namespace
 
 void CGrid::Start() {
+  // A level's game is its own: its seed and shots decide it, whatever ran before it.
+  engine::Engine::Current().RestartPlayRandom();
   if (CAdvertsPort* rAdverts = CAdvertsPort::Get()) rAdverts->ShowInterstitial();
 
   // The camera is fitted for the same ratio (its visible height over 8); the highest camera

@@ -20,13 +20,17 @@ Engine::Engine() : previous_(g_current), serial_(++g_engines) {
       if (std::find(subsystems_.begin(), subsystems_.end(), s) != subsystems_.end()) s->OnSceneUnload(scene);
     }
   });
-  // Every scene starts at normal speed: nothing that froze the last one (a pause left
-  // mid-way, say) can carry over.
-  scenes.SetActivateHandler([this](Scene&) { time.SetScale(1.0f); });
+  // Every scene starts at normal speed and with its own fixed-step phase: nothing that froze
+  // the last one (a pause left mid-way, say) nor how long it ran can carry over.
+  scenes.SetActivateHandler([this](Scene&) {
+    time.SetScale(1.0f);
+    time.RestartFixedSteps();
+  });
   SeedRandom(0);
 }
 
 void Engine::SeedRandom(std::uint64_t seed) {
+  randomSeed_ = seed;
   playRandom.Seed(seed);
   // Any fixed odd constant will do: it only has to keep the two sequences apart.
   cosmeticRandom.Seed(seed ^ 0xC0DE5EED2B7E1516ull);

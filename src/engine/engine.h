@@ -125,6 +125,11 @@ class Engine {
   /// Starts both random streams from one seed; the cosmetic one from a value derived from it,
   /// so that the two never run the same sequence.
   void SeedRandom(std::uint64_t seed);
+  /// The seed SeedRandom last took (0 before any).
+  std::uint64_t RandomSeed() const { return randomSeed_; }
+  /// Starts the play stream again from RandomSeed, as a level does when it starts, so that
+  /// what ran before it (another level, the map) never changes its game.
+  void RestartPlayRandom() { playRandom.Seed(randomSeed_); }
 
   /// Asks the main loop to end after this frame.
   void Quit() { quitRequested_ = true; }
@@ -164,6 +169,7 @@ class Engine {
   std::vector<Subsystem*> subsystems_;
   std::vector<Subsystem*> driving_;  // the list a hook walks, so that hooks may add or remove
   bool quitRequested_ = false;
+  std::uint64_t randomSeed_ = 0;
   Engine* previous_ = nullptr;
   std::uint32_t serial_ = 0;
 };

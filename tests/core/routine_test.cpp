@@ -214,6 +214,39 @@ TEST_F(RoutineTest, AwaitingARoutineResumesWhenItEnds) {
   EXPECT_TRUE(outer.Done());
 }
 
+// Slots freed by earlier routines are handed out again last-freed first, so a later routine
+// may get a lower slot. The pass goes by start order: two routines due in one frame, and a
+// routine awaiting another, resume as they do in a fresh table.
+TEST_F(RoutineTest, ResumesInStartOrderWhateverSlotsWereFreedBefore) {
+  int nCount = 0;
+  // The order two marks due in the same frame land in, and the frames a waiter takes.
+  const auto fnPlay = [this, &nCount](int nFreedBefore) {
+    std::vector<RoutineHandle> rUsed;
+    for (int n = 0; n < nFreedBefore; ++n) rUsed.push_back(host->StartRoutine(CoNextFrames(&nCount, 1000)));
+    for (RoutineHandle& h : rUsed) h.Stop();
+    const auto fnMark = [](std::vector<int>* rLog, int nMark) -> Routine {
+      co_await Seconds(0.05f);
+      rLog->push_back(nMark);
+    };
+    std::vector<int> rOrder;
+    host->StartRoutine(fnMark(&rOrder, 1));
+    host->StartRoutine(fnMark(&rOrder, 2));
+    std::vector<std::string> rAwait;
+    RoutineHandle hInner;
+    host->StartRoutine(CoAwait(host, &rAwait, &hInner, 0.1f));
+    const std::int32_t nStart = time->FrameCount();
+    std::int32_t nTook = -1;
+    for (int n = 0; n < 12 && nTook < 0; ++n) {
+      Frames(1);
+      if (rAwait.back() == "outer resumes") nTook = time->FrameCount() - nStart;
+    }
+    return std::make_pair(rOrder, nTook);
+  };
+  const auto sFresh = fnPlay(0);
+  EXPECT_EQ(sFresh.first, (std::vector<int>{1, 2}));
+  for (const int nFreed : {1, 3, 7}) EXPECT_EQ(fnPlay(nFreed), sFresh) << nFreed << " slots freed before";
+}
+
 TEST_F(RoutineTest, AwaitingAnEndedRoutineDoesNotWait) {
   std::vector<std::string> log;
   RoutineHandle inner;

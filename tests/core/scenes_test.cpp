@@ -97,6 +97,38 @@ TEST_F(ScenesTest, EveryLoadedSceneStartsAtNormalSpeed) {
   }
 }
 
+// Physics steps of each frame, counted from the frame the scene's components start in.
+struct StepCounter : engine::Component {
+  std::vector<int>* rSteps = nullptr;
+  int nSteps = 0;
+  void FixedUpdate() override { ++nSteps; }
+  void Update() override {
+    rSteps->push_back(nSteps);
+    nSteps = 0;
+  }
+};
+
+// Where the fixed steps fall among a scene's frames does not depend on how long the scenes
+// before it ran, and its first frame owes one.
+TEST_F(ScenesTest, EveryLoadedSceneStepsAlikeWhateverRanBefore) {
+  std::vector<int> rSteps;
+  engine.scenes.Register(
+      "Steps", [&rSteps](Scene& s) { s.CreateObject("counter")->AddComponent<StepCounter>()->rSteps = &rSteps; });
+  std::vector<int> rFirst;
+  for (const int nBefore : {0, 1, 2, 4}) {
+    SCOPED_TRACE(testing::Message() << nBefore << " frames before");
+    engine.scenes.Load("One");
+    Frames(1 + nBefore);
+    rSteps.clear();
+    engine.scenes.Load("Steps");
+    Frames(7);
+    if (rFirst.empty()) rFirst = rSteps;
+    EXPECT_EQ(rSteps, rFirst);
+  }
+  ASSERT_FALSE(rFirst.empty());
+  EXPECT_EQ(rFirst.front(), 1);
+}
+
 TEST_F(ScenesTest, LaterLoadAbandonsAnAsyncLoadInProgress) {
   const engine::SceneLoad* load = engine.scenes.LoadAsync("Three");
   engine.RunFrame();

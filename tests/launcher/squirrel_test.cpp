@@ -144,5 +144,53 @@ TEST_F(SquirrelTest, TrailOfTheHeldShooterGoesOffAndOn) {
   EXPECT_FALSE(rHeld->Object().ActiveSelf());
 }
 
+// A bubble falling past the launcher may touch a shooter that has not been fired: in the paw,
+// on its way to the bow, or in the bow. Only a fired shot lands, so that one stays in play.
+enum class EUnfired { InPaw, Tossed, InBow };
+
+void PrintTo(EUnfired where, std::ostream* rOut) {
+  *rOut << (where == EUnfired::InPaw ? "in the paw" : where == EUnfired::Tossed ? "tossed" : "in the bow");
+}
+
+class UnfiredShooterTest : public SquirrelTest, public ::testing::WithParamInterface<EUnfired> {};
+
+TEST_P(UnfiredShooterTest, BubbleFallingOntoItLandsNothing) {
+  Bubble(0, 0, CColour::CYAN);
+  Counters(5, 5);
+  CSquirrel* rSquirrel = launcher.rSquirrel;
+  rSquirrel->GetShooter();
+  CShooter* rShooter = rSquirrel->HeldShooter();
+  ASSERT_NE(rShooter, nullptr);
+  if (GetParam() != EUnfired::InPaw) rSquirrel->StartRoutine(rSquirrel->CoLoadCrossbow());
+  Seconds(GetParam() == EUnfired::Tossed ? 0.1f : 0.4f);
+  if (GetParam() == EUnfired::InBow) ASSERT_EQ(launcher.rCrossbow->Shooter(), rShooter);
+
+  // A bubble cut loose from the grid, dropped onto the shooter.
+  CBubble* rFalling = Bubble(5, 3, CColour::RED);
+  grid->RemoveBubbleFromGrid({5, 3});
+  const engine::Vec3 sAt = rShooter->GetTransform().Position();
+  rFalling->GetTransform().SetPosition({sAt.x, sAt.y + 0.3f, 0.0f});
+  rFalling->StartFall({sAt.x, sAt.y + 1.0f, 0.0f});
+  Seconds(0.6f);
+
+  EXPECT_FALSE(rShooter->HandedOver());
+  EXPECT_TRUE(rShooter->spriteComponent->Enabled());
+  EXPECT_TRUE(rShooter->Object().ActiveInHierarchy());
+  EXPECT_EQ(grid->m_bBubblesInGrid, 1);
+  if (GetParam() != EUnfired::InPaw) EXPECT_EQ(launcher.rCrossbow->Shooter(), rShooter);
+}
+
+std::string UnfiredName(const ::testing::TestParamInfo<EUnfired>& sInfo) {
+  switch (sInfo.param) {
+    case EUnfired::InPaw: return "InPaw";
+    case EUnfired::Tossed: return "Tossed";
+    case EUnfired::InBow: return "InBow";
+  }
+  return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Launcher, UnfiredShooterTest,
+                         ::testing::Values(EUnfired::InPaw, EUnfired::Tossed, EUnfired::InBow), UnfiredName);
+
 }  // namespace
 }  // namespace launcher_test

@@ -50,5 +50,74 @@ INSTANTIATE_TEST_SUITE_P(Play, StreamsTest,
                            return std::string(sInfo.param.szName);
                          });
 
+// --- A level's game is its own --------------------------------------------------------------
+
+// The strong solver's winning line for level 1 with seed 1, as it reported it.
+constexpr const char* kLevelOneSeedOne =
+    "until ready 60\nshoot -70.62 0.80\nuntil ready 60\ntap Squirrel\nshoot -73.62 0.80\n"
+    "until ready 60\ntap Squirrel\nshoot 4.50 0.80\nuntil ready 60\nshoot -75.25 0.80\n"
+    "until ready 60\nshoot -73.62 0.80\nuntil won 60\nuntil dialog MessageWon 60\nreport\n";
+
+// How the level was reached before the line is played; nothing of it may change the game.
+struct SEntryCase {
+  const char* szName;
+  void (*fnEnter)(class EntryTest& rTest);
+};
+
+void PrintTo(const SEntryCase& s, std::ostream* rOut) { *rOut << s.szName; }
+
+class EntryTest : public PlayTest, public ::testing::WithParamInterface<SEntryCase> {
+ public:
+  void LoadScene(const char* szName) {
+    ASSERT_TRUE(Engine().scenes.Load(szName));
+    platform->RunFrame();
+    platform->RunFrame();
+  }
+  void EnterDirectly() { StartLevel(0); }
+  // The map first, then its level dialog's Play, as a player goes.
+  void EnterFromTheMap() {
+    Game::CLevels::SetCurrentLevel(0);
+    LoadScene("Map");
+    ASSERT_EQ(Play("until scene Map 10\nwait 1\ntap Level 0\nuntil dialog MessagePlay 10\ntap Play\n"
+                   "until scene Game 10\n"),
+              "script");
+  }
+  // A few shots of another level (its draws, its routines), then this one.
+  void EnterAfterAnotherLevel() {
+    StartLevel(1);
+    ASSERT_EQ(Play("until ready\nshoot 20 0.8\nuntil ready\ntap Squirrel\nshoot -35 0.6\nwait 0.4\n"), "script");
+    StartLevel(0);
+  }
+
+  // Score, star points and stars at the won dialog.
+  std::vector<nlohmann::json> PlayTheLine() {
+    EXPECT_EQ(Play(kLevelOneSeedOne), "script");
+    std::vector<nlohmann::json> rResult;
+    for (const char* szField : {"score", "starsCounter", "stars", "bubbles", "state"}) {
+      rResult.push_back(lines.empty() ? nlohmann::json() : lines.back()[szField]);
+    }
+    return rResult;
+  }
+};
+
+TEST_P(EntryTest, TheLineScoresAsWhenTheLevelIsStartedDirectly) {
+  Engine().SeedRandom(1);
+  EnterDirectly();
+  const std::vector<nlohmann::json> rDirect = PlayTheLine();
+  ASSERT_EQ(rDirect.back(), "result");
+
+  MakePlatform({540, 960});
+  Engine().SeedRandom(1);
+  GetParam().fnEnter(*this);
+  ASSERT_EQ(Grid() != nullptr ? Grid()->Object().GetScene().Name() : "", "Game");
+  EXPECT_EQ(PlayTheLine(), rDirect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, EntryTest,
+    ::testing::Values(SEntryCase{"FromTheMap", [](EntryTest& t) { t.EnterFromTheMap(); }},
+                      SEntryCase{"AfterAnotherLevel", [](EntryTest& t) { t.EnterAfterAnotherLevel(); }}),
+    [](const ::testing::TestParamInfo<SEntryCase>& sInfo) { return std::string(sInfo.param.szName); });
+
 }  // namespace
 }  // namespace play_test

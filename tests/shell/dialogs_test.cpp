@@ -246,6 +246,26 @@ TEST_F(DialogTest, ResumeLetsPlayRunAgainEvenAfterThePauseWasShownTwice) {
   EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
 }
 
+// Pause tapped again while the dialog is still sliding out after Resume pauses once more.
+TEST_F(DialogTest, PauseRightAfterResumePausesAgain) {
+  CRun& rRun = Play();
+  for (int nFrames = 1; nFrames <= 30; nFrames += 4) {
+    SCOPED_TRACE(testing::Message() << "Pause " << nFrames << " frames after Resume");
+    ASSERT_TRUE(rRun.Tap("Pause"));
+    rRun.Seconds(0.6f);
+    ASSERT_EQ(rRun.Engine().time.Scale(), 0.0f);
+    ASSERT_TRUE(rRun.Input().ScriptClick("Resume"));
+    rRun.Frames(nFrames);
+    ASSERT_TRUE(rRun.Tap("Pause"));
+    rRun.Seconds(1.0f);
+    EXPECT_TRUE(DialogUp("MessagePaused"));
+    EXPECT_EQ(rRun.Engine().time.Scale(), 0.0f);
+    ASSERT_TRUE(rRun.Tap("Resume"));
+    rRun.Seconds(1.0f);
+    ASSERT_EQ(rRun.Find("MessagePaused"), nullptr);
+  }
+}
+
 // A hidden browser tab (or a minimised window) leaves play frozen behind the pause dialog;
 // hidden again while a dialog is open, nothing more opens over it.
 TEST_F(DialogTest, LeavingTheScreenPausesPlayOnceAndResumeRunsItAgain) {

@@ -47,6 +47,21 @@ class SolverTest : public ::testing::Test {
     return Run((fs::path(HEXPOP_BINARY_DIR) / "hexpop-lab").string() + " '" + (dir / "in.txt").string() + "'", rLines);
   }
 
+  // Plays a solve's script in the game, started at its level with its seed; the exit status
+  // and the report lines.
+  int Replay(const json& sSolve, std::vector<json>& rReport) {
+    {
+      std::ofstream sScript(dir / "line.txt");
+      for (const json& sLine : sSolve["script"]) sScript << sLine.get<std::string>() << "\n";
+      const int nLevel = sSolve["level"].get<int>();
+      std::ofstream(dir / "settings.json") << json{{"CurrentLevel", nLevel - 1}, {"HighestLevel", nLevel - 1}}.dump();
+    }
+    const std::string szGame = (fs::path(HEXPOP_BINARY_DIR) / "hexpop").string() + " --headless --scene Game --seed " +
+                               std::to_string(sSolve["seed"].get<int>()) + " --settings '" +
+                               (dir / "settings.json").string() + "' --script '" + (dir / "line.txt").string() + "'";
+    return Run(szGame, rReport);
+  }
+
   fs::path dir;
 };
 
@@ -71,16 +86,8 @@ TEST_P(SolvedLineTest, TheGameReplaysItToAWinWithTheSameScoreAndStars) {
   EXPECT_LE(sSolve["shotsUsed"].get<int>(), sSolve["shotsGiven"].get<int>());
 
   // The game, from its own options and a settings file at that level, is the judge.
-  {
-    std::ofstream sScript(dir / "line.txt");
-    for (const json& sLine : sSolve["script"]) sScript << sLine.get<std::string>() << "\n";
-    std::ofstream(dir / "settings.json") << json{{"CurrentLevel", s.nLevel - 1}, {"HighestLevel", s.nLevel - 1}}.dump();
-  }
   std::vector<json> rReport;
-  const std::string szGame = (fs::path(HEXPOP_BINARY_DIR) / "hexpop").string() + " --headless --scene Game --seed " +
-                             std::to_string(s.nSeed) + " --settings '" + (dir / "settings.json").string() +
-                             "' --script '" + (dir / "line.txt").string() + "'";
-  ASSERT_EQ(Run(szGame, rReport), 0);
+  ASSERT_EQ(Replay(sSolve, rReport), 0);
   ASSERT_GE(rReport.size(), 1u);
   const json& sResult = rReport.front();
   EXPECT_EQ(sResult["state"], "result");
@@ -96,6 +103,38 @@ INSTANTIATE_TEST_SUITE_P(Solver, SolvedLineTest,
                          [](const ::testing::TestParamInfo<SLevelCase>& sInfo) {
                            return std::string(sInfo.param.szName);
                          });
+
+// A line that loses is played on to the lost dialog, so that its figures include the last
+// shot's pop, gems and star points; the game replays it to the same ones.
+TEST_F(SolverTest, ALosingLineEndsAtTheLostDialogWithTheGamesFigures) {
+  std::vector<json> rSolved;
+  ASSERT_EQ(Lab("solve 10 1 5 ordinary\n", rSolved), 0);
+  ASSERT_EQ(rSolved.size(), 1u);
+  const json& sSolve = rSolved.front();
+  ASSERT_FALSE(sSolve["won"].get<bool>()) << sSolve.dump();
+  EXPECT_EQ(sSolve["shotsUsed"], sSolve["shotsGiven"]);
+  std::vector<json> rReport;
+  ASSERT_EQ(Replay(sSolve, rReport), 0);
+  ASSERT_GE(rReport.size(), 1u);
+  const json& sResult = rReport.front();
+  EXPECT_EQ(sResult["state"], "result");
+  EXPECT_EQ(sResult["bubbles"], sSolve["bubblesLeft"]);
+  EXPECT_EQ(sResult["score"], sSolve["score"]);
+  EXPECT_EQ(sResult["stars"], sSolve["stars"]);
+}
+
+// The budget is per solve: a second one in the same run searches as the first did.
+TEST_F(SolverTest, EachSolveOfARunHasItsOwnBudget) {
+  std::vector<json> rSolved;
+  ASSERT_EQ(Lab("solve 1 1 3\nsolve 1 1 3\n", rSolved), 0);
+  ASSERT_EQ(rSolved.size(), 2u);
+  for (const json& sSolve : rSolved) {
+    ASSERT_EQ(sSolve.value("cmd", ""), "solve") << sSolve.dump();
+    EXPECT_GE(sSolve["shotsUsed"].get<int>(), 1);
+  }
+  EXPECT_EQ(rSolved[1]["won"], rSolved[0]["won"]);
+  EXPECT_EQ(rSolved[1]["script"], rSolved[0]["script"]);
+}
 
 TEST_F(SolverTest, TheSurveyWritesOneLinePerLevelWithBothPlayersAndDrawsThem) {
   std::vector<json> rLines;

@@ -70,6 +70,11 @@ double ProcessorSeconds() {
   return g_fSpentBefore + fnSeconds(RUSAGE_SELF) + fnSeconds(RUSAGE_CHILDREN);
 }
 
+// Each solve has its own budget: what it has spent counts from its start, not from the
+// start of the lab (an earlier solve in the same run spent its own).
+double g_fSolveStart = 0.0;
+double SolveSeconds() { return ProcessorSeconds() - g_fSolveStart; }
+
 std::string AngleText(float fAngle) {
   char szText[32];
   std::snprintf(szText, sizeof szText, "%.2f", static_cast<double>(fAngle));
@@ -486,7 +491,9 @@ void Add(std::vector<std::string>& rScript, const std::string& szLines) {
   }
 }
 
-// Plays one line from the ready start to its end or the deadline, in the style set.
+// Plays one line from the ready start to the level's end, in the style set; once the budget
+// is spent, the rest of the line is the ordinary player's, so that even a losing line's
+// figures are those of a level played out.
 SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
   SResult sResult;
   const std::string szReady = std::string("until ready ") + kWait + "\n";
@@ -496,12 +503,12 @@ SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, double fS
   engine::Random sHand(nSeed * 7919u + static_cast<std::uint64_t>(nLevel));
   const std::int32_t nWorkers = Workers();
   std::string szEnd = "ready";
-  const auto fnSpent = [&] { return ProcessorSeconds() / nWorkers; };
-  while (szEnd == "ready" && fnSpent() < fSeconds) {
+  const auto fnSpent = [&] { return SolveSeconds() / nWorkers; };
+  while (szEnd == "ready") {
     const CGrid& rGrid = *sRun.Grid();
     const std::int32_t nShotsLeft = rGrid.ShooterTotal();
     SCandidate sChosen;
-    if (bOrdinary) {
+    if (bOrdinary || fnSpent() >= fSeconds) {
       // A handful of aims across the field, the one that looks best, then a shaky hand.
       const std::int32_t nLoaded = LoadedColour(rGrid);
       const float fOffset = sHand.Range(-6.0f, 6.0f);
@@ -582,6 +589,11 @@ SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, double fS
     const std::string szTail = std::string("until won ") + kWait + "\nuntil dialog MessageWon " + kWait + "\nreport\n";
     sResult.bWon = sRun.Play(szTail);
     Add(sResult.rScript, szTail);
+  } else if (szEnd == "lost") {
+    // The last shot's pop, gems and star points are in once the lost dialog is up.
+    const std::string szTail = std::string("until dialog MessageLost ") + kWait + "\nreport\n";
+    sRun.Play(szTail);
+    Add(sResult.rScript, szTail);
   }
   if (const CGrid* rGrid = sRun.Grid()) {
     sResult.nScore = rGrid->Score != nullptr ? rGrid->Score->Number : 0;
@@ -660,6 +672,7 @@ bool Better(const SResult& a, const SResult& b) {
 
 nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
   const Clock::time_point sStart = Clock::now();
+  g_fSolveStart = ProcessorSeconds();
   CRun sRun(nLevel - 1, nSeed);
   if (!sRun.Play(std::string("until ready ") + kWait + "\n")) {
     throw CLab::Error("level " + std::to_string(nLevel) + " never became ready to shoot");
@@ -686,7 +699,7 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
     }
     bool bAny = false;
     for (const SStyle& sStyle : rStyles) {
-      if (ProcessorSeconds() / Workers() >= fSeconds) break;
+      if (SolveSeconds() / Workers() >= fSeconds) break;
       const std::optional<SResult> sTried = Attempt(sRun, sStyle, nLevel, nSeed, fSeconds);
       if (!sTried) continue;
       if (std::getenv("HEXPOP_SOLVE_TRACE") != nullptr) {

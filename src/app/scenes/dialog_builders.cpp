@@ -106,7 +106,11 @@ engine::SceneObject* MakeDialog(engine::Scene& rScene, engine::SceneObject* rCan
   auto* rPanel = rDialog->AddComponent<engine::UiImage>();
   rPanel->SetSprite(UiSprite(szPanel));
   rPanel->SetNativeSize();
-  if (bVeil) AddVeil(rScene, rDialog)->SetSortingOrder(-1);
+  if (bVeil) {
+    engine::UiImage* rVeil = AddVeil(rScene, rDialog);
+    rVeil->SetSortingOrder(-1);
+    rVeil->Object().AddComponent<Game::CDialogVeil>()->veil = rVeil;
+  }
   rDialog->AddComponent<Game::CButtonFocus>();  // the keys and the pad work its buttons
   return rDialog;
 }

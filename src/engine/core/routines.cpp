@@ -65,6 +65,7 @@ RoutineHandle Routines::Start(Component& owner, Routine routine) {
   Link(index, owner);
   h.promise().scheduler = this;
   h.promise().slot = index;
+  started_.push_back({index, slot.generation});
   ++live_;
   const RoutineHandle handle(this, index, slot.generation);
   Step(index);
@@ -202,12 +203,21 @@ bool Routines::WaitRoutine(std::uint32_t index, const RoutineHandle& target) {
   return true;
 }
 
+bool Routines::IsCurrent(const Started& started) const {
+  const Slot& slot = slots_[started.index];
+  return slot.generation == started.generation && slot.state != State::Free;
+}
+
 void Routines::ResumeDue() {
   const double now = time_.Now();
   const std::int32_t frame = time_.FrameCount();
-  // Index loop: resumed routines may start others and grow the table.
-  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-    const Slot& slot = slots_[i];
+  // Start order, not slot order: the slots a routine gets depend on what ran before (an
+  // earlier scene), and so would the frame a routine awaiting another one resumes in.
+  // Index loop: resumed routines may start others and grow the list.
+  for (std::size_t i = 0; i < started_.size(); ++i) {
+    const Started started = started_[i];
+    if (!IsCurrent(started)) continue;
+    const Slot& slot = slots_[started.index];
     if (slot.state != State::Waiting || slot.waitFrame >= frame) continue;
     bool due = false;
     switch (slot.wait) {
@@ -216,8 +226,9 @@ void Routines::ResumeDue() {
       case Wait::Routine: due = IsDone(slot.targetSlot, slot.targetGeneration); break;
       case Wait::None: break;
     }
-    if (due) Step(i);
+    if (due) Step(started.index);
   }
+  std::erase_if(started_, [this](const Started& started) { return !IsCurrent(started); });
 }
 
 double Routines::NextWake() const {
@@ -234,6 +245,7 @@ void Routines::Clear() {
   for (std::uint32_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].state != State::Free) End(i);
   }
+  std::erase_if(started_, [this](const Started& started) { return !IsCurrent(started); });
 }
 
 }  // namespace engine

@@ -43,8 +43,9 @@ class Routines {
   /// True once the routine ended or was asked to end.
   bool IsDone(const RoutineHandle& handle) const;
 
-  /// The frame's routine pass: resumes every routine whose wait is over. A wait begun in
-  /// this frame is never over before the next frame.
+  /// The frame's routine pass: resumes every routine whose wait is over, in the order they
+  /// were started, so that what two routines do in one frame never depends on which slots
+  /// they were given. A wait begun in this frame is never over before the next frame.
   void ResumeDue();
 
   /// The scaled time at which the next waiting routine wakes: minus infinity when one waits
@@ -89,8 +90,17 @@ class Routines {
   void WaitFrame(std::uint32_t index);
   bool WaitRoutine(std::uint32_t index, const RoutineHandle& target);
 
+  // A started routine in the order of starting: its slot and the slot's generation then.
+  struct Started {
+    std::uint32_t index;
+    std::uint32_t generation;
+  };
+  bool IsCurrent(const Started& started) const;
+
   const Time& time_;
   std::vector<Slot> slots_;
+  // Every live routine, in the order they were started (ended ones until the next pass).
+  std::vector<Started> started_;
   std::vector<std::uint32_t> free_;
   std::size_t live_ = 0;
 };

@@ -37,6 +37,10 @@ class Time {
   void EnterFixedStep();
   /// Ends a fixed step: Delta() reads the frame's delta again.
   void LeaveFixedStep();
+  /// Starts the fixed steps afresh, as one simulated frame into a run: where they fall among
+  /// the frames that follow no longer depends on what ran before, and the next frame owes a
+  /// step (a scene's components start in it before the first press is routed).
+  void RestartFixedSteps() { accumulator_ = kSimulatedFrame; }
   /// Whether a fixed step is running.
   bool InFixedStep() const { return inFixed_; }
 

@@ -46,7 +46,18 @@ void World::FixedStep(float seconds) {
   state_->DeliverEvents();
 }
 
-void World::OnSceneUnload(Scene& scene) { state_->ReleaseScene(scene); }
+void World::OnSceneUnload(Scene& scene) {
+  state_->ReleaseScene(scene);
+  if (!state_->Empty()) return;
+  // Emptied, the world starts again as new: Box2D numbers its proxies and orders its contacts
+  // by the bodies that came and went before, and the next scene's play must not depend on
+  // what an earlier one did.
+  auto fresh = std::make_unique<detail::WorldState>();
+  fresh->world.SetGravity(state_->world.GetGravity());
+  fresh->world.SetAllowSleeping(state_->world.GetAllowSleeping());
+  fresh->layers = state_->layers;
+  state_ = std::move(fresh);
+}
 
 Vec2 World::Gravity() const { return detail::FromB2(state_->world.GetGravity()); }
 

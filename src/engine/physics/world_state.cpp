@@ -267,6 +267,11 @@ void WorldState::ReleaseScene(const Scene& scene) {
   }
 }
 
+bool WorldState::Empty() const {
+  const bool bNoCollider = std::all_of(slots_.begin(), slots_.end(), [](const Slot& slot) { return !slot.collider; });
+  return bodies_.empty() && springs_.empty() && bNoCollider;
+}
+
 void WorldState::ForgetAll() {
   for (SpringJoint* spring : springs_) {
     spring->state_ = nullptr;

@@ -50,7 +50,8 @@ CShooter* CShooter::SpawnShooterColoured(engine::SceneObject* rParent, engine::V
     rShooter->fairyDust->SetEnabled(true);
   }
   if (rShooter->spriteComponent != nullptr) rShooter->spriteComponent->SetEnabled(true);
-  // A new flight: the one hand-over is still to come.
+  // Not fired yet: the one hand-over of its flight is still to come.
+  rShooter->m_bFired = false;
   rShooter->m_bHandedOver = false;
   return rShooter;
 }
@@ -68,6 +69,7 @@ void CShooter::Toss() {
 }
 
 void CShooter::Fire(engine::Vec2 sVector) {
+  m_bFired = true;
   if (body != nullptr) body->AddForce(sVector * kFireForce);
   if (collider != nullptr) collider->SetEnabled(true);
   PlaySound(CSoundPort::SHOOT);
@@ -101,7 +103,10 @@ void CShooter::FixedUpdate() {
 void CShooter::OnCollisionEnter(const engine::Collision& coll) { HandOver(&coll); }
 
 void CShooter::HandOver(const engine::Collision* coll) {
-  if (m_bHandedOver) return;
+  // Only a shot in flight lands. A bubble falling past the squirrel's paw or the bow may touch
+  // a shooter that is held, tossed or loaded; landing that one would hide it, recycle it under
+  // the bow and start a second resolution.
+  if (!m_bFired || m_bHandedOver) return;
   m_bHandedOver = true;
   // The grid reads the contact (which bubble was touched) in the routine's first step, at once.
   if (Grid != nullptr) Grid->StartRoutine(Grid->CoShooterHitBubble(this, coll));

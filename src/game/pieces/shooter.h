@@ -24,8 +24,8 @@ class CFxFairyDust;
 class CGameManager;
 
 /// A shot. While it flies it records, at every physics step, the last empty grid cell its
-/// centre was in; on its first contact with a grid bubble, or when it rises above the top row,
-/// it hands itself to the grid once, with the contact, and the grid turns it into a grid
+/// centre was in; once fired, on its first contact with a bubble, or when it rises above the
+/// top row, it hands itself to the grid once, with the contact, and the grid turns it into a grid
 /// bubble in the cell it settles into (CGridRules::SettleCell).
 ///
 /// Its picture is on a child object: the shooter's own object draws nothing, so a press on the
@@ -66,6 +66,8 @@ class CShooter : public engine::Component {
 
   /// The shooter's colour (RED without a selector).
   CColour::COLOUR Colour() const;
+  /// Whether it has been fired since it was spawned.
+  bool Fired() const { return m_bFired; }
   /// Whether this flight has been handed to the grid.
   bool HandedOver() const { return m_bHandedOver; }
 
@@ -77,6 +79,7 @@ class CShooter : public engine::Component {
  private:
   void HandOver(const engine::Collision* coll);
 
+  bool m_bFired = false;
   bool m_bHandedOver = false;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
+#include "engine/render/ui.h"
 #include "game/launcher/crossbow.h"
 
 namespace Game {
@@ -63,6 +64,13 @@ bool CDialogBack::TakeBackKey() {
   if (rNewest == nullptr) return false;
   if (rNewest->OnBack) rNewest->OnBack();
   return true;
+}
+
+void CDialogVeil::Update() {
+  if (veil == nullptr) return;
+  const engine::SceneObject* rDialog = Object().Parent();
+  const CDialogBack* rBack = rDialog != nullptr ? rDialog->GetComponent<CDialogBack>() : nullptr;
+  veil->SetRaycastTarget(rBack == nullptr || rBack->IsOpen());
 }
 
 }  // namespace Game

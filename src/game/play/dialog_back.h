@@ -10,7 +10,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class UiImage;
+}  // namespace engine
 
 namespace Game {
 
@@ -50,6 +51,18 @@ class CDialogBack : public engine::Component {
  private:
   bool m_bOpen = false;
   std::uint64_t m_nOpened = 0;
+};
+
+/// Sits on the veil of a dialog (a child of the dialog's object): the veil stops presses only
+/// while its dialog is open, so that a dialog sliding out after its close lets the next tap
+/// through to the screen (the pause button again, right after Resume).
+class CDialogVeil : public engine::Component {
+ public:
+  /// The veil's picture; its raycast target follows the dialog's open state.
+  engine::UiImage* veil = nullptr;
+
+  void Update() override;
+  std::string TypeName() const override { return "CDialogVeil"; }
 };
 
 }  // namespace Game

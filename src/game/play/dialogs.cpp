@@ -59,6 +59,9 @@ float HiddenX(const engine::SceneObject& rDialog) {
 // --- Pause -------------------------------------------------------------------------------
 
 void CMessagePaused::Show() {
+  // Shown again while it slides out after Resume: that slide must not hide it at its end.
+  StopAllRoutines();
+  engine::GetTweens().Cancel(Object());
   Object().SetActive(true);
   MarkOpen(*this, true);
   StartRoutine(CoShow());

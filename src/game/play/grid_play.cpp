@@ -33,6 +33,8 @@ constexpr float kBannerTime = 2.0f;
 }  // namespace
 
 void CGrid::Start() {
+  // A level's game is its own: its seed and shots decide it, whatever ran before it.
+  engine::Engine::Current().RestartPlayRandom();
   if (CAdvertsPort* rAdverts = CAdvertsPort::Get()) rAdverts->ShowInterstitial();
 
   // The highest camera target after a shot keeps the top row in view on every screen. It is
@@ -82,6 +84,12 @@ void CGrid::Update() {
   // Released rather than pressed, as the system's back key reports it. An open dialog
   // takes it as its close button; only over plain play does it pause.
   if (!rInput.BackReleased()) return;
+  // Once the level has ended the key belongs to its result dialog alone: a pause opened on
+  // the way to that dialog would freeze it half way in.
+  if (m_bLevelEnded) {
+    if (IsResultDialogOpen()) CDialogBack::TakeBackKey();
+    return;
+  }
   if (CDialogBack::TakeBackKey()) return;
   if (MessagePaused != nullptr) MessagePaused->Show();
 }
@@ -166,6 +174,7 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
 
   // Decision.
   if (m_bBubblesInGrid != 0 && ShooterTotal() != 0) co_return;
+  m_bLevelEnded = true;
 
   if (m_bBubblesInGrid != 0) {
     // Lost: the last gems land first, then the squirrel is sad.
@@ -196,6 +205,14 @@ engine::Routine CGrid::CoShooterHitBubble(CShooter* rShooter, const engine::Coll
     // The HUD's best says what the dialog's "New best!" does.
     if (HiScore != nullptr && HiScore->GetNumber() < nScore) HiScore->SetNumber(nScore);
   }
+}
+
+bool CGrid::IsResultDialogOpen() const {
+  const CDialogBack* rNewest = CDialogBack::Newest();
+  if (rNewest == nullptr) return false;
+  const engine::SceneObject* rObject = &rNewest->Object();
+  return (MessageWon != nullptr && rObject == &MessageWon->Object()) ||
+         (MessageLost != nullptr && rObject == &MessageLost->Object());
 }
 
 std::int32_t CGrid::EarnedStars() const { return CGuage::StarsAt(StarRatio(StarsCounter() + StarPointsPending())); }

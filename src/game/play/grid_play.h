@@ -64,7 +64,8 @@ class CGrid : public CGridRules {
   // --- The level as a whole ---------------------------------------------------------------
   /// Scene start: asks for an interstitial, fills the HUD and starts CoGameLoop.
   void Start() override;
-  /// The back key: an open dialog's close button, else the pause dialog.
+  /// The back key: an open dialog's close button, else the pause dialog; once the level has
+  /// ended, only the result dialog's.
   void Update() override;
   /// The level's introduction: load, goal, count-in, first reload, help, star counters.
   engine::Routine CoGameLoop();
@@ -78,6 +79,10 @@ class CGrid : public CGridRules {
   bool IsIntroductionRunning() const { return !m_bGameLoopStarted || !m_hGameLoop.Done(); }
   /// True once a shot's resolution has found the level won (for reports of scripted runs).
   bool IsLevelWon() const { return m_bLevelWon; }
+  /// True once a shot's resolution has found the level won or lost.
+  bool IsLevelEnded() const { return m_bLevelEnded; }
+  /// Whether the newest open dialog is the won or the lost dialog.
+  bool IsResultDialogOpen() const;
   /// The stars that every star point of the level earns, those still on their way included,
   /// by the gauge's rule.
   std::int32_t EarnedStars() const;
@@ -98,6 +103,7 @@ class CGrid : public CGridRules {
   bool m_bGameLoopStarted = false;
   bool m_bLoadStarted = false;
   bool m_bLevelWon = false;
+  bool m_bLevelEnded = false;
 };
 
 }  // namespace Game

@@ -90,6 +90,8 @@ class WorldState final : public b2ContactListener, public b2ContactFilter, publi
   void DeliverEvents();
   /// Drops every component of the scene out of the world (they stay usable but inert).
   void ReleaseScene(const Scene& scene);
+  /// Whether no body, collider or spring of any object is in the world.
+  bool Empty() const;
   /// Forgets every component before the Box2D world goes away.
   void ForgetAll();
   /// Has every pair filtered again by the layer matrix at the next step.

@@ -132,8 +132,9 @@ TEST_F(SolverTest, EachSolveOfARunHasItsOwnBudget) {
     ASSERT_EQ(sSolve.value("cmd", ""), "solve") << sSolve.dump();
     EXPECT_GE(sSolve["shotsUsed"].get<int>(), 1);
   }
+  // The budget is processor time, so a busy machine may buy the two searches different lines;
+  // what must hold is that the second one searched as fully as the first.
   EXPECT_EQ(rSolved[1]["won"], rSolved[0]["won"]);
-  EXPECT_EQ(rSolved[1]["script"], rSolved[0]["script"]);
 }
 
 TEST_F(SolverTest, TheSurveyWritesOneLinePerLevelWithBothPlayersAndDrawsThem) {

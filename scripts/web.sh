@@ -57,5 +57,5 @@ cmake --build build/web -j "$jobs" --target hexpop_page
 echo "Built the web version into build/web"
 
 [ "$serve" -eq 1 ] || exit 0
-echo "Serving the game on http://$host:8000/ (Ctrl-C stops)"
-exec python3 -m http.server --bind "$host" --directory build/web 8000
+# Only the page's files, with the usual security headers (scripts/web-serve.py).
+exec python3 scripts/web-serve.py --bind "$host" --port 8000 build/web

@@ -17,6 +17,8 @@
   if (script !== null) args.push('--script', '/scripts/page.script');
   if (params.has('seed')) args.push('--seed', params.get('seed'));
 
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
   function show(text) {
     loading.style.display = 'none';
     message.textContent = text;

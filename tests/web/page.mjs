@@ -22,7 +22,7 @@ const puppeteer = require('puppeteer-core');
 export const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.html': 'text/html; charset=utf-8', '.css': 'text/css; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
   '.script': 'text/plain; charset=utf-8',
 };

@@ -32,6 +32,17 @@
     }
   }
 
+  // The progress lives in IndexedDB, which a browser short of space may clear unless the site
+  // asked to keep it.
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persisted()
+      .then((kept) => kept || navigator.storage.persist())
+      .then((kept) => {
+        if (!kept) console.warn('hexpop: the browser may clear the progress when it runs short of space');
+      })
+      .catch(() => {});
+  }
+
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
   function show(text) {

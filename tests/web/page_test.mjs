@@ -1,6 +1,6 @@
 // The page as scripts/web.sh serves it (scripts/web-serve.py on build/web): the headers it
-// sends, and the game starting under the page's Content-Security-Policy with nothing
-// refused.
+// sends, the game starting under the page's Content-Security-Policy with nothing refused, and
+// the page asking the browser to keep the progress.
 //
 //   scripts/web-test.sh
 import { after, before, test } from 'node:test';
@@ -91,5 +91,21 @@ test('the game starts under the page\'s policy with nothing refused', async () =
   });
   assert.equal(ran, false);
   assert.equal((await page.evaluate(() => window.violations)).length, 1);
+  await page.close();
+});
+
+test('the page asks the browser to keep the progress', async () => {
+  const page = await phonePage(browser);
+  await page.evaluateOnNewDocument(() => {
+    window.persistAsked = 0;
+    navigator.storage.persisted = () => Promise.resolve(false);
+    navigator.storage.persist = () => {
+      window.persistAsked += 1;
+      return Promise.resolve(true);
+    };
+  });
+  await page.goto(base, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.persistAsked > 0, { timeout: 10000 });
+  assert.equal(await page.evaluate(() => window.persistAsked), 1);
   await page.close();
 });

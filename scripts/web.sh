@@ -54,6 +54,8 @@ else
   cmake build/web -DHEXPOP_WEB_NATIVE="$native" > /dev/null
 fi
 cmake --build build/web -j "$jobs" --target hexpop_page
+# The link filled Emscripten's cache with what the game needs: kept for the next clone.
+scripts/web-deps.sh --keep-emcache
 echo "Built the web version into build/web"
 
 [ "$serve" -eq 1 ] || exit 0

@@ -96,6 +96,8 @@ if [ "${1:-}" = "--keep-emcache" ]; then
   fi
   exit 0
 fi
+[ $# -eq 0 ] || fail "unknown argument '$1' (only --keep-emcache)"
+
 # --- Packages ------------------------------------------------------------------------------
 
 scripts/install-deps.sh

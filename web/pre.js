@@ -34,7 +34,8 @@ Module['preRun'].push(function () {
   Module['syncStore'] = sync;
 
   // A script is fetched only from the page's own site; the game reads it from its own file
-  // system, and says plainly when it is missing. True once it is in place.
+  // system, and says plainly when it is missing. True once a script file (NAME.script) is in
+  // place: any other file of the site (the page itself, say) is no test's script.
   function fetchScript(script) {
     FS.mkdir('/scripts');
     let url = null;
@@ -55,7 +56,7 @@ Module['preRun'].push(function () {
       })
       .then(function (text) {
         FS.writeFile('/scripts/page.script', text);
-        return true;
+        return url.pathname.endsWith('.script');
       })
       .catch(function (error) {
         console.error('hexpop: cannot fetch the script ' + script + ': ' + error.message);

@@ -169,8 +169,11 @@ test('a link asking for a fresh start erases the progress only when the player a
   // The address, the answer to the question (null: no question may be asked), the level after.
   const cases = [
     ['?fresh=1', false, 1],
-    // With a script that cannot be fetched the run never starts, and erases nothing.
+    // Beside a script that cannot be fetched, or a file of the site that is no script, the run
+    // never starts, and erases nothing.
     ['?fresh=1&script=missing.script', null, 1],
+    ['?fresh=1&script=index.html', null, 1],
+    ['?fresh=1&script=', null, 1],
     ['?fresh=1', true, 0],
   ];
   for (const [query, answer, level] of cases) {

@@ -20,7 +20,8 @@ set(HEXPOP_BUILT_DATA music CACHE STRING "Folders of the build folder installed 
 
 file(RELATIVE_PATH hexpop_data_from_program /${HEXPOP_INSTALL_BINDIR} /${HEXPOP_INSTALL_DATADIR})
 target_compile_definitions(hexpop_backend PRIVATE
-  HEXPOP_BUILD_DIR="${PROJECT_BINARY_DIR}" HEXPOP_DATA_FROM_PROGRAM="${hexpop_data_from_program}")
+  HEXPOP_BUILD_DIR="${PROJECT_BINARY_DIR}" HEXPOP_DATA_FROM_PROGRAM="${hexpop_data_from_program}"
+  HEXPOP_APP_ID="${HEXPOP_APP_ID}")
 
 # Folders made by the install get the usual mode whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -120,7 +121,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand, fonts-dejavu-extra")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+# The package is written into the build folder itself (build/package/ for scripts/package.sh).
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 include(CPack)
 
 if(HEXPOP_TESTS)
@@ -128,6 +130,15 @@ if(HEXPOP_TESTS)
   add_test(NAME Install.InstalledTreePlays
     COMMAND ${PROJECT_SOURCE_DIR}/tests/install/installed_tree.sh ${PROJECT_BINARY_DIR} ${HEXPOP_APP_ID})
   set_tests_properties(Install.InstalledTreePlays PROPERTIES TIMEOUT 300)
+  # The window's class is the one the menu entry names, on a virtual X server.
+  find_program(XVFB_RUN xvfb-run)
+  find_program(XPROP xprop)
+  if(XVFB_RUN AND XPROP)
+    add_test(NAME Window.ClassMatchesDesktopEntry
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/window/window_class.sh $<TARGET_FILE:hexpop>
+              ${PROJECT_BINARY_DIR}/packaging/${HEXPOP_APP_ID}.desktop ${PROJECT_BINARY_DIR}/window-test)
+    set_tests_properties(Window.ClassMatchesDesktopEntry PROPERTIES TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
   find_program(DPKG_DEB dpkg-deb)
   find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
   if(DPKG_DEB AND DPKG_SHLIBDEPS)

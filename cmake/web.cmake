@@ -127,7 +127,7 @@ function(hexpop_web_page)
     "SHELL:--exclude-file *.pcm")
   set_property(TARGET hexpop APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js ${art} ${tracks})
   add_dependencies(hexpop hexpop_catalogs)
-  set(page_files index.html page.js manifest.webmanifest sw.js.in page.cmake)
+  set(page_files index.html page.css page.js manifest.webmanifest sw.js.in page.cmake)
   list(TRANSFORM page_files PREPEND ${PROJECT_SOURCE_DIR}/web/)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/web -DICONS=${HEXPOP_WEB_NATIVE}/web-icons

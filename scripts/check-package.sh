@@ -19,7 +19,7 @@ scripts/install-deps.sh --package-check
 deb=${HEXPOP_DEB:-}
 if [ -z "$deb" ]; then
   scripts/package.sh
-  deb=$(ls build/package/package/hexpop_*.deb)
+  deb=$(ls build/package/hexpop_*.deb)
 fi
 [ -f "$deb" ] || fail "no package at $deb"
 

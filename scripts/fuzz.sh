@@ -17,9 +17,15 @@ if [ ${#targets[@]} -eq 0 ]; then targets=(layout level_file settings script lab
 
 werror=OFF
 if [ -n "${CI:-}" ]; then werror=ON; fi
+# Through ccache when it is installed (see scripts/test.sh).
+launcher=()
+if command -v ccache > /dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+fi
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DHEXPOP_FUZZ=ON -DHEXPOP_TESTS=OFF -DHEXPOP_BENCH=OFF \
-  -DHEXPOP_WERROR="$werror" > /dev/null
+  -DHEXPOP_WERROR="$werror" "${launcher[@]}" > /dev/null
 cmake --build build/fuzz --target "${targets[@]/#/fuzz_}"
 
 export SDL_AUDIODRIVER=dummy

@@ -20,12 +20,12 @@ packages=(
 )
 for flag in "$@"; do
   case "$flag" in
-    # The tests drive a real window too, under a virtual X server; the fuzz targets need
-    # clang and its libFuzzer runtime; the web version is built with emscripten
-    # (whose optimiser needs node-acorn) and tested in chromium, driven by puppeteer-core
-    # from npm.
+    # The tests drive a real window too, under a virtual X server (xprop, of x11-utils,
+    # reads its class); the fuzz targets need clang and its libFuzzer runtime; the web
+    # version is built with emscripten (whose optimiser needs node-acorn) and tested in
+    # chromium, driven by puppeteer-core from npm. ccache keeps compiles between clones.
     --test)
-      packages+=(xvfb xauth clang libclang-rt-14-dev emscripten node-acorn chromium)
+      packages+=(ccache xvfb xauth x11-utils clang libclang-rt-14-dev emscripten node-acorn chromium)
       # A Node.js that brings its own npm conflicts with Debian's package of it.
       command -v npm > /dev/null 2>&1 || packages+=(npm)
       ;;

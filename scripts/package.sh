@@ -35,9 +35,9 @@ SCRIPT
 "$build/hexpop" --headless --language en --scene Map --screen 720x1280 --max-seconds 2 \
   --screenshot "$shots/map.png"
 
-rm -f "$build"/package/hexpop_*.deb
+rm -f "$build"/hexpop_*.deb
 (cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/package/hexpop_*.deb)
+deb=$(ls "$build"/hexpop_*.deb)
 
 # The packaged files, checked as the desktop reads them.
 root="$build/unpacked"

@@ -9,8 +9,15 @@ scripts/install-deps.sh --test
 scripts/check-layers.sh
 werror=OFF
 if [ -n "${CI:-}" ]; then werror=ON; fi
+# Compiles go through ccache when it is installed: its cache (~/.cache/ccache) outlives the
+# clone, so a fresh clone compiles only what changed since the last run on this machine.
+launcher=()
+if command -v ccache > /dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+fi
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DHEXPOP_SANITIZE=ON -DHEXPOP_WERROR="$werror"
+  -DHEXPOP_SANITIZE=ON -DHEXPOP_WERROR="$werror" "${launcher[@]}"
 cmake --build build/test
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests: builds the web version (scripts/web.sh build), installs puppeteer-core from
-# tests/web/package-lock.json into build/web-test, and runs tests/web in Debian's chromium,
-# headless. Screenshots go to build/web-shots/.
+# tests/web/package-lock.json into build/web-test, and runs every tests/web/*_test.mjs in
+# Debian's chromium, headless (node runs the files side by side when it has the cores).
+# Screenshots go to build/web-shots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web.sh build
@@ -14,4 +15,4 @@ if ! cmp -s tests/web/package-lock.json "$modules/package-lock.json" || [ ! -d "
 fi
 native=${HEXPOP_WEB_NATIVE:-build/web-native}
 case "$native" in /*) ;; *) native=$PWD/$native ;; esac
-HEXPOP_WEB_MODULES=$PWD/$modules HEXPOP_NATIVE_GAME=$native/hexpop node --test tests/web/browser_test.mjs
+HEXPOP_WEB_MODULES=$PWD/$modules HEXPOP_NATIVE_GAME=$native/hexpop node --test tests/web/*_test.mjs

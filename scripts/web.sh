@@ -54,8 +54,10 @@ else
   cmake build/web -DHEXPOP_WEB_NATIVE="$native" > /dev/null
 fi
 cmake --build build/web -j "$jobs" --target hexpop_page
+# The link filled Emscripten's cache with what the game needs: kept for the next clone.
+scripts/web-deps.sh --keep-emcache
 echo "Built the web version into build/web"
 
 [ "$serve" -eq 1 ] || exit 0
-echo "Serving the game on http://$host:8000/ (Ctrl-C stops)"
-exec python3 -m http.server --bind "$host" --directory build/web 8000
+# Only the page's files, with the usual security headers (scripts/web-serve.py).
+exec python3 scripts/web-serve.py --bind "$host" --port 8000 build/web

@@ -17,6 +17,34 @@
   if (script !== null) args.push('--script', '/scripts/page.script');
   if (params.has('seed')) args.push('--seed', params.get('seed'));
 
+  // A fresh start is for tests, which always play a script. Any other link that asks for one
+  // (anyone can send such a link) erases the progress only when the player agrees, and the
+  // option leaves the address, so that a reload does not ask again.
+  let fresh = false;
+  if (params.get('fresh') === '1') {
+    if (script !== null) {
+      fresh = true;
+    } else {
+      fresh = window.confirm('Erase all your progress in Hexpop and start again from the first level?');
+      params.delete('fresh');
+      const query = params.toString();
+      history.replaceState(history.state, '', location.pathname + (query ? '?' + query : '') + location.hash);
+    }
+  }
+
+  // The progress lives in IndexedDB, which a browser short of space may clear unless the site
+  // asked to keep it.
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persisted()
+      .then((kept) => kept || navigator.storage.persist())
+      .then((kept) => {
+        if (!kept) console.warn('hexpop: the browser may clear the progress when it runs short of space');
+      })
+      .catch(() => {});
+  }
+
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
   function show(text) {
     loading.style.display = 'none';
     message.textContent = text;
@@ -73,7 +101,7 @@
     canvas: canvas,
     arguments: args,
     pageScript: script,
-    freshStore: params.get('fresh') === '1',
+    freshStore: fresh,
     // Each line the game writes, a report line among them, is one console line.
     print: (line) => console.log(line),
     printErr: (line) => console.error(line),

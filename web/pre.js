@@ -52,50 +52,72 @@ Module['preRun'].push(function () {
   }
   Module['syncStore'] = writeThrough;
 
+  // A script is fetched only from the page's own site; the game reads it from its own file
+  // system, and says plainly when it is missing. True once a script file (NAME.script) is in
+  // place: any other file of the site (the page itself, say) is no test's script.
+  function fetchScript(script) {
+    FS.mkdir('/scripts');
+    let url = null;
+    try {
+      url = new URL(script, location.href);
+    } catch (error) {
+      url = null;
+    }
+    if (url === null || url.origin !== location.origin) {
+      console.error('hexpop: a script is read only from beside the page: ' + script);
+      return Promise.resolve(false);
+    }
+    addRunDependency('script');
+    return fetch(url.href, { cache: 'no-store' })
+      .then(function (response) {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return response.text();
+      })
+      .then(function (text) {
+        FS.writeFile('/scripts/page.script', text);
+        return url.pathname.endsWith('.script');
+      })
+      .catch(function (error) {
+        console.error('hexpop: cannot fetch the script ' + script + ': ' + error.message);
+        return false;
+      })
+      .finally(function () {
+        removeRunDependency('script');
+      });
+  }
+  const script = Module['pageScript'];
+  const scriptReady = script === null || script === undefined ? Promise.resolve(true) : fetchScript(script);
+
+  // A fresh start empties the store, and has written the empty store back, before the game
+  // reads it. With a script, only once the script is in place: a run that cannot start erases
+  // nothing.
+  function erase(done) {
+    for (const name of FS.readdir('/store')) {
+      if (name !== '.' && name !== '..') FS.unlink('/store/' + name);
+    }
+    // Under the tabs' lock, as every write-through: no other tab is halfway through a save.
+    locked(function () {
+      return syncfs(false).catch(function (error) {
+        console.error('hexpop: cannot keep the progress in the browser: ' + error);
+      });
+    }).then(done, done);
+  }
+
   addRunDependency('store');
   FS.syncfs(true, function (error) {
     if (error) console.error('hexpop: cannot read the progress kept in the browser: ' + error);
-    if (Module['freshStore']) {
-      for (const name of FS.readdir('/store')) {
-        if (name !== '.' && name !== '..') FS.unlink('/store/' + name);
-      }
-      locked(function () {
-        return syncfs(false).catch(function (error) {
-          console.error('hexpop: cannot keep the progress in the browser: ' + error);
-        });
-      });
+    if (!Module['freshStore']) {
+      removeRunDependency('store');
+      return;
     }
-    removeRunDependency('store');
-  });
-
-  // A script is fetched only from the page's own site; the game reads it from its own file
-  // system, and says plainly when it is missing.
-  const script = Module['pageScript'];
-  if (script === null || script === undefined) return;
-  FS.mkdir('/scripts');
-  let url = null;
-  try {
-    url = new URL(script, location.href);
-  } catch (error) {
-    url = null;
-  }
-  if (url === null || url.origin !== location.origin) {
-    console.error('hexpop: a script is read only from beside the page: ' + script);
-    return;
-  }
-  addRunDependency('script');
-  fetch(url.href, { cache: 'no-store' })
-    .then(function (response) {
-      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-      return response.text();
-    })
-    .then(function (text) {
-      FS.writeFile('/scripts/page.script', text);
-    })
-    .catch(function (error) {
-      console.error('hexpop: cannot fetch the script ' + script + ': ' + error.message);
-    })
-    .finally(function () {
-      removeRunDependency('script');
+    scriptReady.then(function (fetched) {
+      if (fetched) {
+        erase(function () {
+          removeRunDependency('store');
+        });
+      } else {
+        removeRunDependency('store');
+      }
     });
+  });
 });

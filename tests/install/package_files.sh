@@ -9,6 +9,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/hexpop-package-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package: $*" >&2; exit 1; }
 
+# A plain cpack in the build folder writes the package there (scripts/package.sh and the
+# README say build/package/), not into a folder below it.
+grep -qxF "set(CPACK_PACKAGE_DIRECTORY \"$(cd "$build" && pwd)\")" "$build/CPackConfig.cmake" ||
+  fail "cpack writes the package elsewhere: $(grep CPACK_PACKAGE_DIRECTORY "$build/CPackConfig.cmake")"
+
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(find "$work" -maxdepth 1 -name 'hexpop_*.deb' | head -n1)
 [ -n "$deb" ] || fail "no package was written"

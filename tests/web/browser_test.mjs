@@ -153,7 +153,49 @@ test('with the network cut the game still starts, with its progress', async () =
     assert.equal(game.level, 1);
   } finally {
     await page.close();
-    server = await startServer();
+    server = await startServer(undefined, Number(new URL(server.base).port));
+  }
+});
+
+test('a link asking for a fresh start erases the progress only when the player agrees', async () => {
+  // Which level a start plays on: 1 while the win of level 1 is kept.
+  const kept = async () => {
+    const page = await open('?script=progress.script');
+    const game = (await untilEnd(page, 120)).find((line) => line.scene === 'Game');
+    assert.ok(game, page.lines.join('\n'));
+    await page.close();
+    return game.level;
+  };
+  // The address, the answer to the question (null: no question may be asked), the level after.
+  const cases = [
+    ['?fresh=1', false, 1],
+    // Beside a script that cannot be fetched, or a file of the site that is no script, the run
+    // never starts, and erases nothing.
+    ['?fresh=1&script=missing.script', null, 1],
+    ['?fresh=1&script=index.html', null, 1],
+    ['?fresh=1&script=', null, 1],
+    ['?fresh=1', true, 0],
+  ];
+  for (const [query, answer, level] of cases) {
+    const page = await phonePage(browser);
+    const asked = [];
+    page.on('dialog', async (dialog) => {
+      asked.push(`${dialog.type()}: ${dialog.message()}`);
+      await (answer ? dialog.accept() : dialog.dismiss());
+    });
+    await page.goto(server.base + 'index.html' + query, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.hexpopEnded || document.getElementById('loading').style.display === 'none',
+      { timeout: 60000 });
+    if (answer === null) {
+      assert.deepEqual(asked, [], query);
+    } else {
+      assert.equal(asked.length, 1, query);
+      assert.match(asked[0], /^confirm: Erase all your progress/);
+      // A reload does not ask again.
+      assert.equal(await page.evaluate(() => location.search), '', query);
+    }
+    await page.close();
+    assert.equal(await kept(), level, `${query} answered ${answer}`);
   }
 });
 

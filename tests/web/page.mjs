@@ -22,13 +22,14 @@ const puppeteer = require('puppeteer-core');
 export const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.html': 'text/html; charset=utf-8', '.css': 'text/css; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
   '.script': 'text/plain; charset=utf-8',
 };
 
-/// Serves build/web on 127.0.0.1 (a free port), and the scripts of scriptDir beside the page.
-export async function startServer(scriptDir = here) {
+/// Serves build/web on 127.0.0.1 (a free port, or the given one: the same site again, with its
+/// store), and the scripts of scriptDir beside the page.
+export async function startServer(scriptDir = here, port = 0) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const file = name.endsWith('.script') ? path.join(scriptDir, path.basename(name)) : path.join(webDir, name);
@@ -46,7 +47,7 @@ export async function startServer(scriptDir = here) {
       response.end(body);
     });
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   server.base = `http://127.0.0.1:${server.address().port}/`;
   server.stop = () => new Promise((resolve) => {
     server.closeAllConnections();

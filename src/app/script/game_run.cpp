@@ -77,7 +77,12 @@ void BrowserFrame(void* pRun) {
   emscripten_cancel_main_loop();
   const int nStatus = FinishRun(rRun, *szReason);
   std::fflush(stdout);
-  emscripten_run_script(("if (Module.onGameEnd) Module.onGameEnd(" + std::to_string(nStatus) + ")").c_str());
+  // Compiled in, not a string to evaluate: the page's policy allows no eval.
+  EM_ASM(
+      {
+        if (Module['onGameEnd']) Module['onGameEnd']($0);
+      },
+      nStatus);
 }
 #endif
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/audio/audio.h"
@@ -69,6 +70,10 @@ std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& 
     error = "font not found: " + FontFile().string();
     return nullptr;
   }
+  // The window's class (X11's WM_CLASS, Wayland's app id) is the desktop entry's id, which the
+  // entry's StartupWMClass names, whatever the program's file is called; SDL would take the
+  // file's name. A class the player set in the environment still wins.
+  setenv("SDL_VIDEO_X11_WMCLASS", HEXPOP_APP_ID, 0);
   if (SDL_Init(0) != 0 || TTF_Init() != 0) {
     error = std::string("cannot start SDL: ") + SDL_GetError();
     return nullptr;

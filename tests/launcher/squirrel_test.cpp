@@ -163,7 +163,9 @@ TEST_P(UnfiredShooterTest, BubbleFallingOntoItLandsNothing) {
   ASSERT_NE(rShooter, nullptr);
   if (GetParam() != EUnfired::InPaw) rSquirrel->StartRoutine(rSquirrel->CoLoadCrossbow());
   Seconds(GetParam() == EUnfired::Tossed ? 0.1f : 0.4f);
-  if (GetParam() == EUnfired::InBow) ASSERT_EQ(launcher.rCrossbow->Shooter(), rShooter);
+  if (GetParam() == EUnfired::InBow) {
+    ASSERT_EQ(launcher.rCrossbow->Shooter(), rShooter);
+  }
 
   // A bubble cut loose from the grid, dropped onto the shooter.
   CBubble* rFalling = Bubble(5, 3, CColour::RED);
@@ -177,7 +179,9 @@ TEST_P(UnfiredShooterTest, BubbleFallingOntoItLandsNothing) {
   EXPECT_TRUE(rShooter->spriteComponent->Enabled());
   EXPECT_TRUE(rShooter->Object().ActiveInHierarchy());
   EXPECT_EQ(grid->m_bBubblesInGrid, 1);
-  if (GetParam() != EUnfired::InPaw) EXPECT_EQ(launcher.rCrossbow->Shooter(), rShooter);
+  if (GetParam() != EUnfired::InPaw) {
+    EXPECT_EQ(launcher.rCrossbow->Shooter(), rShooter);
+  }
 }
 
 std::string UnfiredName(const ::testing::TestParamInfo<EUnfired>& sInfo) {

@@ -115,8 +115,8 @@ TEST_P(EntryTest, TheLineScoresAsWhenTheLevelIsStartedDirectly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Play, EntryTest,
-    ::testing::Values(SEntryCase{"FromTheMap", [](EntryTest& t) { t.EnterFromTheMap(); }},
-                      SEntryCase{"AfterAnotherLevel", [](EntryTest& t) { t.EnterAfterAnotherLevel(); }}),
+    ::testing::Values(SEntryCase{"FromTheMap", [](EntryTest& rTest) { rTest.EnterFromTheMap(); }},
+                      SEntryCase{"AfterAnotherLevel", [](EntryTest& rTest) { rTest.EnterAfterAnotherLevel(); }}),
     [](const ::testing::TestParamInfo<SEntryCase>& sInfo) { return std::string(sInfo.param.szName); });
 
 }  // namespace

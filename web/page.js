@@ -16,6 +16,8 @@
   const script = params.get('script');
   if (script !== null) args.push('--script', '/scripts/page.script');
   if (params.has('seed')) args.push('--seed', params.get('seed'));
+  // ?renderer=software draws without WebGL (the game checks the value, as for --renderer).
+  if (params.has('renderer')) args.push('--renderer', params.get('renderer'));
 
   function show(text) {
     loading.style.display = 'none';

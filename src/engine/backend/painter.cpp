@@ -218,6 +218,13 @@ int Painter::FontRasterSize(float px) { return StepUp(px, 48, 3); }
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)), fallbackFonts_(FallbackFontFile()) {}
 
+std::unique_ptr<Painter> Painter::Make(SDL_Renderer* renderer, std::filesystem::path fontFile) {
+  SDL_RendererInfo info{};
+  const bool software = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software) return std::make_unique<SoftwarePainter>(renderer, std::move(fontFile));
+  return std::make_unique<GpuPainter>(renderer, std::move(fontFile));
+}
+
 Painter::~Painter() {
   ClearCaches();
   for (auto& [px, font] : fonts_) TTF_CloseFont(font);
@@ -524,7 +531,7 @@ bool Painter::Same(const Item& a, const Item& b) {
   return a.sprite == b.sprite && a.fill == b.fill && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w &&
          a.dst.h == b.dst.h && a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.angle == b.angle &&
          a.flipX == b.flipX && a.flipY == b.flipY && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a &&
-         (a.sprite != 0 || a.key == b.key);
+         a.key == b.key;
 }
 
 void Painter::Draw(const Item& item) {
@@ -544,7 +551,7 @@ void Painter::Draw(const Item& item) {
       t = MakeText(item.key, item.text, item.rw, item.align);
     }
   }
-  if (!t->texture) return;
+  if (!t || !t->texture) return;
   SDL_SetTextureColorMod(t->texture, item.r, item.g, item.b);
   SDL_SetTextureAlphaMod(t->texture, item.a);
   // An opaque picture at full opacity covers what is under it: copied without blending,
@@ -658,6 +665,7 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
   nextSizes_.clear();
   nextPictures_.clear();
   loose_.clear();
+  if (!KeepsPixels() && mode == Mode::Changes) mode = Mode::WholeWhenChanged;
   nextCount_ = list.Size();
   if (next_.size() < nextCount_) next_.resize(nextCount_);
   batching_ = true;
@@ -675,12 +683,23 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
   const bool whole = mode == Mode::Whole || !haveLast_ || !sameClear || !(list.screen == lastScreen_);
   lastClear_ = list.clearColor;
   lastScreen_ = list.screen;
-  if (!whole) {
-    result.rects = Damage();
-    if (mode == Mode::WholeWhenChanged && !result.rects.empty()) {
-      result.rects.clear();
-      result.full = true;
+  if (!whole && mode == Mode::WholeWhenChanged) {
+    // Whole or nothing: only whether anything drawn changed counts, not where.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    bool same = true;
+    while (same) {
+      while (i < lastCount_ && !last_[i].Draws()) ++i;
+      while (j < nextCount_ && !next_[j].Draws()) ++j;
+      if (i == lastCount_ || j == nextCount_) {
+        same = i == lastCount_ && j == nextCount_;
+        break;
+      }
+      same = Same(last_[i++], next_[j++]);
     }
+    result.full = !same;
+  } else if (!whole) {
+    result.rects = Damage();
     double area = 0.0;
     for (const SDL_Rect& r : result.rects) area += static_cast<double>(r.w) * static_cast<double>(r.h);
     if (area > kWholeShare * static_cast<double>(list.screen.width) * static_cast<double>(list.screen.height)) {
@@ -795,6 +814,12 @@ bool Painter::SavePng(const std::filesystem::path& file, std::string& error) {
   // under the name asked for.
   return ok && WriteWholeFile(file, png, error);
 }
+
+SoftwarePainter::SoftwarePainter(SDL_Renderer* renderer, std::filesystem::path fontFile)
+    : Painter(renderer, std::move(fontFile)) {}
+
+GpuPainter::GpuPainter(SDL_Renderer* renderer, std::filesystem::path fontFile)
+    : Painter(renderer, std::move(fontFile)) {}
 
 const PaintResult& PaintingRenderer::PaintFrame(const DrawList& list, Painter::Mode mode) {
   lastPaint_ = painter_->Paint(list, mode);

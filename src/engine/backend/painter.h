@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +31,9 @@ struct PaintResult {
   bool Nothing() const { return !full && rects.empty(); }
 };
 
-/// Turns draw lists into pixels on one SDL renderer (a window's or an offscreen one).
+/// Turns draw lists into pixels on one SDL renderer (a window's or an offscreen one). Made by
+/// Painter::Make, which picks the implementation for the renderer: SoftwarePainter where SDL
+/// draws with the CPU, GpuPainter where a GPU does.
 ///
 /// Pictures are rasterised at the whole-pixel size they are drawn at, once per size; while a
 /// picture is changing size (a scale animation) it is drawn from the nearest larger raster
@@ -45,14 +48,15 @@ struct PaintResult {
 /// whose pixels depend on clipping (scaled, rotated, texts) are always painted whole.
 class Painter {
  public:
+  /// The painter for `renderer` (not owned): the GPU's where SDL draws with a GPU, else the
+  /// software one.
+  static std::unique_ptr<Painter> Make(SDL_Renderer* renderer, std::filesystem::path fontFile);
   /// Threads, this one included, that rasterise the pictures a frame is missing.
   static constexpr std::size_t kRasterThreads = 4;
   /// Bytes of textures kept by default.
   static constexpr std::size_t kDefaultCacheBytes = 24u << 20;
 
-  /// Draws on `renderer` (not owned) with the given font file.
-  Painter(SDL_Renderer* renderer, std::filesystem::path fontFile);
-  ~Painter();
+  virtual ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
@@ -88,10 +92,15 @@ class Painter {
   std::size_t CacheBytes() const { return cacheBytes_; }
   /// Bounds the texture cache.
   void SetCacheLimit(std::size_t bytes) { cacheLimit_ = bytes; }
+  /// True when this painter draws on a GPU.
+  virtual bool OnGpu() const = 0;
   /// Pictures rasterised so far (each SVG decode and rasterisation counts once).
   std::int64_t Rasterisations() const { return rasterisations_; }
 
- private:
+ protected:
+  /// Draws on `renderer` (not owned) with the given font file.
+  Painter(SDL_Renderer* renderer, std::filesystem::path fontFile);
+
   // A texture's name in the cache: a picture raster (id and size packed) or a text.
   struct LruKey {
     std::uint64_t sprite = 0;
@@ -126,6 +135,19 @@ class Painter {
     std::string text;
     bool Draws() const { return sprite != 0 || !key.empty(); }
   };
+
+  /// False where the target loses its pixels after each present: a changed frame is then
+  /// painted whole.
+  virtual bool KeepsPixels() const = 0;
+
+  Cached* FindSprite(std::uint64_t key);
+  Cached* FindText(const std::string& key);
+  Cached* MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h);
+  Cached* Store(LruKey key, SDL_Surface* surface);
+
+  SDL_Renderer* renderer_;
+
+ private:
   static bool Same(const Item& a, const Item& b);
   static std::uint64_t RasterKey(std::uint32_t id, int w, int h);
 
@@ -133,11 +155,7 @@ class Painter {
   void ResolveSprite(const DrawCommand& c, Item& item);
   void ResolveText(const DrawCommand& c, Item& item);
   std::uint64_t SpriteRaster(const SpriteData& sprite, int w, int h, bool settled, int& rw, int& rh);
-  Cached* FindSprite(std::uint64_t key);
-  Cached* FindText(const std::string& key);
-  Cached* MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h);
   Cached* MakeText(const std::string& key, const std::string& text, int px, TextAlign align);
-  Cached* Store(LruKey key, SDL_Surface* surface);
   void SetTexture(Cached& cached, SDL_Surface* surface);
   void RasteriseWaiting();
   TTF_Font* Font(int px);
@@ -147,7 +165,6 @@ class Painter {
   void Evict();
   int LastStreak(std::uint64_t size) const;
 
-  SDL_Renderer* renderer_;
   std::filesystem::path fontFile_;
   std::unordered_map<std::uint64_t, Cached> sprites_;
   std::unordered_map<std::string, Cached> texts_;
@@ -193,6 +210,29 @@ class Painter {
   std::vector<std::size_t> loose_;       // this frame's commands whose pixels change when cut
   std::vector<std::size_t> candidates_;  // this frame's commands under the damaged area
   std::string keyScratch_;
+};
+
+/// Paints for SDL's software renderer, which keeps its target's pixels: only what changed is
+/// painted again.
+class SoftwarePainter final : public Painter {
+ public:
+  SoftwarePainter(SDL_Renderer* renderer, std::filesystem::path fontFile);
+  bool OnGpu() const override { return false; }
+
+ protected:
+  bool KeepsPixels() const override { return true; }
+};
+
+/// Paints for an accelerated renderer (GL, WebGL): the GPU turns, scales and blends, so every
+/// command is one textured quad; a changed frame is painted whole (the back buffer holds
+/// nothing after a present) and an unchanged one not at all.
+class GpuPainter final : public Painter {
+ public:
+  GpuPainter(SDL_Renderer* renderer, std::filesystem::path fontFile);
+  bool OnGpu() const override { return true; }
+
+ protected:
+  bool KeepsPixels() const override { return false; }
 };
 
 /// A renderer that paints with a Painter; the window and the offscreen backends share it.

@@ -206,6 +206,90 @@ TEST_F(RepaintTest, TheTextureCacheStaysWithinItsBytes) {
   EXPECT_TRUE(Near(Pixel(270, 480), 255, 255, 255));
 }
 
+// A turned or flipped picture is drawn from a copy turned once per angle step: the same
+// pixels, within the step's half pixel, as SDL turning the raster on every draw (which is
+// what the GPU painter asks of its renderer).
+struct TurnCase {
+  float degrees;
+  bool flipX;
+};
+
+TEST_F(RepaintTest, ATurnedCopyGivesThePixelsOfTurningTheRasterEachTime) {
+  const TurnCase cases[] = {{7.3f, false},  {45.0f, false},  {90.0f, false},
+                            {183.5f, true}, {-30.0f, false}, {0.0f, true}};
+  camera->SetBackgroundColor({0.2f, 0.3f, 0.5f, 1.0f});
+  SceneObject* turner = Scene().CreateObject("Turner");
+  auto* star = turner->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/star"));
+  star->SetColor({1.0f, 0.8f, 0.6f, 0.9f});
+  turner->GetTransform().SetPosition({0.37f, -0.81f, 0.0f});
+  turner->GetTransform().SetLocalScale({2.2f, 1.7f, 1.0f});
+  SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(direct);
+  ASSERT_TRUE(renderer) << SDL_GetError();
+  {
+    backend::GpuPainter turning(renderer, FontFile());
+    for (const TurnCase& c : cases) {
+      turner->GetTransform().SetRotation(c.degrees);
+      star->SetFlipX(c.flipX);
+      Frames();
+      const std::vector<std::uint32_t> copied = Pixels(Null().Surface());
+      turning.Paint(Null().LastFrame(), backend::Painter::Mode::Whole);
+      SDL_RenderFlush(renderer);
+      const std::vector<std::uint32_t> turned = Pixels(direct);
+      int off = 0;
+      int changed = 0;
+      for (std::size_t i = 0; i < turned.size(); ++i) {
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int a = static_cast<int>((copied[i] >> shift) & 0xffu);
+          const int b = static_cast<int>((turned[i] >> shift) & 0xffu);
+          most = std::max(most, std::abs(a - b));
+        }
+        off += most > 64 ? 1 : 0;
+        changed += (turned[i] & 0xffffffu) != (turned[0] & 0xffffffu) ? 1 : 0;
+      }
+      // The star covers thousands of pixels; only some along its edges may land on the other
+      // side of a half pixel.
+      EXPECT_GT(changed, 20000) << c.degrees;
+      EXPECT_LT(off, changed / 50) << c.degrees << " degrees" << (c.flipX ? ", flipped" : "");
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(direct);
+}
+
+// Aiming sweeps an angle back and forth while other things move across it: each angle step
+// is turned once, and the picture is never turned again while it holds still.
+TEST_F(RepaintTest, AimingBackAndForthTurnsEachAngleStepOnce) {
+  SceneObject* turner = Scene().CreateObject("Turner");
+  turner->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/star"));
+  turner->GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f});
+  SpriteRenderer* passer = Square("Passer", {-1.0f, 0.0f}, {0.9f, 0.3f, 0.3f, 0.7f});
+  auto& painter = dynamic_cast<backend::SoftwarePainter&>(Null().GetPainter());
+  auto sweep = [&](int from, int to) {
+    const int step = from < to ? 1 : -1;
+    for (int f = from; f != to + step; f += step) {
+      turner->GetTransform().SetRotation(0.37f * static_cast<float>(f));
+      passer->GetTransform().SetPosition({-1.0f + 0.01f * static_cast<float>(f), 0.2f, 0.0f});
+      Frames();
+      EXPECT_EQ(Mismatches(), 0) << "frame " << f;
+    }
+  };
+  sweep(0, 40);
+  const std::int64_t once = painter.Turnings();
+  EXPECT_GT(once, 20);
+  EXPECT_LE(once, 41);
+  sweep(40, 0);
+  EXPECT_EQ(painter.Turnings(), once) << "an angle step already turned was turned again";
+  // Held still while the square keeps crossing it.
+  for (int f = 0; f < 10; ++f) {
+    passer->GetTransform().SetPosition({-0.5f + 0.05f * static_cast<float>(f), 0.1f, 0.0f});
+    Frames();
+    EXPECT_EQ(Mismatches(), 0) << "held, frame " << f;
+  }
+  EXPECT_EQ(painter.Turnings(), once);
+}
+
 struct ChoiceCase {
   const char* name;
   backend::RendererMode mode;

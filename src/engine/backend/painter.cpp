@@ -302,6 +302,22 @@ void Painter::SetTexture(Cached& cached, SDL_Surface* surface) {
   }
 }
 
+Painter::Cached* Painter::StoreTexture(LruKey key, SDL_Texture* texture, int w, int h) {
+  const bool text = !key.text.empty();
+  lru_.push_front(std::move(key));
+  Cached fresh;
+  fresh.lru = lru_.begin();
+  Cached& cached = text ? (texts_[lru_.front().text] = fresh) : (sprites_[lru_.front().sprite] = fresh);
+  if (texture) {
+    cached.texture = texture;
+    cached.w = w;
+    cached.h = h;
+    cached.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    cacheBytes_ += cached.bytes;
+  }
+  return &cached;
+}
+
 Painter::Cached* Painter::Store(LruKey key, SDL_Surface* surface) {
   const bool text = !key.text.empty();
   lru_.push_front(std::move(key));
@@ -473,6 +489,7 @@ void Painter::ResolveSprite(const DrawCommand& c, Item& item) {
   if (!FindSprite(item.sprite)) MakeSprite(item.sprite, sprite, item.rw, item.rh);
   item.exact = upright && item.rw == w && item.rh == h;
   item.bounds = upright ? Grow({x0, y0, w, h}, item.exact ? 0 : 1) : RotatedBounds(item.dst, item.centre, c.angle);
+  if (!upright) ResolveTurned(item);
 }
 
 void Painter::ResolveText(const DrawCommand& c, Item& item) {
@@ -509,6 +526,7 @@ void Painter::Resolve(const DrawCommand& c, Item& item) {
   item.picture = nullptr;
   item.bounds = {};
   item.exact = false;
+  item.turned = false;
   item.angle = c.angle;
   item.flipX = c.flipX;
   item.flipY = c.flipY;
@@ -542,10 +560,12 @@ void Painter::Draw(const Item& item) {
     SDL_RenderFillRectF(renderer_, &item.dst);
     return;
   }
-  const Cached* t = item.sprite ? FindSprite(item.sprite) : FindText(item.key);
+  const Cached* t = item.sprite && !item.turned ? FindSprite(item.sprite) : FindText(item.key);
   if (!t) {
     // Dropped since (the caches were cleared): made again at the size chosen.
-    if (item.picture) {
+    if (item.turned) {
+      t = MakeTurned(item);
+    } else if (item.picture) {
       t = MakeSprite(item.sprite, *item.picture, item.rw, item.rh);
     } else {
       t = MakeText(item.key, item.text, item.rw, item.align);
@@ -557,7 +577,7 @@ void Painter::Draw(const Item& item) {
   // An opaque picture at full opacity covers what is under it: copied without blending,
   // which gives the same pixels for less work.
   SDL_SetTextureBlendMode(t->texture, t->opaque && item.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (Upright(item.angle) && !item.flipX && !item.flipY) {
+  if (item.turned || (Upright(item.angle) && !item.flipX && !item.flipY)) {
     // Not through the rotating path: in software it would copy the whole picture to a
     // scratch surface first, however little of it the clip lets through.
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &item.dst);
@@ -665,6 +685,7 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
   nextSizes_.clear();
   nextPictures_.clear();
   loose_.clear();
+  turned_.clear();
   if (!KeepsPixels() && mode == Mode::Changes) mode = Mode::WholeWhenChanged;
   nextCount_ = list.Size();
   if (next_.size() < nextCount_) next_.resize(nextCount_);
@@ -672,9 +693,14 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
   for (std::size_t i = 0; i < nextCount_; ++i) {
     Resolve(list[i], next_[i]);
     if (!next_[i].exact && next_[i].Draws()) loose_.push_back(i);
+    if (next_[i].turned) turned_.push_back(i);
   }
   batching_ = false;
   RasteriseWaiting();
+  // Turned copies are made from rasters, so only once those are in.
+  for (const std::size_t i : turned_) {
+    if (!FindText(next_[i].key)) MakeTurned(next_[i]);
+  }
 
   PaintResult result;
   const bool sameClear = ToByte(list.clearColor.r) == ToByte(lastClear_.r) &&
@@ -817,6 +843,88 @@ bool Painter::SavePng(const std::filesystem::path& file, std::string& error) {
 
 SoftwarePainter::SoftwarePainter(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : Painter(renderer, std::move(fontFile)) {}
+
+float SoftwarePainter::TurnStep(int w, int h, SDL_Point centre, float degrees, int& index) {
+  // Steps one pixel long at the farthest corner: rounded to the nearest step, no pixel of
+  // the picture is more than half a pixel from where the exact angle puts it.
+  const float dx = static_cast<float>(std::max(std::abs(centre.x), std::abs(w - centre.x)));
+  const float dy = static_cast<float>(std::max(std::abs(centre.y), std::abs(h - centre.y)));
+  const float reach = std::max(1.0f, std::hypot(dx, dy));
+  int steps = static_cast<int>(std::ceil(2.0f * 3.14159265358979f * reach));
+  steps = (steps + 3) / 4 * 4;  // quarter turns fall on a step
+  const double turns = static_cast<double>(degrees) / 360.0;
+  const long long k = std::llround(turns * steps);
+  index = static_cast<int>(((k % steps) + steps) % steps);
+  return static_cast<float>(index) * 360.0f / static_cast<float>(steps);
+}
+
+void SoftwarePainter::ResolveTurned(Item& item) {
+  const int w = static_cast<int>(item.dst.w);
+  const int h = static_cast<int>(item.dst.h);
+  const SDL_Point centre{static_cast<int>(std::lround(item.centre.x)), static_cast<int>(std::lround(item.centre.y))};
+  int index = 0;
+  const float angle = TurnStep(w, h, centre, item.angle, index);
+  const SDL_FPoint at{static_cast<float>(centre.x), static_cast<float>(centre.y)};
+  const SDL_Rect local = RotatedBounds({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, at, angle);
+  item.key.clear();
+  item.key += 'r';
+  AppendNumber(item.key, static_cast<std::int64_t>(item.sprite));
+  item.key += ':';
+  AppendNumber(item.key, w);
+  item.key += 'x';
+  AppendNumber(item.key, h);
+  item.key += '@';
+  AppendNumber(item.key, centre.x);
+  item.key += ',';
+  AppendNumber(item.key, centre.y);
+  item.key += '/';
+  AppendNumber(item.key, index);
+  item.key += item.flipX ? 'h' : '-';
+  item.key += item.flipY ? 'v' : '-';
+  item.turned = true;
+  item.turnW = w;
+  item.turnH = h;
+  item.turnAt = {-local.x, -local.y};
+  item.turnCentre = centre;
+  item.turnAngle = angle;
+  const int x0 = static_cast<int>(item.dst.x) + local.x;
+  const int y0 = static_cast<int>(item.dst.y) + local.y;
+  item.dst = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(local.w), static_cast<float>(local.h)};
+  item.bounds = {x0, y0, local.w, local.h};
+  item.exact = true;
+}
+
+Painter::Cached* SoftwarePainter::MakeTurned(const Item& item) {
+  Cached* raster = FindSprite(item.sprite);
+  if (!raster && item.picture) raster = MakeSprite(item.sprite, *item.picture, item.rw, item.rh);
+  const int w = static_cast<int>(item.dst.w);
+  const int h = static_cast<int>(item.dst.h);
+  SDL_Texture* turned = nullptr;
+  if (raster && raster->texture) {
+    turned = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  }
+  if (turned) {
+    // Turned once into a clear texture of its own, pixels and alpha copied as they come out
+    // of SDL's turning; tint and opacity are applied when the copy is drawn.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, turned);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(raster->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(raster->texture, 255);
+    SDL_SetTextureBlendMode(raster->texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect at{item.turnAt.x, item.turnAt.y, item.turnW, item.turnH};
+    const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(renderer_, raster->texture, nullptr, &at, item.turnAngle, &item.turnCentre,
+                     static_cast<SDL_RendererFlip>(flip));
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(turned, SDL_ScaleModeLinear);
+    ++turnings_;
+  }
+  return StoreTexture({0, item.key}, turned, w, h);
+}
 
 GpuPainter::GpuPainter(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : Painter(renderer, std::move(fontFile)) {}

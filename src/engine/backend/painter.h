@@ -120,9 +120,10 @@ class Painter {
     std::string key;           // text texture key (empty: not a text)
     SDL_FRect dst{};           // destination (the texture stretched to it)
     SDL_FPoint centre{};
-    SDL_Rect bounds{};   // every pixel it can touch
-    bool exact = false;  // a 1:1 unrotated copy: clipping it leaves pixels as drawn whole
-    bool fill = false;   // an upright white square: a filled rectangle in its tint, no texture
+    SDL_Rect bounds{};    // every pixel it can touch
+    bool exact = false;   // a 1:1 unrotated copy: clipping it leaves pixels as drawn whole
+    bool turned = false;  // drawn from a turned copy of the picture's raster (key names it)
+    bool fill = false;    // an upright white square: a filled rectangle in its tint, no texture
     float angle = 0.0f;
     bool flipX = false;
     bool flipY = false;
@@ -133,9 +134,25 @@ class Painter {
     int rh = 0;
     TextAlign align = TextAlign::Center;
     std::string text;
+    // A turned copy: the size the raster is drawn at, where its upright rectangle lies in the
+    // copy, the centre it turns about (whole pixels, from that rectangle's corner), and the
+    // angle it was turned by.
+    int turnW = 0;
+    int turnH = 0;
+    SDL_Point turnAt{};
+    SDL_Point turnCentre{};
+    float turnAngle = 0.0f;
     bool Draws() const { return sprite != 0 || !key.empty(); }
   };
 
+  /// Called for a picture drawn turned or flipped, once its raster is chosen: the software
+  /// painter turns the raster once and draws the turned copy 1:1 (see SoftwarePainter).
+  virtual void ResolveTurned(Item& item) { (void)item; }
+  /// Makes the texture of a turned copy (item.key), from the picture's raster.
+  virtual Cached* MakeTurned(const Item& item) {
+    (void)item;
+    return nullptr;
+  }
   /// False where the target loses its pixels after each present: a changed frame is then
   /// painted whole.
   virtual bool KeepsPixels() const = 0;
@@ -144,6 +161,7 @@ class Painter {
   Cached* FindText(const std::string& key);
   Cached* MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h);
   Cached* Store(LruKey key, SDL_Surface* surface);
+  Cached* StoreTexture(LruKey key, SDL_Texture* texture, int w, int h);
 
   SDL_Renderer* renderer_;
 
@@ -207,20 +225,34 @@ class Painter {
   };
   std::vector<RasterJob> jobs_;
   bool batching_ = false;
+  std::vector<std::size_t> turned_;      // this frame's commands drawn from turned copies
   std::vector<std::size_t> loose_;       // this frame's commands whose pixels change when cut
   std::vector<std::size_t> candidates_;  // this frame's commands under the damaged area
   std::string keyScratch_;
 };
 
 /// Paints for SDL's software renderer, which keeps its target's pixels: only what changed is
-/// painted again.
+/// painted again. A picture drawn turned or flipped is turned once per angle step (fine enough
+/// that its farthest pixel moves at most half a pixel within a step) into a texture of its
+/// own, cached like the rasters and drawn 1:1: SDL's software rotation would otherwise copy
+/// and turn the whole picture on every draw.
 class SoftwarePainter final : public Painter {
  public:
   SoftwarePainter(SDL_Renderer* renderer, std::filesystem::path fontFile);
   bool OnGpu() const override { return false; }
+  /// The angle a picture of w x h pixels turning about `centre` is drawn at for `degrees`,
+  /// and the step's index (angles one turn apart share it).
+  static float TurnStep(int w, int h, SDL_Point centre, float degrees, int& index);
+  /// Turned copies made so far.
+  std::int64_t Turnings() const { return turnings_; }
 
  protected:
+  void ResolveTurned(Item& item) override;
+  Cached* MakeTurned(const Item& item) override;
   bool KeepsPixels() const override { return true; }
+
+ private:
+  std::int64_t turnings_ = 0;
 };
 
 /// Paints for an accelerated renderer (GL, WebGL): the GPU turns, scales and blends, so every

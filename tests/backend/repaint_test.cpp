@@ -290,6 +290,69 @@ TEST_F(RepaintTest, AimingBackAndForthTurnsEachAngleStepOnce) {
   EXPECT_EQ(painter.Turnings(), once);
 }
 
+// On a big screen the backdrop alone is most of the old fixed cache: the cache follows the
+// screen, so a level's pictures are rasterised once, not each time another comes in.
+TEST_F(RepaintTest, ABigScreensPicturesStayCached) {
+  Null().SetScreenSize({1440, 2560}, false);
+  SceneObject* back = Scene().CreateObject("Backdrop");
+  back->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/backdrop"))->SetSortingLayer("Background");
+  back->GetTransform().SetLocalScale({0.675f, 0.75f, 1.0f});  // the whole screen
+  SceneObject* ball = Scene().CreateObject("Ball");
+  ball->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/ball"));
+  ball->GetTransform().SetLocalScale({6.0f, 6.0f, 1.0f});
+  SceneObject* ring = Scene().CreateObject("Ring");
+  ring->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/ring"));
+  ring->GetTransform().SetLocalScale({6.0f, 6.0f, 1.0f});
+  backend::Painter& painter = Null().GetPainter();
+  // The ball and the ring (1280 px) take turns over the backdrop: 6.5 MB each beside its
+  // 14.7 MB, more than the old fixed cache of 24 MB held.
+  std::int64_t made = 0;
+  for (int f = 0; f < 8; ++f) {
+    ball->SetActive(f % 2 == 0);
+    ring->SetActive(f % 2 == 1);
+    Frames();
+    Null().Surface();
+    if (f == 1) made = painter.Rasterisations();
+  }
+  EXPECT_EQ(painter.Rasterisations(), made)
+      << "pictures were rasterised again, the cache holding " << painter.CacheBytes() << " bytes";
+}
+
+// A picture turning through many angles makes a turned copy each frame; the copies keep to
+// their share of the cache and push out no raster, not even one a few frames out of sight.
+TEST_F(RepaintTest, TurnedCopiesPushOutNoRasters) {
+  SceneObject* back = Scene().CreateObject("Backdrop");
+  back->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/backdrop"))->SetSortingLayer("Background");
+  back->GetTransform().SetLocalScale({0.675f, 0.75f, 1.0f});  // the whole screen
+  SceneObject* ball = Scene().CreateObject("Ball");
+  ball->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/ball"));
+  ball->GetTransform().SetLocalScale({3.0f, 3.0f, 1.0f});
+  SceneObject* turner = Scene().CreateObject("Turner");
+  turner->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/star"));
+  turner->GetTransform().SetLocalScale({3.0f, 3.0f, 1.0f});
+  backend::Painter& painter = Null().GetPainter();
+  // The backdrop (2 MB) and the two 240 px rasters fit; thirty turned copies would not.
+  painter.SetCacheLimit(4u << 20);
+  turner->SetActive(false);
+  Frames();
+  Null().Surface();
+  ball->SetActive(false);
+  turner->SetActive(true);
+  Frames();
+  Null().Surface();
+  const std::int64_t made = painter.Rasterisations();
+  for (int f = 0; f < 30; ++f) {
+    turner->GetTransform().SetRotation(7.0f * static_cast<float>(f));
+    Frames();
+    Null().Surface();
+    EXPECT_LE(painter.CacheBytes(), 4u << 20) << "frame " << f;
+  }
+  ball->SetActive(true);
+  Frames();
+  Null().Surface();
+  EXPECT_EQ(painter.Rasterisations(), made) << "the ball was rasterised again";
+}
+
 struct ChoiceCase {
   const char* name;
   backend::RendererMode mode;

@@ -225,6 +225,15 @@ std::unique_ptr<Painter> Painter::Make(SDL_Renderer* renderer, std::filesystem::
   return std::make_unique<GpuPainter>(renderer, std::move(fontFile));
 }
 
+std::size_t Painter::CacheBytesFor(PixelSize screen) {
+  // A level in play draws some four screens of rasters (the backdrop is one), with a
+  // quarter of the cache left to turned copies.
+  constexpr std::size_t kScreens = 5;
+  const std::size_t pixels =
+      static_cast<std::size_t>(std::max(0, screen.width)) * static_cast<std::size_t>(std::max(0, screen.height));
+  return std::max(kDefaultCacheBytes, kScreens * pixels * 4u);
+}
+
 Painter::~Painter() {
   ClearCaches();
   for (auto& [px, font] : fonts_) TTF_CloseFont(font);
@@ -254,6 +263,7 @@ void Painter::ClearCaches() {
   lru_.clear();
   sizes_.clear();
   cacheBytes_ = 0;
+  turnedBytes_ = 0;
   haveLast_ = false;
 }
 
@@ -314,6 +324,7 @@ Painter::Cached* Painter::StoreTexture(LruKey key, SDL_Texture* texture, int w, 
     cached.h = h;
     cached.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
     cacheBytes_ += cached.bytes;
+    if (Turned(lru_.front())) turnedBytes_ += cached.bytes;
   }
   return &cached;
 }
@@ -686,6 +697,7 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
   nextPictures_.clear();
   loose_.clear();
   turned_.clear();
+  if (!limitSet_) cacheLimit_ = CacheBytesFor(list.screen);
   if (!KeepsPixels() && mode == Mode::Changes) mode = Mode::WholeWhenChanged;
   nextCount_ = list.Size();
   if (next_.size() < nextCount_) next_.resize(nextCount_);
@@ -779,15 +791,36 @@ void Painter::RepaintLast() {
   for (std::size_t i = 0; i < lastCount_; ++i) Draw(last_[i]);
 }
 
+bool Painter::Turned(const LruKey& key) { return !key.text.empty() && key.text[0] == kTurnedKey; }
+
+bool Painter::UsedLast(const LruKey& key) const {
+  for (std::size_t i = 0; i < lastCount_; ++i) {
+    if (key.text.empty() ? last_[i].sprite == key.sprite : last_[i].key == key.text) return true;
+  }
+  return false;
+}
+
 void Painter::Evict() {
+  // Turned copies stay within their share, the least recently used out first: a picture
+  // turning through many angles must not push out the rasters (a copy is quicker to make
+  // again than a raster).
+  const std::size_t turnedLimit = cacheLimit_ / kTurnedShare;
+  for (auto at = lru_.end(); turnedBytes_ > turnedLimit && at != lru_.begin();) {
+    --at;
+    if (!Turned(*at)) continue;
+    if (UsedLast(*at)) break;
+    if (auto it = texts_.find(at->text); it != texts_.end()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      cacheBytes_ -= it->second.bytes;
+      turnedBytes_ -= it->second.bytes;
+      texts_.erase(it);
+    }
+    at = lru_.erase(at);
+  }
   // The least recently used go first; what this frame drew stays (it was touched last).
   while (cacheBytes_ > cacheLimit_ && !lru_.empty()) {
     const LruKey& key = lru_.back();
-    bool used = false;
-    for (std::size_t i = 0; i < lastCount_ && !used; ++i) {
-      used = key.text.empty() ? last_[i].sprite == key.sprite : last_[i].key == key.text;
-    }
-    if (used) break;
+    if (UsedLast(key)) break;
     if (key.text.empty()) {
       if (auto it = sprites_.find(key.sprite); it != sprites_.end()) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -805,6 +838,7 @@ void Painter::Evict() {
     } else if (auto it = texts_.find(key.text); it != texts_.end()) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       cacheBytes_ -= it->second.bytes;
+      if (Turned(key)) turnedBytes_ -= it->second.bytes;
       texts_.erase(it);
     }
     lru_.pop_back();
@@ -867,7 +901,7 @@ void SoftwarePainter::ResolveTurned(Item& item) {
   const SDL_FPoint at{static_cast<float>(centre.x), static_cast<float>(centre.y)};
   const SDL_Rect local = RotatedBounds({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, at, angle);
   item.key.clear();
-  item.key += 'r';
+  item.key += kTurnedKey;
   AppendNumber(item.key, static_cast<std::int64_t>(item.sprite));
   item.key += ':';
   AppendNumber(item.key, w);

@@ -90,8 +90,14 @@ class Painter {
   std::size_t TextureCount() const { return sprites_.size() + texts_.size(); }
   /// Bytes of the textures held now.
   std::size_t CacheBytes() const { return cacheBytes_; }
-  /// Bounds the texture cache.
-  void SetCacheLimit(std::size_t bytes) { cacheLimit_ = bytes; }
+  /// Bounds the texture cache (by default it follows the screen's size: CacheBytesFor).
+  void SetCacheLimit(std::size_t bytes) {
+    cacheLimit_ = bytes;
+    limitSet_ = true;
+  }
+  /// The default cache for a screen: five screens' worth of pixels, at least
+  /// kDefaultCacheBytes, so that a big screen's backdrop and field do not push each other out.
+  static std::size_t CacheBytesFor(PixelSize screen);
   /// True when this painter draws on a GPU.
   virtual bool OnGpu() const = 0;
   /// Pictures rasterised so far (each SVG decode and rasterisation counts once).
@@ -162,6 +168,10 @@ class Painter {
   Cached* MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h);
   Cached* Store(LruKey key, SDL_Surface* surface);
   Cached* StoreTexture(LruKey key, SDL_Texture* texture, int w, int h);
+  /// The first letter of a turned copy's key (a text's is 't').
+  static constexpr char kTurnedKey = 'r';
+  /// Turned copies may take up to this part of the cache (1/kTurnedShare).
+  static constexpr std::size_t kTurnedShare = 4;
 
   SDL_Renderer* renderer_;
 
@@ -182,6 +192,8 @@ class Painter {
   std::vector<SDL_Rect> Damage();
   void Evict();
   int LastStreak(std::uint64_t size) const;
+  static bool Turned(const LruKey& key);
+  bool UsedLast(const LruKey& key) const;
 
   std::filesystem::path fontFile_;
   std::unordered_map<std::uint64_t, Cached> sprites_;
@@ -190,7 +202,9 @@ class Painter {
   // Raster sizes made per picture, for the nearest larger one.
   std::unordered_map<std::uint32_t, std::vector<std::pair<int, int>>> sizes_;
   std::size_t cacheBytes_ = 0;
+  std::size_t turnedBytes_ = 0;  // of which turned copies
   std::size_t cacheLimit_ = kDefaultCacheBytes;
+  bool limitSet_ = false;  // SetCacheLimit was called: the screen's size no longer sets it
   std::int64_t rasterisations_ = 0;
   std::map<int, TTF_Font*> fonts_;
   FontSizes fallbackFonts_;

@@ -206,9 +206,9 @@ TEST_F(RepaintTest, TheTextureCacheStaysWithinItsBytes) {
   EXPECT_TRUE(Near(Pixel(270, 480), 255, 255, 255));
 }
 
-// A turned or flipped picture is drawn from a copy turned once per angle step: the same
-// pixels, within the step's half pixel, as SDL turning the raster on every draw (which is
-// what the GPU painter asks of its renderer).
+// A turned or flipped picture that holds its angle is drawn from a copy turned once per
+// angle step: the same pixels, within the step's half pixel, as SDL turning the raster on
+// every draw (which is what the GPU painter asks of its renderer).
 struct TurnCase {
   float degrees;
   bool flipX;
@@ -228,11 +228,17 @@ TEST_F(RepaintTest, ATurnedCopyGivesThePixelsOfTurningTheRasterEachTime) {
   ASSERT_TRUE(renderer) << SDL_GetError();
   {
     backend::GpuPainter turning(renderer, FontFile());
+    auto& painter = dynamic_cast<backend::SoftwarePainter&>(Null().GetPainter());
     for (const TurnCase& c : cases) {
       turner->GetTransform().SetRotation(c.degrees);
       star->SetFlipX(c.flipX);
+      // Held for a second frame: drawn from its copy.
+      const std::int64_t turnings = painter.Turnings();
+      Frames();
+      Null().Surface();
       Frames();
       const std::vector<std::uint32_t> copied = Pixels(Null().Surface());
+      EXPECT_EQ(painter.Turnings(), turnings + 1) << c.degrees;
       turning.Paint(Null().LastFrame(), backend::Painter::Mode::Whole);
       SDL_RenderFlush(renderer);
       const std::vector<std::uint32_t> turned = Pixels(direct);
@@ -258,36 +264,40 @@ TEST_F(RepaintTest, ATurnedCopyGivesThePixelsOfTurningTheRasterEachTime) {
   SDL_FreeSurface(direct);
 }
 
-// Aiming sweeps an angle back and forth while other things move across it: each angle step
-// is turned once, and the picture is never turned again while it holds still.
-TEST_F(RepaintTest, AimingBackAndForthTurnsEachAngleStepOnce) {
+// Aiming sweeps the angle while other things move across the picture, then holds it: a
+// held angle is turned once, and not again however often what passes over it repaints it;
+// angles held before are not turned again when the aim comes back to them.
+TEST_F(RepaintTest, AHeldAngleIsTurnedOnceWhateverPassesOverIt) {
   SceneObject* turner = Scene().CreateObject("Turner");
   turner->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/star"));
   turner->GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f});
   SpriteRenderer* passer = Square("Passer", {-1.0f, 0.0f}, {0.9f, 0.3f, 0.3f, 0.7f});
   auto& painter = dynamic_cast<backend::SoftwarePainter&>(Null().GetPainter());
-  auto sweep = [&](int from, int to) {
-    const int step = from < to ? 1 : -1;
-    for (int f = from; f != to + step; f += step) {
-      turner->GetTransform().SetRotation(0.37f * static_cast<float>(f));
-      passer->GetTransform().SetPosition({-1.0f + 0.01f * static_cast<float>(f), 0.2f, 0.0f});
+  int frame = 0;
+  auto aim = [&](float degrees, int frames) {
+    for (int f = 0; f < frames; ++f, ++frame) {
+      turner->GetTransform().SetRotation(degrees + 0.9f * static_cast<float>(f));
+      passer->GetTransform().SetPosition({-1.0f + 0.02f * static_cast<float>(frame % 100), 0.2f, 0.0f});
       Frames();
-      EXPECT_EQ(Mismatches(), 0) << "frame " << f;
+      EXPECT_EQ(Mismatches(), 0) << "frame " << frame;
     }
   };
-  sweep(0, 40);
-  const std::int64_t once = painter.Turnings();
-  EXPECT_GT(once, 20);
-  EXPECT_LE(once, 41);
-  sweep(40, 0);
-  EXPECT_EQ(painter.Turnings(), once) << "an angle step already turned was turned again";
-  // Held still while the square keeps crossing it.
-  for (int f = 0; f < 10; ++f) {
-    passer->GetTransform().SetPosition({-0.5f + 0.05f * static_cast<float>(f), 0.1f, 0.0f});
-    Frames();
-    EXPECT_EQ(Mismatches(), 0) << "held, frame " << f;
-  }
-  EXPECT_EQ(painter.Turnings(), once);
+  auto hold = [&](float degrees) {
+    const std::int64_t before = painter.Turnings();
+    for (int f = 0; f < 10; ++f, ++frame) {
+      turner->GetTransform().SetRotation(degrees);
+      passer->GetTransform().SetPosition({-0.5f + 0.05f * static_cast<float>(f), 0.1f, 0.0f});
+      Frames();
+      EXPECT_EQ(Mismatches(), 0) << "held, frame " << frame;
+    }
+    return painter.Turnings() - before;
+  };
+  aim(0.0f, 20);
+  EXPECT_EQ(hold(18.0f), 1);
+  aim(18.0f, 20);
+  EXPECT_EQ(hold(-25.0f), 1);
+  aim(-25.0f, 20);
+  EXPECT_EQ(hold(18.0f), 0) << "an angle held before was turned again";
 }
 
 // On a big screen the backdrop alone is most of the old fixed cache: the cache follows the
@@ -341,8 +351,9 @@ TEST_F(RepaintTest, TurnedCopiesPushOutNoRasters) {
   Frames();
   Null().Surface();
   const std::int64_t made = painter.Rasterisations();
-  for (int f = 0; f < 30; ++f) {
-    turner->GetTransform().SetRotation(7.0f * static_cast<float>(f));
+  // Each angle held for two frames, so that it is drawn from a copy.
+  for (int f = 0; f < 60; ++f) {
+    turner->GetTransform().SetRotation(7.0f * static_cast<float>(f / 2));
     Frames();
     Null().Surface();
     EXPECT_LE(painter.CacheBytes(), 4u << 20) << "frame " << f;

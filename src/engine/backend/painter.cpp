@@ -254,6 +254,7 @@ bool Painter::CheckFont(std::string& error) {
 void Painter::ClearCaches() {
   for (auto& [key, cached] : sprites_) {
     if (cached.texture) SDL_DestroyTexture(cached.texture);
+    DroppedRaster(key);
   }
   for (auto& [key, cached] : texts_) {
     if (cached.texture) SDL_DestroyTexture(cached.texture);
@@ -707,6 +708,7 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
     if (!next_[i].exact && next_[i].Draws()) loose_.push_back(i);
     if (next_[i].turned) turned_.push_back(i);
   }
+  FrameResolved();
   batching_ = false;
   RasteriseWaiting();
   // Turned copies are made from rasters, so only once those are in.
@@ -827,6 +829,7 @@ void Painter::Evict() {
         cacheBytes_ -= it->second.bytes;
         sprites_.erase(it);
       }
+      DroppedRaster(key.sprite);
       // Forget the size among the picture's rasters.
       const auto id = static_cast<std::uint32_t>(key.sprite >> 32);
       const auto size =
@@ -898,8 +901,6 @@ void SoftwarePainter::ResolveTurned(Item& item) {
   const SDL_Point centre{static_cast<int>(std::lround(item.centre.x)), static_cast<int>(std::lround(item.centre.y))};
   int index = 0;
   const float angle = TurnStep(w, h, centre, item.angle, index);
-  const SDL_FPoint at{static_cast<float>(centre.x), static_cast<float>(centre.y)};
-  const SDL_Rect local = RotatedBounds({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, at, angle);
   item.key.clear();
   item.key += kTurnedKey;
   AppendNumber(item.key, static_cast<std::int64_t>(item.sprite));
@@ -915,6 +916,16 @@ void SoftwarePainter::ResolveTurned(Item& item) {
   AppendNumber(item.key, index);
   item.key += item.flipX ? 'h' : '-';
   item.key += item.flipY ? 'v' : '-';
+  // A copy pays where the picture holds its angle for a frame or more (a repaint around a
+  // still crossbow, the aim held); a picture turning every frame, as under a moving finger,
+  // is turned where it is drawn, as making a copy would cost more than that one turning.
+  nextKeys_.push_back(item.key);
+  if (!FindText(item.key) && !std::binary_search(lastKeys_.begin(), lastKeys_.end(), item.key)) {
+    item.key.clear();
+    return;
+  }
+  const SDL_FPoint at{static_cast<float>(centre.x), static_cast<float>(centre.y)};
+  const SDL_Rect local = RotatedBounds({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, at, angle);
   item.turned = true;
   item.turnW = w;
   item.turnH = h;
@@ -928,31 +939,126 @@ void SoftwarePainter::ResolveTurned(Item& item) {
   item.exact = true;
 }
 
+SoftwarePainter::~SoftwarePainter() {
+  for (auto& [key, surface] : sources_) {
+    if (surface) SDL_FreeSurface(surface);
+  }
+}
+
+void SoftwarePainter::FrameResolved() {
+  std::sort(nextKeys_.begin(), nextKeys_.end());
+  std::swap(lastKeys_, nextKeys_);
+  nextKeys_.clear();
+}
+
+void SoftwarePainter::DroppedRaster(std::uint64_t key) {
+  if (auto it = sources_.find(key); it == sources_.end()) {
+    return;
+  } else {
+    if (it->second) SDL_FreeSurface(it->second);
+    sources_.erase(it);
+  }
+}
+
+SDL_Surface* SoftwarePainter::TurnSource(std::uint64_t key, const Cached& raster) {
+  if (auto it = sources_.find(key); it != sources_.end()) return it->second;
+  // The raster's pixels, read back once through a target texture (a texture's own pixels
+  // are SDL's), and kept while the raster is.
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, raster.w, raster.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* copy =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, raster.w, raster.h);
+  bool ok = pixels && copy;
+  if (ok) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, copy);
+    SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(raster.texture, 255);
+    SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, raster.texture, nullptr, nullptr);
+    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+  }
+  if (copy) SDL_DestroyTexture(copy);
+  if (!ok && pixels) {
+    SDL_FreeSurface(pixels);
+    pixels = nullptr;
+  }
+  sources_[key] = pixels;  // a failure too: it is not tried again every frame
+  return pixels;
+}
+
+namespace {
+
+// Turns `src` (drawn w x h, flipped first as asked) by `degrees` about `centre` into `out`,
+// where the upright w x h rectangle lies at `at`: each pixel sampled bilinearly from the
+// source, straight alpha, transparent outside it.
+void TurnInto(const SDL_Surface* src, SDL_Surface* out, SDL_Point at, int w, int h, SDL_Point centre, float degrees,
+              bool flipX, bool flipY) {
+  const double rad = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+  const float c = static_cast<float>(std::cos(rad));
+  const float s = static_cast<float>(std::sin(rad));
+  const float kx = static_cast<float>(src->w) / static_cast<float>(w);
+  const float ky = static_cast<float>(src->h) / static_cast<float>(h);
+  const float cx = static_cast<float>(centre.x);
+  const float cy = static_cast<float>(centre.y);
+  const int sw = src->w;
+  const int sh = src->h;
+  auto texel = [src, sw, sh](int x, int y) -> std::uint32_t {
+    if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch)[x];
+  };
+  for (int y = 0; y < out->h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + y * out->pitch);
+    const float py = static_cast<float>(y) + 0.5f - static_cast<float>(at.y) - cy;
+    for (int x = 0; x < out->w; ++x) {
+      const float px = static_cast<float>(x) + 0.5f - static_cast<float>(at.x) - cx;
+      // Back from the turned picture to the upright one, then to the raster.
+      float ux = cx + px * c + py * s;
+      float uy = cy - px * s + py * c;
+      if (flipX) ux = static_cast<float>(w) - ux;
+      if (flipY) uy = static_cast<float>(h) - uy;
+      const float sx = ux * kx - 0.5f;
+      const float sy = uy * ky - 0.5f;
+      if (!(sx > -1.0f && sy > -1.0f && sx < static_cast<float>(sw) && sy < static_cast<float>(sh))) {
+        row[x] = 0;
+        continue;
+      }
+      const int x0 = static_cast<int>(std::floor(sx));
+      const int y0 = static_cast<int>(std::floor(sy));
+      const float fx = sx - static_cast<float>(x0);
+      const float fy = sy - static_cast<float>(y0);
+      const std::uint32_t t[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
+      const float wt[4] = {(1.0f - fx) * (1.0f - fy), fx * (1.0f - fy), (1.0f - fx) * fy, fx * fy};
+      std::uint32_t pixel = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        float v = 0.5f;
+        for (int k = 0; k < 4; ++k) v += wt[k] * static_cast<float>((t[k] >> shift) & 0xffu);
+        pixel |= static_cast<std::uint32_t>(std::min(255.0f, v)) << shift;
+      }
+      row[x] = pixel;
+    }
+  }
+}
+
+}  // namespace
+
 Painter::Cached* SoftwarePainter::MakeTurned(const Item& item) {
   Cached* raster = FindSprite(item.sprite);
   if (!raster && item.picture) raster = MakeSprite(item.sprite, *item.picture, item.rw, item.rh);
   const int w = static_cast<int>(item.dst.w);
   const int h = static_cast<int>(item.dst.h);
   SDL_Texture* turned = nullptr;
-  if (raster && raster->texture) {
-    turned = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Surface* source = raster && raster->texture ? TurnSource(item.sprite, *raster) : nullptr;
+  if (source) {
+    // Turned once into pixels of its own; tint and opacity are applied when it is drawn.
+    if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      TurnInto(source, out, item.turnAt, item.turnW, item.turnH, item.turnCentre, item.turnAngle, item.flipX,
+               item.flipY);
+      turned = SDL_CreateTextureFromSurface(renderer_, out);
+      SDL_FreeSurface(out);
+    }
   }
   if (turned) {
-    // Turned once into a clear texture of its own, pixels and alpha copied as they come out
-    // of SDL's turning; tint and opacity are applied when the copy is drawn.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, turned);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureColorMod(raster->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(raster->texture, 255);
-    SDL_SetTextureBlendMode(raster->texture, SDL_BLENDMODE_NONE);
-    const SDL_Rect at{item.turnAt.x, item.turnAt.y, item.turnW, item.turnH};
-    const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyEx(renderer_, raster->texture, nullptr, &at, item.turnAngle, &item.turnCentre,
-                     static_cast<SDL_RendererFlip>(flip));
-    SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(turned, SDL_ScaleModeLinear);
     ++turnings_;

@@ -159,6 +159,10 @@ class Painter {
     (void)item;
     return nullptr;
   }
+  /// Called once every command of a frame is resolved.
+  virtual void FrameResolved() {}
+  /// Called as a picture raster leaves the cache.
+  virtual void DroppedRaster(std::uint64_t key) { (void)key; }
   /// False where the target loses its pixels after each present: a changed frame is then
   /// painted whole.
   virtual bool KeepsPixels() const = 0;
@@ -246,13 +250,15 @@ class Painter {
 };
 
 /// Paints for SDL's software renderer, which keeps its target's pixels: only what changed is
-/// painted again. A picture drawn turned or flipped is turned once per angle step (fine enough
-/// that its farthest pixel moves at most half a pixel within a step) into a texture of its
-/// own, cached like the rasters and drawn 1:1: SDL's software rotation would otherwise copy
-/// and turn the whole picture on every draw.
+/// painted again. A picture drawn turned or flipped at one angle step (fine enough that its
+/// farthest pixel moves at most half a pixel within a step) for a second frame running is
+/// turned once into a texture of its own, cached like the rasters and drawn 1:1: SDL's
+/// software rotation would otherwise copy and turn the whole picture on every draw, and into
+/// every piece of a repaint it touches.
 class SoftwarePainter final : public Painter {
  public:
   SoftwarePainter(SDL_Renderer* renderer, std::filesystem::path fontFile);
+  ~SoftwarePainter() override;
   bool OnGpu() const override { return false; }
   /// The angle a picture of w x h pixels turning about `centre` is drawn at for `degrees`,
   /// and the step's index (angles one turn apart share it).
@@ -264,9 +270,17 @@ class SoftwarePainter final : public Painter {
   void ResolveTurned(Item& item) override;
   Cached* MakeTurned(const Item& item) override;
   bool KeepsPixels() const override { return true; }
+  void DroppedRaster(std::uint64_t key) override;
+  void FrameResolved() override;
 
  private:
+  SDL_Surface* TurnSource(std::uint64_t key, const Cached& raster);
   std::int64_t turnings_ = 0;
+  // The pixels of rasters drawn turned, by raster key, while the raster is cached.
+  std::unordered_map<std::uint64_t, SDL_Surface*> sources_;
+  // Turned copies this frame asked for and the last one did (sorted).
+  std::vector<std::string> nextKeys_;
+  std::vector<std::string> lastKeys_;
 };
 
 /// Paints for an accelerated renderer (GL, WebGL): the GPU turns, scales and blends, so every

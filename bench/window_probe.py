@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Runs programs in windows on virtual X servers and measures them from outside.
 
-  window_probe.py first-frame SECONDS -- COMMAND...
+  window_probe.py [--screen WxH] first-frame SECONDS -- COMMAND...
       time from exec to the first frame on the screen (any pixel of the middle of the
       screen that is not black), in ms; the program is ended once it has drawn
-  window_probe.py usage SECONDS WARMUP -- COMMAND...
+  window_probe.py [--screen WxH] usage SECONDS WARMUP -- COMMAND...
       CPU (% of one core) over SECONDS after WARMUP seconds, and over the whole run from
       exec; peak RSS (MB) and the most threads seen
 
-Each run gets its own Xvfb display (540x960x24, black root) with its screen memory in a
+Each run gets its own Xvfb display (540x960x24 unless --screen says, black root) with its screen memory in a
 file, so the picture is read without a screenshot tool.
 """
 import mmap
@@ -137,10 +137,18 @@ def usage(seconds, warmup, command):
 
 
 def main():
-    if len(sys.argv) < 4 or "--" not in sys.argv:
+    global WIDTH, HEIGHT
+    argv = sys.argv[1:]
+    if len(argv) >= 2 and argv[0] == "--screen":
+        try:
+            WIDTH, HEIGHT = (int(n) for n in argv[1].split("x"))
+        except ValueError:
+            raise SystemExit(f"window_probe.py: bad --screen '{argv[1]}': expected WxH")
+        argv = argv[2:]
+    if len(argv) < 3 or "--" not in argv:
         raise SystemExit(__doc__)
-    split = sys.argv.index("--")
-    mode, args, command = sys.argv[1], sys.argv[2:split], sys.argv[split + 1:]
+    split = argv.index("--")
+    mode, args, command = argv[0], argv[1:split], argv[split + 1:]
     if mode == "first-frame":
         ms = first_frame(float(args[0]), command)
         print("none" if ms is None else f"{ms:.0f}")

@@ -116,6 +116,8 @@ function(hexpop_web_page)
   file(GLOB tracks CONFIGURE_DEPENDS ${HEXPOP_WEB_NATIVE}/music/*.ogg)
   target_link_options(hexpop PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
+    # SDL's accelerated renderer draws with WebGL.
+    -lGL
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/hexpop/assets"
     "SHELL:--preload-file ${HEXPOP_WEB_NATIVE}/music@/hexpop/music"

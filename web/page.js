@@ -16,6 +16,8 @@
   const script = params.get('script');
   if (script !== null) args.push('--script', '/scripts/page.script');
   if (params.has('seed')) args.push('--seed', params.get('seed'));
+  // ?renderer=software draws without WebGL (the game checks the value, as for --renderer).
+  if (params.has('renderer')) args.push('--renderer', params.get('renderer'));
 
   // A fresh start is for tests, which always play a script. Any other link that asks for one
   // (anyone can send such a link) erases the progress only when the player agrees, and the

@@ -206,6 +206,164 @@ TEST_F(RepaintTest, TheTextureCacheStaysWithinItsBytes) {
   EXPECT_TRUE(Near(Pixel(270, 480), 255, 255, 255));
 }
 
+// A turned or flipped picture that holds its angle is drawn from a copy turned once per
+// angle step: the same pixels, within the step's half pixel, as SDL turning the raster on
+// every draw (which is what the GPU painter asks of its renderer).
+struct TurnCase {
+  float degrees;
+  bool flipX;
+};
+
+TEST_F(RepaintTest, ATurnedCopyGivesThePixelsOfTurningTheRasterEachTime) {
+  const TurnCase cases[] = {{7.3f, false},  {45.0f, false},  {90.0f, false},
+                            {183.5f, true}, {-30.0f, false}, {0.0f, true}};
+  camera->SetBackgroundColor({0.2f, 0.3f, 0.5f, 1.0f});
+  SceneObject* turner = Scene().CreateObject("Turner");
+  auto* star = turner->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/star"));
+  star->SetColor({1.0f, 0.8f, 0.6f, 0.9f});
+  turner->GetTransform().SetPosition({0.37f, -0.81f, 0.0f});
+  turner->GetTransform().SetLocalScale({2.2f, 1.7f, 1.0f});
+  SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(direct);
+  ASSERT_TRUE(renderer) << SDL_GetError();
+  {
+    backend::GpuPainter turning(renderer, FontFile());
+    auto& painter = dynamic_cast<backend::SoftwarePainter&>(Null().GetPainter());
+    for (const TurnCase& c : cases) {
+      turner->GetTransform().SetRotation(c.degrees);
+      star->SetFlipX(c.flipX);
+      // Held for a second frame: drawn from its copy.
+      const std::int64_t turnings = painter.Turnings();
+      Frames();
+      Null().Surface();
+      Frames();
+      const std::vector<std::uint32_t> copied = Pixels(Null().Surface());
+      EXPECT_EQ(painter.Turnings(), turnings + 1) << c.degrees;
+      turning.Paint(Null().LastFrame(), backend::Painter::Mode::Whole);
+      SDL_RenderFlush(renderer);
+      const std::vector<std::uint32_t> turned = Pixels(direct);
+      int off = 0;
+      int changed = 0;
+      for (std::size_t i = 0; i < turned.size(); ++i) {
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int a = static_cast<int>((copied[i] >> shift) & 0xffu);
+          const int b = static_cast<int>((turned[i] >> shift) & 0xffu);
+          most = std::max(most, std::abs(a - b));
+        }
+        off += most > 64 ? 1 : 0;
+        changed += (turned[i] & 0xffffffu) != (turned[0] & 0xffffffu) ? 1 : 0;
+      }
+      // The star covers thousands of pixels; only some along its edges may land on the other
+      // side of a half pixel.
+      EXPECT_GT(changed, 20000) << c.degrees;
+      EXPECT_LT(off, changed / 50) << c.degrees << " degrees" << (c.flipX ? ", flipped" : "");
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(direct);
+}
+
+// Aiming sweeps the angle while other things move across the picture, then holds it: a
+// held angle is turned once, and not again however often what passes over it repaints it;
+// angles held before are not turned again when the aim comes back to them.
+TEST_F(RepaintTest, AHeldAngleIsTurnedOnceWhateverPassesOverIt) {
+  SceneObject* turner = Scene().CreateObject("Turner");
+  turner->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/star"));
+  turner->GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f});
+  SpriteRenderer* passer = Square("Passer", {-1.0f, 0.0f}, {0.9f, 0.3f, 0.3f, 0.7f});
+  auto& painter = dynamic_cast<backend::SoftwarePainter&>(Null().GetPainter());
+  int frame = 0;
+  auto aim = [&](float degrees, int frames) {
+    for (int f = 0; f < frames; ++f, ++frame) {
+      turner->GetTransform().SetRotation(degrees + 0.9f * static_cast<float>(f));
+      passer->GetTransform().SetPosition({-1.0f + 0.02f * static_cast<float>(frame % 100), 0.2f, 0.0f});
+      Frames();
+      EXPECT_EQ(Mismatches(), 0) << "frame " << frame;
+    }
+  };
+  auto hold = [&](float degrees) {
+    const std::int64_t before = painter.Turnings();
+    for (int f = 0; f < 10; ++f, ++frame) {
+      turner->GetTransform().SetRotation(degrees);
+      passer->GetTransform().SetPosition({-0.5f + 0.05f * static_cast<float>(f), 0.1f, 0.0f});
+      Frames();
+      EXPECT_EQ(Mismatches(), 0) << "held, frame " << frame;
+    }
+    return painter.Turnings() - before;
+  };
+  aim(0.0f, 20);
+  EXPECT_EQ(hold(18.0f), 1);
+  aim(18.0f, 20);
+  EXPECT_EQ(hold(-25.0f), 1);
+  aim(-25.0f, 20);
+  EXPECT_EQ(hold(18.0f), 0) << "an angle held before was turned again";
+}
+
+// On a big screen the backdrop alone is most of the old fixed cache: the cache follows the
+// screen, so a level's pictures are rasterised once, not each time another comes in.
+TEST_F(RepaintTest, ABigScreensPicturesStayCached) {
+  Null().SetScreenSize({1440, 2560}, false);
+  SceneObject* back = Scene().CreateObject("Backdrop");
+  back->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/backdrop"))->SetSortingLayer("Background");
+  back->GetTransform().SetLocalScale({0.675f, 0.75f, 1.0f});  // the whole screen
+  SceneObject* ball = Scene().CreateObject("Ball");
+  ball->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/ball"));
+  ball->GetTransform().SetLocalScale({6.0f, 6.0f, 1.0f});
+  SceneObject* ring = Scene().CreateObject("Ring");
+  ring->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/ring"));
+  ring->GetTransform().SetLocalScale({6.0f, 6.0f, 1.0f});
+  backend::Painter& painter = Null().GetPainter();
+  // The ball and the ring (1280 px) take turns over the backdrop: 6.5 MB each beside its
+  // 14.7 MB, more than the old fixed cache of 24 MB held.
+  std::int64_t made = 0;
+  for (int f = 0; f < 8; ++f) {
+    ball->SetActive(f % 2 == 0);
+    ring->SetActive(f % 2 == 1);
+    Frames();
+    Null().Surface();
+    if (f == 1) made = painter.Rasterisations();
+  }
+  EXPECT_EQ(painter.Rasterisations(), made)
+      << "pictures were rasterised again, the cache holding " << painter.CacheBytes() << " bytes";
+}
+
+// A picture turning through many angles makes a turned copy each frame; the copies keep to
+// their share of the cache and push out no raster, not even one a few frames out of sight.
+TEST_F(RepaintTest, TurnedCopiesPushOutNoRasters) {
+  SceneObject* back = Scene().CreateObject("Backdrop");
+  back->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/backdrop"))->SetSortingLayer("Background");
+  back->GetTransform().SetLocalScale({0.675f, 0.75f, 1.0f});  // the whole screen
+  SceneObject* ball = Scene().CreateObject("Ball");
+  ball->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/ball"));
+  ball->GetTransform().SetLocalScale({3.0f, 3.0f, 1.0f});
+  SceneObject* turner = Scene().CreateObject("Turner");
+  turner->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/star"));
+  turner->GetTransform().SetLocalScale({3.0f, 3.0f, 1.0f});
+  backend::Painter& painter = Null().GetPainter();
+  // The backdrop (2 MB) and the two 240 px rasters fit; thirty turned copies would not.
+  painter.SetCacheLimit(4u << 20);
+  turner->SetActive(false);
+  Frames();
+  Null().Surface();
+  ball->SetActive(false);
+  turner->SetActive(true);
+  Frames();
+  Null().Surface();
+  const std::int64_t made = painter.Rasterisations();
+  // Each angle held for two frames, so that it is drawn from a copy.
+  for (int f = 0; f < 60; ++f) {
+    turner->GetTransform().SetRotation(7.0f * static_cast<float>(f / 2));
+    Frames();
+    Null().Surface();
+    EXPECT_LE(painter.CacheBytes(), 4u << 20) << "frame " << f;
+  }
+  ball->SetActive(true);
+  Frames();
+  Null().Surface();
+  EXPECT_EQ(painter.Rasterisations(), made) << "the ball was rasterised again";
+}
+
 struct ChoiceCase {
   const char* name;
   backend::RendererMode mode;

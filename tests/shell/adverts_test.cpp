@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
+#include "engine/render/renderer.h"
 #include "engine/services/adverts.h"
 #include "engine/services/device.h"
 #include "game/play/grid_play.h"
@@ -304,6 +305,28 @@ TEST_F(ShellTest, TheIntroductionWaitsUntilTheInterstitialIsClosedByTheBackKey) 
   }
   EXPECT_TRUE(bGoalSeen);
   EXPECT_FALSE(rGrid->IsLoadingLevel());
+}
+
+// The consent screen's first frame is drawn only where it asks: skipped, it draws nothing
+// (not even its backdrop) before the next scene's first picture.
+TEST_F(ShellTest, ASkippedConsentScreenDrawsNothing) {
+  struct SCase {
+    const char* szLanguage;
+    bool bAdverts;
+    bool bAsks;
+  };
+  for (const SCase& sCase :
+       {SCase{"en", false, false}, SCase{"de", false, false}, SCase{"en", true, false}, SCase{"de", true, true}}) {
+    CRun& rRun = sCase.bAdverts ? StartWithAdverts(sCase.szLanguage) : Start(sCase.szLanguage);
+    rRun.Frame();  // the first frame loaded the scene; this one draws it
+    const std::size_t nDrawn = rRun.Platform().GetRenderer().LastFrame().Size();
+    if (sCase.bAsks) {
+      EXPECT_GT(nDrawn, 0u) << sCase.szLanguage;
+      EXPECT_EQ(rRun.SceneName(), "GDPR");
+    } else {
+      EXPECT_EQ(nDrawn, 0u) << sCase.szLanguage << (sCase.bAdverts ? " with adverts" : "");
+    }
+  }
 }
 
 // With no interstitial in the way the back key is the game's again.

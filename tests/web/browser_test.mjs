@@ -218,3 +218,63 @@ test('screenshots of the title, level 1 and the map at a phone size', async () =
   await untilEnd(page, 60);
   await page.close();
 });
+
+// The page draws with WebGL; ?renderer=software draws the same frames with SDL's software
+// renderer into a 2D canvas. Each run stops its loop in the frame that writes a report line,
+// so both are pictured at the very same frame of the simulated clock.
+test('WebGL draws the title, level 1 and the map as the software renderer does', async () => {
+  const pictures = async (query) => {
+    const page = await phonePage(browser);
+    await page.evaluateOnNewDocument(() => {
+      const log = console.log.bind(console);
+      console.log = (...args) => {
+        if (String(args[0]).startsWith('{')) window.Module.pauseMainLoop();
+        log(...args);
+      };
+    });
+    await page.goto(server.base + 'index.html?fresh=1&seed=1&script=screens.script' + query, { waitUntil: 'load' });
+    const shots = [];
+    for (let n = 1; n <= 3; ++n) {
+      await untilReports(page, n, 120);
+      shots.push(await page.screenshot({ encoding: 'base64' }));
+      await page.evaluate(() => window.Module.resumeMainLoop());
+    }
+    const webgl = await page.evaluate(() => document.getElementById('canvas').getContext('webgl') !== null);
+    await untilEnd(page, 60);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+    return { shots, webgl, lines: page.lines };
+  };
+  const gpu = await pictures('');
+  const software = await pictures('&renderer=software');
+  assert.ok(gpu.webgl && gpu.lines.includes("renderer: accelerated: the browser's WebGL"), gpu.lines.join('\n'));
+  assert.ok(!software.webgl, 'the software run drew with WebGL');
+  const page = await browser.newPage();
+  for (const [n, name] of ['title', 'level 1', 'map'].entries()) {
+    // Blending and filtering round a little differently on the GPU: a few levels here and
+    // there, never a missing, misplaced or miscoloured picture.
+    const { mean, far } = await page.evaluate(async (a, b) => {
+      const pixels = async (png) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + png;
+        await image.decode();
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        return context.getImageData(0, 0, image.width, image.height).data;
+      };
+      const p = await pixels(a);
+      const q = await pixels(b);
+      let sum = 0;
+      let far = 0;
+      for (let i = 0; i < p.length; i += 4) {
+        const d = Math.max(Math.abs(p[i] - q[i]), Math.abs(p[i + 1] - q[i + 1]), Math.abs(p[i + 2] - q[i + 2]));
+        sum += d;
+        if (d > 32) ++far;
+      }
+      return { mean: sum / (p.length / 4), far: far / (p.length / 4) };
+    }, gpu.shots[n], software.shots[n]);
+    assert.ok(mean < 1.5 && far < 0.01, `${name}: mean difference ${mean.toFixed(2)}, ${(100 * far).toFixed(2)} % far off`);
+  }
+  await page.close();
+});

@@ -68,10 +68,16 @@ function findChromium() {
 }
 
 /// Debian's chromium, headless, with a profile of its own (removed by close()).
-export async function launchBrowser(extraArgs = []) {
+/// With `compositor: 'gpu'` the page is composited by a GPU process on SwiftShader, as a
+/// phone composites on its GPU; by default it is composited in software, which reads each
+/// WebGL frame back.
+export async function launchBrowser(extraArgs = [], { compositor = 'software' } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hexpop-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--mute-audio', ...extraArgs];
+  // No GPU here: WebGL runs on SwiftShader, which Chromium now gives a page only when asked.
+  const gpu = compositor === 'gpu' ? ['--use-angle=swiftshader'] : ['--disable-gpu'];
+  const args = ['--headless', ...gpu, '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+    '--mute-audio', ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: findChromium(), headless: false, args, userDataDir: profile,

@@ -5,6 +5,7 @@
 #include "app/adverts/adverts.h"
 #include "app/flow/consent.h"
 #include "app/flow/scene_names.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/render/ui.h"
@@ -36,8 +37,13 @@ void CGDPR::Answer(const char* szAnswer) {
 }
 
 void CGDPR::GoOn() {
-  // The screen still lives for the frame in which the next scene is built: keep it blank.
+  // The screen still lives for the frame in which the next scene is built: nothing of it is
+  // drawn, not its panel nor its backdrop, so the first picture a player sees is the next
+  // scene's.
   if (m_rScreen != nullptr) m_rScreen->SetActive(false);
+  for (const auto& rObject : Object().GetScene().Objects()) {
+    if (rObject.get() != &Object() && rObject->Parent() == nullptr) rObject->SetActive(false);
+  }
   LoadScene(SCENE_SPLASH);
 }
 

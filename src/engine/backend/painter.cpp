@@ -218,6 +218,22 @@ int Painter::FontRasterSize(float px) { return StepUp(px, 48, 3); }
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)), fallbackFonts_(FallbackFontFile()) {}
 
+std::unique_ptr<Painter> Painter::Make(SDL_Renderer* renderer, std::filesystem::path fontFile) {
+  SDL_RendererInfo info{};
+  const bool software = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software) return std::make_unique<SoftwarePainter>(renderer, std::move(fontFile));
+  return std::make_unique<GpuPainter>(renderer, std::move(fontFile));
+}
+
+std::size_t Painter::CacheBytesFor(PixelSize screen) {
+  // A level in play draws some four screens of rasters (the backdrop is one), with a
+  // quarter of the cache left to turned copies.
+  constexpr std::size_t kScreens = 5;
+  const std::size_t pixels =
+      static_cast<std::size_t>(std::max(0, screen.width)) * static_cast<std::size_t>(std::max(0, screen.height));
+  return std::max(kDefaultCacheBytes, kScreens * pixels * 4u);
+}
+
 Painter::~Painter() {
   ClearCaches();
   for (auto& [px, font] : fonts_) TTF_CloseFont(font);
@@ -238,6 +254,7 @@ bool Painter::CheckFont(std::string& error) {
 void Painter::ClearCaches() {
   for (auto& [key, cached] : sprites_) {
     if (cached.texture) SDL_DestroyTexture(cached.texture);
+    DroppedRaster(key);
   }
   for (auto& [key, cached] : texts_) {
     if (cached.texture) SDL_DestroyTexture(cached.texture);
@@ -247,6 +264,7 @@ void Painter::ClearCaches() {
   lru_.clear();
   sizes_.clear();
   cacheBytes_ = 0;
+  turnedBytes_ = 0;
   haveLast_ = false;
 }
 
@@ -293,6 +311,23 @@ void Painter::SetTexture(Cached& cached, SDL_Surface* surface) {
     cached.bytes = static_cast<std::size_t>(cached.w) * static_cast<std::size_t>(cached.h) * 4u;
     cacheBytes_ += cached.bytes;
   }
+}
+
+Painter::Cached* Painter::StoreTexture(LruKey key, SDL_Texture* texture, int w, int h) {
+  const bool text = !key.text.empty();
+  lru_.push_front(std::move(key));
+  Cached fresh;
+  fresh.lru = lru_.begin();
+  Cached& cached = text ? (texts_[lru_.front().text] = fresh) : (sprites_[lru_.front().sprite] = fresh);
+  if (texture) {
+    cached.texture = texture;
+    cached.w = w;
+    cached.h = h;
+    cached.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    cacheBytes_ += cached.bytes;
+    if (Turned(lru_.front())) turnedBytes_ += cached.bytes;
+  }
+  return &cached;
 }
 
 Painter::Cached* Painter::Store(LruKey key, SDL_Surface* surface) {
@@ -466,6 +501,7 @@ void Painter::ResolveSprite(const DrawCommand& c, Item& item) {
   if (!FindSprite(item.sprite)) MakeSprite(item.sprite, sprite, item.rw, item.rh);
   item.exact = upright && item.rw == w && item.rh == h;
   item.bounds = upright ? Grow({x0, y0, w, h}, item.exact ? 0 : 1) : RotatedBounds(item.dst, item.centre, c.angle);
+  if (!upright) ResolveTurned(item);
 }
 
 void Painter::ResolveText(const DrawCommand& c, Item& item) {
@@ -502,6 +538,7 @@ void Painter::Resolve(const DrawCommand& c, Item& item) {
   item.picture = nullptr;
   item.bounds = {};
   item.exact = false;
+  item.turned = false;
   item.angle = c.angle;
   item.flipX = c.flipX;
   item.flipY = c.flipY;
@@ -524,7 +561,7 @@ bool Painter::Same(const Item& a, const Item& b) {
   return a.sprite == b.sprite && a.fill == b.fill && a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w &&
          a.dst.h == b.dst.h && a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.angle == b.angle &&
          a.flipX == b.flipX && a.flipY == b.flipY && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a &&
-         (a.sprite != 0 || a.key == b.key);
+         a.key == b.key;
 }
 
 void Painter::Draw(const Item& item) {
@@ -535,22 +572,24 @@ void Painter::Draw(const Item& item) {
     SDL_RenderFillRectF(renderer_, &item.dst);
     return;
   }
-  const Cached* t = item.sprite ? FindSprite(item.sprite) : FindText(item.key);
+  const Cached* t = item.sprite && !item.turned ? FindSprite(item.sprite) : FindText(item.key);
   if (!t) {
     // Dropped since (the caches were cleared): made again at the size chosen.
-    if (item.picture) {
+    if (item.turned) {
+      t = MakeTurned(item);
+    } else if (item.picture) {
       t = MakeSprite(item.sprite, *item.picture, item.rw, item.rh);
     } else {
       t = MakeText(item.key, item.text, item.rw, item.align);
     }
   }
-  if (!t->texture) return;
+  if (!t || !t->texture) return;
   SDL_SetTextureColorMod(t->texture, item.r, item.g, item.b);
   SDL_SetTextureAlphaMod(t->texture, item.a);
   // An opaque picture at full opacity covers what is under it: copied without blending,
   // which gives the same pixels for less work.
   SDL_SetTextureBlendMode(t->texture, t->opaque && item.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (Upright(item.angle) && !item.flipX && !item.flipY) {
+  if (item.turned || (Upright(item.angle) && !item.flipX && !item.flipY)) {
     // Not through the rotating path: in software it would copy the whole picture to a
     // scratch surface first, however little of it the clip lets through.
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &item.dst);
@@ -658,15 +697,24 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
   nextSizes_.clear();
   nextPictures_.clear();
   loose_.clear();
+  turned_.clear();
+  if (!limitSet_) cacheLimit_ = CacheBytesFor(list.screen);
+  if (!KeepsPixels() && mode == Mode::Changes) mode = Mode::WholeWhenChanged;
   nextCount_ = list.Size();
   if (next_.size() < nextCount_) next_.resize(nextCount_);
   batching_ = true;
   for (std::size_t i = 0; i < nextCount_; ++i) {
     Resolve(list[i], next_[i]);
     if (!next_[i].exact && next_[i].Draws()) loose_.push_back(i);
+    if (next_[i].turned) turned_.push_back(i);
   }
+  FrameResolved();
   batching_ = false;
   RasteriseWaiting();
+  // Turned copies are made from rasters, so only once those are in.
+  for (const std::size_t i : turned_) {
+    if (!FindText(next_[i].key)) MakeTurned(next_[i]);
+  }
 
   PaintResult result;
   const bool sameClear = ToByte(list.clearColor.r) == ToByte(lastClear_.r) &&
@@ -675,12 +723,23 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
   const bool whole = mode == Mode::Whole || !haveLast_ || !sameClear || !(list.screen == lastScreen_);
   lastClear_ = list.clearColor;
   lastScreen_ = list.screen;
-  if (!whole) {
-    result.rects = Damage();
-    if (mode == Mode::WholeWhenChanged && !result.rects.empty()) {
-      result.rects.clear();
-      result.full = true;
+  if (!whole && mode == Mode::WholeWhenChanged) {
+    // Whole or nothing: only whether anything drawn changed counts, not where.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    bool same = true;
+    while (same) {
+      while (i < lastCount_ && !last_[i].Draws()) ++i;
+      while (j < nextCount_ && !next_[j].Draws()) ++j;
+      if (i == lastCount_ || j == nextCount_) {
+        same = i == lastCount_ && j == nextCount_;
+        break;
+      }
+      same = Same(last_[i++], next_[j++]);
     }
+    result.full = !same;
+  } else if (!whole) {
+    result.rects = Damage();
     double area = 0.0;
     for (const SDL_Rect& r : result.rects) area += static_cast<double>(r.w) * static_cast<double>(r.h);
     if (area > kWholeShare * static_cast<double>(list.screen.width) * static_cast<double>(list.screen.height)) {
@@ -734,21 +793,43 @@ void Painter::RepaintLast() {
   for (std::size_t i = 0; i < lastCount_; ++i) Draw(last_[i]);
 }
 
+bool Painter::Turned(const LruKey& key) { return !key.text.empty() && key.text[0] == kTurnedKey; }
+
+bool Painter::UsedLast(const LruKey& key) const {
+  for (std::size_t i = 0; i < lastCount_; ++i) {
+    if (key.text.empty() ? last_[i].sprite == key.sprite : last_[i].key == key.text) return true;
+  }
+  return false;
+}
+
 void Painter::Evict() {
+  // Turned copies stay within their share, the least recently used out first: a picture
+  // turning through many angles must not push out the rasters (a copy is quicker to make
+  // again than a raster).
+  const std::size_t turnedLimit = cacheLimit_ / kTurnedShare;
+  for (auto at = lru_.end(); turnedBytes_ > turnedLimit && at != lru_.begin();) {
+    --at;
+    if (!Turned(*at)) continue;
+    if (UsedLast(*at)) break;
+    if (auto it = texts_.find(at->text); it != texts_.end()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      cacheBytes_ -= it->second.bytes;
+      turnedBytes_ -= it->second.bytes;
+      texts_.erase(it);
+    }
+    at = lru_.erase(at);
+  }
   // The least recently used go first; what this frame drew stays (it was touched last).
   while (cacheBytes_ > cacheLimit_ && !lru_.empty()) {
     const LruKey& key = lru_.back();
-    bool used = false;
-    for (std::size_t i = 0; i < lastCount_ && !used; ++i) {
-      used = key.text.empty() ? last_[i].sprite == key.sprite : last_[i].key == key.text;
-    }
-    if (used) break;
+    if (UsedLast(key)) break;
     if (key.text.empty()) {
       if (auto it = sprites_.find(key.sprite); it != sprites_.end()) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         cacheBytes_ -= it->second.bytes;
         sprites_.erase(it);
       }
+      DroppedRaster(key.sprite);
       // Forget the size among the picture's rasters.
       const auto id = static_cast<std::uint32_t>(key.sprite >> 32);
       const auto size =
@@ -760,6 +841,7 @@ void Painter::Evict() {
     } else if (auto it = texts_.find(key.text); it != texts_.end()) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       cacheBytes_ -= it->second.bytes;
+      if (Turned(key)) turnedBytes_ -= it->second.bytes;
       texts_.erase(it);
     }
     lru_.pop_back();
@@ -795,6 +877,197 @@ bool Painter::SavePng(const std::filesystem::path& file, std::string& error) {
   // under the name asked for.
   return ok && WriteWholeFile(file, png, error);
 }
+
+SoftwarePainter::SoftwarePainter(SDL_Renderer* renderer, std::filesystem::path fontFile)
+    : Painter(renderer, std::move(fontFile)) {}
+
+float SoftwarePainter::TurnStep(int w, int h, SDL_Point centre, float degrees, int& index) {
+  // Steps one pixel long at the farthest corner: rounded to the nearest step, no pixel of
+  // the picture is more than half a pixel from where the exact angle puts it.
+  const float dx = static_cast<float>(std::max(std::abs(centre.x), std::abs(w - centre.x)));
+  const float dy = static_cast<float>(std::max(std::abs(centre.y), std::abs(h - centre.y)));
+  const float reach = std::max(1.0f, std::hypot(dx, dy));
+  int steps = static_cast<int>(std::ceil(2.0f * 3.14159265358979f * reach));
+  steps = (steps + 3) / 4 * 4;  // quarter turns fall on a step
+  const double turns = static_cast<double>(degrees) / 360.0;
+  const long long k = std::llround(turns * steps);
+  index = static_cast<int>(((k % steps) + steps) % steps);
+  return static_cast<float>(index) * 360.0f / static_cast<float>(steps);
+}
+
+void SoftwarePainter::ResolveTurned(Item& item) {
+  const int w = static_cast<int>(item.dst.w);
+  const int h = static_cast<int>(item.dst.h);
+  const SDL_Point centre{static_cast<int>(std::lround(item.centre.x)), static_cast<int>(std::lround(item.centre.y))};
+  int index = 0;
+  const float angle = TurnStep(w, h, centre, item.angle, index);
+  item.key.clear();
+  item.key += kTurnedKey;
+  AppendNumber(item.key, static_cast<std::int64_t>(item.sprite));
+  item.key += ':';
+  AppendNumber(item.key, w);
+  item.key += 'x';
+  AppendNumber(item.key, h);
+  item.key += '@';
+  AppendNumber(item.key, centre.x);
+  item.key += ',';
+  AppendNumber(item.key, centre.y);
+  item.key += '/';
+  AppendNumber(item.key, index);
+  item.key += item.flipX ? 'h' : '-';
+  item.key += item.flipY ? 'v' : '-';
+  // A copy pays where the picture holds its angle for a frame or more (a repaint around a
+  // still crossbow, the aim held); a picture turning every frame, as under a moving finger,
+  // is turned where it is drawn, as making a copy would cost more than that one turning.
+  nextKeys_.push_back(item.key);
+  if (!FindText(item.key) && !std::binary_search(lastKeys_.begin(), lastKeys_.end(), item.key)) {
+    item.key.clear();
+    return;
+  }
+  const SDL_FPoint at{static_cast<float>(centre.x), static_cast<float>(centre.y)};
+  const SDL_Rect local = RotatedBounds({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, at, angle);
+  item.turned = true;
+  item.turnW = w;
+  item.turnH = h;
+  item.turnAt = {-local.x, -local.y};
+  item.turnCentre = centre;
+  item.turnAngle = angle;
+  const int x0 = static_cast<int>(item.dst.x) + local.x;
+  const int y0 = static_cast<int>(item.dst.y) + local.y;
+  item.dst = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(local.w), static_cast<float>(local.h)};
+  item.bounds = {x0, y0, local.w, local.h};
+  item.exact = true;
+}
+
+SoftwarePainter::~SoftwarePainter() {
+  for (auto& [key, surface] : sources_) {
+    if (surface) SDL_FreeSurface(surface);
+  }
+}
+
+void SoftwarePainter::FrameResolved() {
+  std::sort(nextKeys_.begin(), nextKeys_.end());
+  std::swap(lastKeys_, nextKeys_);
+  nextKeys_.clear();
+}
+
+void SoftwarePainter::DroppedRaster(std::uint64_t key) {
+  if (auto it = sources_.find(key); it == sources_.end()) {
+    return;
+  } else {
+    if (it->second) SDL_FreeSurface(it->second);
+    sources_.erase(it);
+  }
+}
+
+SDL_Surface* SoftwarePainter::TurnSource(std::uint64_t key, const Cached& raster) {
+  if (auto it = sources_.find(key); it != sources_.end()) return it->second;
+  // The raster's pixels, read back once through a target texture (a texture's own pixels
+  // are SDL's), and kept while the raster is.
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, raster.w, raster.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* copy =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, raster.w, raster.h);
+  bool ok = pixels && copy;
+  if (ok) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, copy);
+    SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(raster.texture, 255);
+    SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, raster.texture, nullptr, nullptr);
+    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+  }
+  if (copy) SDL_DestroyTexture(copy);
+  if (!ok && pixels) {
+    SDL_FreeSurface(pixels);
+    pixels = nullptr;
+  }
+  sources_[key] = pixels;  // a failure too: it is not tried again every frame
+  return pixels;
+}
+
+namespace {
+
+// Turns `src` (drawn w x h, flipped first as asked) by `degrees` about `centre` into `out`,
+// where the upright w x h rectangle lies at `at`: each pixel sampled bilinearly from the
+// source, straight alpha, transparent outside it.
+void TurnInto(const SDL_Surface* src, SDL_Surface* out, SDL_Point at, int w, int h, SDL_Point centre, float degrees,
+              bool flipX, bool flipY) {
+  const double rad = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+  const float c = static_cast<float>(std::cos(rad));
+  const float s = static_cast<float>(std::sin(rad));
+  const float kx = static_cast<float>(src->w) / static_cast<float>(w);
+  const float ky = static_cast<float>(src->h) / static_cast<float>(h);
+  const float cx = static_cast<float>(centre.x);
+  const float cy = static_cast<float>(centre.y);
+  const int sw = src->w;
+  const int sh = src->h;
+  auto texel = [src, sw, sh](int x, int y) -> std::uint32_t {
+    if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch)[x];
+  };
+  for (int y = 0; y < out->h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + y * out->pitch);
+    const float py = static_cast<float>(y) + 0.5f - static_cast<float>(at.y) - cy;
+    for (int x = 0; x < out->w; ++x) {
+      const float px = static_cast<float>(x) + 0.5f - static_cast<float>(at.x) - cx;
+      // Back from the turned picture to the upright one, then to the raster.
+      float ux = cx + px * c + py * s;
+      float uy = cy - px * s + py * c;
+      if (flipX) ux = static_cast<float>(w) - ux;
+      if (flipY) uy = static_cast<float>(h) - uy;
+      const float sx = ux * kx - 0.5f;
+      const float sy = uy * ky - 0.5f;
+      if (!(sx > -1.0f && sy > -1.0f && sx < static_cast<float>(sw) && sy < static_cast<float>(sh))) {
+        row[x] = 0;
+        continue;
+      }
+      const int x0 = static_cast<int>(std::floor(sx));
+      const int y0 = static_cast<int>(std::floor(sy));
+      const float fx = sx - static_cast<float>(x0);
+      const float fy = sy - static_cast<float>(y0);
+      const std::uint32_t t[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
+      const float wt[4] = {(1.0f - fx) * (1.0f - fy), fx * (1.0f - fy), (1.0f - fx) * fy, fx * fy};
+      std::uint32_t pixel = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        float v = 0.5f;
+        for (int k = 0; k < 4; ++k) v += wt[k] * static_cast<float>((t[k] >> shift) & 0xffu);
+        pixel |= static_cast<std::uint32_t>(std::min(255.0f, v)) << shift;
+      }
+      row[x] = pixel;
+    }
+  }
+}
+
+}  // namespace
+
+Painter::Cached* SoftwarePainter::MakeTurned(const Item& item) {
+  Cached* raster = FindSprite(item.sprite);
+  if (!raster && item.picture) raster = MakeSprite(item.sprite, *item.picture, item.rw, item.rh);
+  const int w = static_cast<int>(item.dst.w);
+  const int h = static_cast<int>(item.dst.h);
+  SDL_Texture* turned = nullptr;
+  SDL_Surface* source = raster && raster->texture ? TurnSource(item.sprite, *raster) : nullptr;
+  if (source) {
+    // Turned once into pixels of its own; tint and opacity are applied when it is drawn.
+    if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      TurnInto(source, out, item.turnAt, item.turnW, item.turnH, item.turnCentre, item.turnAngle, item.flipX,
+               item.flipY);
+      turned = SDL_CreateTextureFromSurface(renderer_, out);
+      SDL_FreeSurface(out);
+    }
+  }
+  if (turned) {
+    SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(turned, SDL_ScaleModeLinear);
+    ++turnings_;
+  }
+  return StoreTexture({0, item.key}, turned, w, h);
+}
+
+GpuPainter::GpuPainter(SDL_Renderer* renderer, std::filesystem::path fontFile)
+    : Painter(renderer, std::move(fontFile)) {}
 
 const PaintResult& PaintingRenderer::PaintFrame(const DrawList& list, Painter::Mode mode) {
   lastPaint_ = painter_->Paint(list, mode);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +31,9 @@ struct PaintResult {
   bool Nothing() const { return !full && rects.empty(); }
 };
 
-/// Turns draw lists into pixels on one SDL renderer (a window's or an offscreen one).
+/// Turns draw lists into pixels on one SDL renderer (a window's or an offscreen one). Made by
+/// Painter::Make, which picks the implementation for the renderer: SoftwarePainter where SDL
+/// draws with the CPU, GpuPainter where a GPU does.
 ///
 /// Pictures are rasterised at the whole-pixel size they are drawn at, once per size; while a
 /// picture is changing size (a scale animation) it is drawn from the nearest larger raster
@@ -45,14 +48,15 @@ struct PaintResult {
 /// whose pixels depend on clipping (scaled, rotated, texts) are always painted whole.
 class Painter {
  public:
+  /// The painter for `renderer` (not owned): the GPU's where SDL draws with a GPU, else the
+  /// software one.
+  static std::unique_ptr<Painter> Make(SDL_Renderer* renderer, std::filesystem::path fontFile);
   /// Threads, this one included, that rasterise the pictures a frame is missing.
   static constexpr std::size_t kRasterThreads = 4;
   /// Bytes of textures kept by default.
   static constexpr std::size_t kDefaultCacheBytes = 24u << 20;
 
-  /// Draws on `renderer` (not owned) with the given font file.
-  Painter(SDL_Renderer* renderer, std::filesystem::path fontFile);
-  ~Painter();
+  virtual ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
@@ -86,12 +90,23 @@ class Painter {
   std::size_t TextureCount() const { return sprites_.size() + texts_.size(); }
   /// Bytes of the textures held now.
   std::size_t CacheBytes() const { return cacheBytes_; }
-  /// Bounds the texture cache.
-  void SetCacheLimit(std::size_t bytes) { cacheLimit_ = bytes; }
+  /// Bounds the texture cache (by default it follows the screen's size: CacheBytesFor).
+  void SetCacheLimit(std::size_t bytes) {
+    cacheLimit_ = bytes;
+    limitSet_ = true;
+  }
+  /// The default cache for a screen: five screens' worth of pixels, at least
+  /// kDefaultCacheBytes, so that a big screen's backdrop and field do not push each other out.
+  static std::size_t CacheBytesFor(PixelSize screen);
+  /// True when this painter draws on a GPU.
+  virtual bool OnGpu() const = 0;
   /// Pictures rasterised so far (each SVG decode and rasterisation counts once).
   std::int64_t Rasterisations() const { return rasterisations_; }
 
- private:
+ protected:
+  /// Draws on `renderer` (not owned) with the given font file.
+  Painter(SDL_Renderer* renderer, std::filesystem::path fontFile);
+
   // A texture's name in the cache: a picture raster (id and size packed) or a text.
   struct LruKey {
     std::uint64_t sprite = 0;
@@ -111,9 +126,10 @@ class Painter {
     std::string key;           // text texture key (empty: not a text)
     SDL_FRect dst{};           // destination (the texture stretched to it)
     SDL_FPoint centre{};
-    SDL_Rect bounds{};   // every pixel it can touch
-    bool exact = false;  // a 1:1 unrotated copy: clipping it leaves pixels as drawn whole
-    bool fill = false;   // an upright white square: a filled rectangle in its tint, no texture
+    SDL_Rect bounds{};    // every pixel it can touch
+    bool exact = false;   // a 1:1 unrotated copy: clipping it leaves pixels as drawn whole
+    bool turned = false;  // drawn from a turned copy of the picture's raster (key names it)
+    bool fill = false;    // an upright white square: a filled rectangle in its tint, no texture
     float angle = 0.0f;
     bool flipX = false;
     bool flipY = false;
@@ -124,8 +140,46 @@ class Painter {
     int rh = 0;
     TextAlign align = TextAlign::Center;
     std::string text;
+    // A turned copy: the size the raster is drawn at, where its upright rectangle lies in the
+    // copy, the centre it turns about (whole pixels, from that rectangle's corner), and the
+    // angle it was turned by.
+    int turnW = 0;
+    int turnH = 0;
+    SDL_Point turnAt{};
+    SDL_Point turnCentre{};
+    float turnAngle = 0.0f;
     bool Draws() const { return sprite != 0 || !key.empty(); }
   };
+
+  /// Called for a picture drawn turned or flipped, once its raster is chosen: the software
+  /// painter turns the raster once and draws the turned copy 1:1 (see SoftwarePainter).
+  virtual void ResolveTurned(Item& item) { (void)item; }
+  /// Makes the texture of a turned copy (item.key), from the picture's raster.
+  virtual Cached* MakeTurned(const Item& item) {
+    (void)item;
+    return nullptr;
+  }
+  /// Called once every command of a frame is resolved.
+  virtual void FrameResolved() {}
+  /// Called as a picture raster leaves the cache.
+  virtual void DroppedRaster(std::uint64_t key) { (void)key; }
+  /// False where the target loses its pixels after each present: a changed frame is then
+  /// painted whole.
+  virtual bool KeepsPixels() const = 0;
+
+  Cached* FindSprite(std::uint64_t key);
+  Cached* FindText(const std::string& key);
+  Cached* MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h);
+  Cached* Store(LruKey key, SDL_Surface* surface);
+  Cached* StoreTexture(LruKey key, SDL_Texture* texture, int w, int h);
+  /// The first letter of a turned copy's key (a text's is 't').
+  static constexpr char kTurnedKey = 'r';
+  /// Turned copies may take up to this part of the cache (1/kTurnedShare).
+  static constexpr std::size_t kTurnedShare = 4;
+
+  SDL_Renderer* renderer_;
+
+ private:
   static bool Same(const Item& a, const Item& b);
   static std::uint64_t RasterKey(std::uint32_t id, int w, int h);
 
@@ -133,11 +187,7 @@ class Painter {
   void ResolveSprite(const DrawCommand& c, Item& item);
   void ResolveText(const DrawCommand& c, Item& item);
   std::uint64_t SpriteRaster(const SpriteData& sprite, int w, int h, bool settled, int& rw, int& rh);
-  Cached* FindSprite(std::uint64_t key);
-  Cached* FindText(const std::string& key);
-  Cached* MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h);
   Cached* MakeText(const std::string& key, const std::string& text, int px, TextAlign align);
-  Cached* Store(LruKey key, SDL_Surface* surface);
   void SetTexture(Cached& cached, SDL_Surface* surface);
   void RasteriseWaiting();
   TTF_Font* Font(int px);
@@ -146,8 +196,9 @@ class Painter {
   std::vector<SDL_Rect> Damage();
   void Evict();
   int LastStreak(std::uint64_t size) const;
+  static bool Turned(const LruKey& key);
+  bool UsedLast(const LruKey& key) const;
 
-  SDL_Renderer* renderer_;
   std::filesystem::path fontFile_;
   std::unordered_map<std::uint64_t, Cached> sprites_;
   std::unordered_map<std::string, Cached> texts_;
@@ -155,7 +206,9 @@ class Painter {
   // Raster sizes made per picture, for the nearest larger one.
   std::unordered_map<std::uint32_t, std::vector<std::pair<int, int>>> sizes_;
   std::size_t cacheBytes_ = 0;
+  std::size_t turnedBytes_ = 0;  // of which turned copies
   std::size_t cacheLimit_ = kDefaultCacheBytes;
+  bool limitSet_ = false;  // SetCacheLimit was called: the screen's size no longer sets it
   std::int64_t rasterisations_ = 0;
   std::map<int, TTF_Font*> fonts_;
   FontSizes fallbackFonts_;
@@ -190,9 +243,56 @@ class Painter {
   };
   std::vector<RasterJob> jobs_;
   bool batching_ = false;
+  std::vector<std::size_t> turned_;      // this frame's commands drawn from turned copies
   std::vector<std::size_t> loose_;       // this frame's commands whose pixels change when cut
   std::vector<std::size_t> candidates_;  // this frame's commands under the damaged area
   std::string keyScratch_;
+};
+
+/// Paints for SDL's software renderer, which keeps its target's pixels: only what changed is
+/// painted again. A picture drawn turned or flipped at one angle step (fine enough that its
+/// farthest pixel moves at most half a pixel within a step) for a second frame running is
+/// turned once into a texture of its own, cached like the rasters and drawn 1:1: SDL's
+/// software rotation would otherwise copy and turn the whole picture on every draw, and into
+/// every piece of a repaint it touches.
+class SoftwarePainter final : public Painter {
+ public:
+  SoftwarePainter(SDL_Renderer* renderer, std::filesystem::path fontFile);
+  ~SoftwarePainter() override;
+  bool OnGpu() const override { return false; }
+  /// The angle a picture of w x h pixels turning about `centre` is drawn at for `degrees`,
+  /// and the step's index (angles one turn apart share it).
+  static float TurnStep(int w, int h, SDL_Point centre, float degrees, int& index);
+  /// Turned copies made so far.
+  std::int64_t Turnings() const { return turnings_; }
+
+ protected:
+  void ResolveTurned(Item& item) override;
+  Cached* MakeTurned(const Item& item) override;
+  bool KeepsPixels() const override { return true; }
+  void DroppedRaster(std::uint64_t key) override;
+  void FrameResolved() override;
+
+ private:
+  SDL_Surface* TurnSource(std::uint64_t key, const Cached& raster);
+  std::int64_t turnings_ = 0;
+  // The pixels of rasters drawn turned, by raster key, while the raster is cached.
+  std::unordered_map<std::uint64_t, SDL_Surface*> sources_;
+  // Turned copies this frame asked for and the last one did (sorted).
+  std::vector<std::string> nextKeys_;
+  std::vector<std::string> lastKeys_;
+};
+
+/// Paints for an accelerated renderer (GL, WebGL): the GPU turns, scales and blends, so every
+/// command is one textured quad; a changed frame is painted whole (the back buffer holds
+/// nothing after a present) and an unchanged one not at all.
+class GpuPainter final : public Painter {
+ public:
+  GpuPainter(SDL_Renderer* renderer, std::filesystem::path fontFile);
+  bool OnGpu() const override { return true; }
+
+ protected:
+  bool KeepsPixels() const override { return false; }
 };
 
 /// A renderer that paints with a Painter; the window and the offscreen backends share it.

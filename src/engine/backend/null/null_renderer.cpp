@@ -36,7 +36,7 @@ bool NullRenderer::Make(PixelSize size, std::string& error) {
     return false;
   }
   size_ = size;
-  painter_ = std::make_unique<Painter>(renderer_, fontFile_);
+  painter_ = Painter::Make(renderer_, fontFile_);
   return true;
 }
 

@@ -19,8 +19,8 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // The page's canvas fills the window in CSS pixels; the game's window is made as many device
-// pixels, so that the art is rasterised sharp at a phone's pixel ratio. (SDL's software
-// framebuffer draws a window's points one to one into the canvas, whatever the ratio.)
+// pixels, so that the art is rasterised sharp at a phone's pixel ratio. (SDL sizes the canvas
+// one to one with the window's points, whatever the ratio, for WebGL and software alike.)
 void FitCanvas(SDL_Window* window) {
   double cssWidth = 0.0;
   double cssHeight = 0.0;
@@ -52,8 +52,16 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(PixelSize screen, const s
                                                        RendererMode mode, std::string& error) {
   std::unique_ptr<WindowRenderer> r(new WindowRenderer());
   r->fontFile_ = fontFile;
+#ifdef __EMSCRIPTEN__
+  // A browser has no child processes to ask, and its WebGL always draws on the GPU or on a
+  // rasteriser made for it: left to choose, the page draws with WebGL.
+  const bool probing = false;
+  const bool accelerated = mode != RendererMode::Software;
+#else
   // The child must start before this process opens the display.
   const bool probing = mode == RendererMode::Auto && r->probe_.Start();
+  const bool accelerated = mode == RendererMode::Accelerated;
+#endif
   // The software renderer draws into the window's own pixels, not into a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -83,11 +91,13 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(PixelSize screen, const s
 #endif
   if (mode != RendererMode::Auto) {
     Log(LogLevel::Info, "renderer: " + ChooseRenderer(mode, {}).reason);
+  } else if (accelerated) {
+    Log(LogLevel::Info, "renderer: accelerated: the browser's WebGL");
   } else if (!probing) {
     Log(LogLevel::Info, "renderer: software: the GL driver cannot be asked for its name here");
   }
-  if (!r->MakeRenderer(mode == RendererMode::Accelerated, error)) return nullptr;
-  r->painter_ = std::make_unique<Painter>(r->renderer_, fontFile);
+  if (!r->MakeRenderer(accelerated, error)) return nullptr;
+  r->painter_ = Painter::Make(r->renderer_, fontFile);
   if (!r->painter_->CheckFont(error)) return nullptr;
   SDL_AddEventWatch(&WindowRenderer::OnEvent, r.get());
   return r;
@@ -97,7 +107,16 @@ bool WindowRenderer::MakeRenderer(bool accelerated, std::string& error) {
   vsync_ = false;
   accelerated_ = false;
   if (accelerated) {
+#ifdef __EMSCRIPTEN__
+    // SDL's OpenGL ES 2 renderer on WebGL 1. (Not WebGL 2: SDL hands its vertex buffer
+    // uploads of nothing to glBufferSubData, which this Emscripten turns into a WebGL 2 call
+    // that copies the whole array and fails.) No vsync flag: the browser presents on its
+    // animation frames, and the swap interval would set the main loop's timing before there
+    // is one.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+#else
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#endif
     if (renderer_) {
       vsync_ = true;
       accelerated_ = true;
@@ -227,7 +246,7 @@ void WindowRenderer::Submit(const DrawList& list) {
         Log(LogLevel::Error, error);
         std::abort();  // neither renderer can be made again: nothing can be drawn
       }
-      painter_ = std::make_unique<Painter>(renderer_, fontFile_);
+      painter_ = Painter::Make(renderer_, fontFile_);
       exposed_ = true;
     }
   }

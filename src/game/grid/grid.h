@@ -7,6 +7,7 @@
 //   grid_poison.cpp   evil bubbles breaking the chain, poison popping with and spreading
 //   grid_shot.cpp     the cell a landed shot settles into
 //   grid_counters.cpp star counters
+//   grid_board.cpp    the grid as a board of plain cells
 // The level as a whole (scene start, introduction, reload, win and loss) is the play layer's
 // CGrid, built on this class (game/play/grid_play.h).
 #pragma once
@@ -22,6 +23,7 @@
 #include "game/grid/const.h"
 #include "game/pieces/bubble.h"
 #include "game/pieces/colour.h"
+#include "game/rules/board.h"
 
 namespace engine::physics {
 class Collider;
@@ -207,6 +209,11 @@ class CGridRules : public engine::Component {
   /// The resolution of a landed shot, started by the shot itself. Here only LandShooter; the
   /// play layer's CGrid goes on to reload and to decide the level. coll is read at once.
   virtual engine::Routine CoShooterHitBubble(CShooter* rShooter, const engine::Collision* coll);
+
+  // --- The grid as a board (grid_board.cpp) ----------------------------------------------
+  /// The cells, the chain and the level's counters as a plain board, with the play random
+  /// stream as it stands: what the solver copies and what the landing rules act on.
+  Rules::CBoard Board() const;
 
   // --- Gems and star points (grid_counters.cpp) ------------------------------------------
   /// Scores a gem caught by a husk; rHusk is not used.

@@ -104,6 +104,7 @@ void PopGroup(CLanding& rLanding, SPos sPos) {
   float fDelay = kPopStep;
   for (const SPos& s : rGroup) {
     const SCell sCell = rLanding.Leave(s, SAct::POP, fDelay, rBoard.m_nChainScore);
+    rOut.rActs.back().bGroup = true;
     if (RuleOf(sCell.Kind()).fnPoppedWithGroup != nullptr) rLeft.push_back({s, sCell, fDelay});
     rOut.nScore += rBoard.m_nChainScore;
     fDelay += kPopStep;
@@ -113,7 +114,7 @@ void PopGroup(CLanding& rLanding, SPos sPos) {
 
 // Everything no longer linked to row 0 falls, row by row from the top, left to right.
 void Fall(CLanding& rLanding) {
-  const std::vector<bool> rHanging = rLanding.HangingCells();
+  const std::vector<bool> rHanging = HangingCells(rLanding.board);
   const std::int32_t nLowest = rLanding.board.LowestRow();
   for (std::int32_t nRow = 0; nRow <= nLowest; ++nRow) {
     for (std::int32_t nColumn = 0; nColumn < kColumns; ++nColumn) {
@@ -205,12 +206,12 @@ void CLanding::Note(SAct::WHAT what, SPos s, SPos sTo, Colour colour, float fDel
       {.what = what, .sPos = s, .sTo = sTo, .kind = board.At(s).Kind(), .colour = colour, .fDelay = fDelay});
 }
 
-std::vector<bool> CLanding::HangingCells() const {
+std::vector<bool> HangingCells(const CBoard& rBoard) {
   // Only what is reached matters here, not the order.
   std::vector<bool> rHanging(kCells);
   std::vector<SPos> rOpen;
   for (std::int32_t nColumn = 0; nColumn < kColumns; ++nColumn) {
-    if (!board.Occupied({nColumn, 0})) continue;
+    if (!rBoard.Occupied({nColumn, 0})) continue;
     rHanging[CBoard::Index({nColumn, 0})] = true;
     rOpen.push_back({nColumn, 0});
   }
@@ -219,7 +220,7 @@ std::vector<bool> CLanding::HangingCells() const {
     rOpen.pop_back();
     for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
       const SPos sNext = CBoard::Neighbour(sAt, nDirection);
-      if (!board.Occupied(sNext) || rHanging[CBoard::Index(sNext)]) continue;
+      if (!rBoard.Occupied(sNext) || rHanging[CBoard::Index(sNext)]) continue;
       rHanging[CBoard::Index(sNext)] = true;
       rOpen.push_back(sNext);
     }
@@ -256,6 +257,16 @@ SOutcome Land(CBoard& rBoard, SPos sPos, Colour colour) {
       if (rRule.fnAfterMiss != nullptr) rRule.fnAfterMiss(sLanding);
     }
   }
+  sOut.nChainScore = rBoard.m_nChainScore;
+  sOut.nChainLevel = rBoard.m_nChainLevel;
+  sOut.bCleared = rBoard.m_nBubbles == 0;
+  return sOut;
+}
+
+SOutcome DropLoose(CBoard& rBoard) {
+  SOutcome sOut;
+  CLanding sLanding(rBoard, sOut);
+  Fall(sLanding);
   sOut.nChainScore = rBoard.m_nChainScore;
   sOut.nChainLevel = rBoard.m_nChainLevel;
   sOut.bCleared = rBoard.m_nBubbles == 0;

@@ -71,6 +71,8 @@ struct SAct {
   std::int32_t nScore = 0;
   /// FALL: the colour of the gem it drops (red for the kinds without colour), or kNoGem.
   Colour gem = kNoColour;
+  /// POP: it popped with the shot's group, and its nScore is added to the score.
+  bool bGroup = false;
 
   static constexpr Colour kNoGem = -2;
 };
@@ -142,6 +144,12 @@ class CBoard {
 /// Lands a shot of that colour in the empty cell sPos and runs every rule the landing sets
 /// off; the board is left as the next shot finds it.
 SOutcome Land(CBoard& rBoard, SPos sPos, Colour colour);
+
+/// The cells whose bubbles are linked to row 0, one flag per CBoard::Index.
+std::vector<bool> HangingCells(const CBoard& rBoard);
+
+/// Everything no longer linked to row 0 falls, as at the end of a landing.
+SOutcome DropLoose(CBoard& rBoard);
 
 /// A board from rows of tokens ("c0 .. t- m3", as the grid's text writes them).
 /// Returns false and leaves the rest for a token naming no kind.

@@ -56,15 +56,7 @@ bool SwapTouched(CLanding& rLanding, SPos sShot, SPos sSwap) {
   (void)sShot;
   CBoard& rBoard = rLanding.board;
   // The swap step moves no bubble, so what hangs now is what the fall of this landing keeps.
-  const std::vector<bool> rHanging = rLanding.HangingCells();
-  std::vector<SPos> rTargets;
-  for (std::int32_t nRow = rBoard.LowestRow(); nRow >= 0; --nRow) {
-    for (std::int32_t nColumn = 0; nColumn < kColumns; ++nColumn) {
-      const SPos s{nColumn, nRow};
-      if (rBoard.At(s).nKind == K::COLOURED && rHanging[CBoard::Index(s)]) rTargets.push_back(s);
-    }
-    if (rTargets.size() > kSwapCandidates) break;
-  }
+  const std::vector<SPos> rTargets = SwapTargets(rBoard);
   // No coloured bubble anywhere: it keeps its mark.
   if (rTargets.empty()) return true;
   const SPos sTarget =
@@ -151,6 +143,19 @@ static_assert(
     "every kind needs its rules, in the order of its number, each touch rule in a phase of its own");
 
 }  // namespace
+
+std::vector<SPos> SwapTargets(const CBoard& rBoard) {
+  const std::vector<bool> rHanging = HangingCells(rBoard);
+  std::vector<SPos> rTargets;
+  for (std::int32_t nRow = rBoard.LowestRow(); nRow >= 0; --nRow) {
+    for (std::int32_t nColumn = 0; nColumn < kColumns; ++nColumn) {
+      const SPos s{nColumn, nRow};
+      if (rBoard.At(s).nKind == K::COLOURED && rHanging[CBoard::Index(s)]) rTargets.push_back(s);
+    }
+    if (rTargets.size() > kSwapCandidates) break;
+  }
+  return rTargets;
+}
 
 const SKindRule& RuleOf(CBubbleKinds::TYPE type) { return kRules[static_cast<std::size_t>(type)]; }
 

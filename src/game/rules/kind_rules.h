@@ -23,8 +23,6 @@ class CLanding {
   SCell Leave(SPos s, SAct::WHAT what, float fDelay, std::int32_t nScore);
   /// Writes down an act that takes nothing out.
   void Note(SAct::WHAT what, SPos s, SPos sTo, Colour colour, float fDelay = 0.0f);
-  /// The cells whose bubbles are linked to row 0 now, one flag per CBoard::Index.
-  std::vector<bool> HangingCells() const;
 };
 
 /// One kind's part in the rules; what a record leaves out is what most kinds do.
@@ -50,6 +48,10 @@ struct SKindRule {
   /// Run once after a landing whose group did not pop, if any bubble of this kind is left.
   void (*fnAfterMiss)(CLanding& rLanding) = nullptr;
 };
+
+/// The coloured bubbles a swap mark may go to, in the order it draws from: of those that hang
+/// from row 0, the lowest rows taken whole (each left to right) until more than ten are found.
+std::vector<SPos> SwapTargets(const CBoard& rBoard);
 
 /// The rules of a kind.
 const SKindRule& RuleOf(CBubbleKinds::TYPE type);

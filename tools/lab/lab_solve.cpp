@@ -34,12 +34,14 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
+#include "game/grid/grid_observer.h"
 #include "game/launcher/crossbow.h"
 #include "game/launcher/squirrel.h"
 #include "game/pieces/bounce_off_walls.h"
 #include "game/pieces/shooter.h"
 #include "game/play/grid_play.h"
 #include "game/play/hud.h"
+#include "game/rules/shot_path.h"
 #include "lab.h"
 #include "levels/levels.h"
 
@@ -739,8 +741,69 @@ nlohmann::ordered_json CmdSolve(CLab& rLab, const std::string& szArgs) {
   return CSolver::Solve(nLevel, static_cast<std::uint64_t>(nSeed), nSeconds, bOrdinary);
 }
 
+// The cell the last landed shot settled in.
+class CSettled : public CGridObserver {
+ public:
+  std::optional<CGrid::POS> sCell;
+  void OnShotSettled(CGrid::POS sPos) override { sCell = sPos; }
+};
+
+// aims [SHOTS] [SEED]: on every level, SHOTS shots at seeded random angles through the real
+// game; how often the predicted cell is the one the shot settled in.
+nlohmann::ordered_json CmdAims(CLab& rLab, const std::string& szArgs) {
+  (void)rLab;
+  std::istringstream sWords(szArgs);
+  std::vector<std::string> rWords;
+  for (std::string szWord; sWords >> szWord;) rWords.push_back(szWord);
+  if (rWords.size() > 2) throw CLab::Error("aims takes [SHOTS] [SEED]");
+  const std::int32_t nShots = !rWords.empty() ? CLab::ParseInt(rWords[0], "the shots") : 20;
+  if (nShots < 1 || nShots > 1000) throw CLab::Error("the shots must be from 1 to 1000");
+  const std::int32_t nSeed = rWords.size() > 1 ? CLab::ParseInt(rWords[1], "the seed") : 1;
+  if (nSeed < 0) throw CLab::Error("the seed cannot be negative");
+  std::int32_t nAgreed = 0;
+  std::int32_t nTotal = 0;
+  nlohmann::ordered_json sMissed = nlohmann::ordered_json::array();
+  engine::Random sAngles(static_cast<std::uint64_t>(nSeed) * 7u + 3u);
+  for (std::int32_t nLevel = 1; nLevel <= 100; ++nLevel) {
+    CRun sRun(nLevel - 1, static_cast<std::uint64_t>(nSeed));
+    if (!sRun.Play(std::string("until ready ") + kWait + "\n")) continue;
+    for (std::int32_t n = 0; n < nShots; ++n) {
+      CGrid* rGrid = sRun.Grid();
+      if (rGrid == nullptr || rGrid->Crossbow == nullptr || rGrid->Crossbow->Shooter() == nullptr) break;
+      const float fAngle = std::round(sAngles.Range(-kWidest, kWidest) * 100.0f) / 100.0f;
+      const engine::Vec2 sPivot = rGrid->Crossbow->GetTransform().Position().XY();
+      const std::optional<Rules::SPos> sPredicted =
+          Rules::ShotCell(rGrid->Board(), {{sPivot.x, sPivot.y}, fAngle, kTension});
+      CSettled sSettled;
+      rGrid->Observer = &sSettled;
+      const bool bShot = sRun.Play(ShotLines({fAngle, false, 0.0f}));
+      const std::string szEnd = bShot ? sRun.Settle() : "stuck";
+      if (CGrid* rAfter = sRun.Grid()) rAfter->Observer = nullptr;
+      if (!sSettled.sCell) break;
+      ++nTotal;
+      if (sPredicted && sPredicted->nColumn == sSettled.sCell->nColumn && sPredicted->nRow == sSettled.sCell->nRow) {
+        ++nAgreed;
+      } else {
+        sMissed.push_back(
+            {{"level", nLevel},
+             {"angle", fAngle},
+             {"game", nlohmann::ordered_json::array({sSettled.sCell->nColumn, sSettled.sCell->nRow})},
+             {"predicted", sPredicted ? nlohmann::ordered_json::array({sPredicted->nColumn, sPredicted->nRow})
+                                      : nlohmann::ordered_json()}});
+      }
+      if (szEnd != "ready") break;
+    }
+  }
+  return {{"cmd", "aims"},
+          {"shots", nTotal},
+          {"agreed", nAgreed},
+          {"share", nTotal > 0 ? std::round(1e4 * nAgreed / nTotal) / 1e4 : 0.0},
+          {"missed", sMissed}};
+}
+
 const bool kRegistered = [] {
   CLab::Commands().emplace("solve", &CmdSolve);
+  CLab::Commands().emplace("aims", &CmdAims);
   return true;
 }();
 

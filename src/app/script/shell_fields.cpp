@@ -16,9 +16,7 @@ using Json = nlohmann::ordered_json;
 
 // The names the effect clips are made under, one for each clip of the sound port (the music's
 // tracks are counted apart).
-constexpr std::array<const char*, 8> EFFECT_CLIPS = {"Pop", "Shoot",   "Crossbow", "Whoosh",
-                                                     "Gem", "Collide", "Poison",   "Drip"};
-static_assert(EFFECT_CLIPS.size() == Game::CSoundPort::DRIP + 1, "every clip of the sound port is counted");
+constexpr const auto& EFFECT_CLIPS = Game::CSoundPort::NAMES;
 
 const engine::LocalAdverts* StandIn(const SReportContext& sContext) {
   return dynamic_cast<const engine::LocalAdverts*>(sContext.rEngine.adverts);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/settings_keys.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/services/adverts.h"
@@ -31,7 +32,7 @@ const std::vector<CReport::SField>& ShellReportFields() {
        [](const SReportContext&) -> std::optional<Json> { return Json(Game::CLevels::HighestLevel()); }},
       {"musicTrack",
        [](const SReportContext& s) -> std::optional<Json> {
-         return Json(s.rEngine.settings->GetInt("Music Track", 0));
+         return Json(SettingKeys::MUSIC_TRACK.Get(*s.rEngine.settings));
        }},
       {"soundsPlayed",
        [](const SReportContext& s) -> std::optional<Json> {

@@ -54,6 +54,8 @@ constexpr float kWidest = 76.0f;
 constexpr const char* kWait = "60";
 // Processor seconds a search goes on looking for more stars once it has a starred win.
 constexpr double kEnough = 2.0;
+// Processor seconds a search goes on looking for a starred win once it has any win.
+constexpr double kWonEnough = 4.0;
 
 double SecondsSince(Clock::time_point sStart) { return std::chrono::duration<double>(Clock::now() - sStart).count(); }
 
@@ -540,7 +542,8 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
     sResult = PlayLine(*rRun, SStyle{}, nLevel, nSeed, fSeconds, fStart, true);
   } else {
     // The plain one-shot search first, then the one that looks a shot further; then, while the
-    // budget lasts and no starred win is found (or for a little while after, for more stars),
+    // budget lasts and no starred win is found (or for a little while after, for more stars; a
+    // starless win stops it after a few seconds),
     // quick searches that weigh stars and chains
     // differently (a third of them putting off starless wins while shots are plenty) and set
     // near ties apart by a seeded shake. HEXPOP_SOLVE_TRACE says how each attempt ended.
@@ -574,7 +577,8 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
       if (!bAny || Better(sTried, sResult)) sResult = sTried;
       bAny = true;
       // A starred win ends the search once it has had kEnough seconds to find more stars.
-      if (sResult.bWon && (sResult.nStars >= 3 || (sResult.nStars >= 1 && ProcessorSeconds() - fStart >= kEnough))) {
+      const double fSpent = ProcessorSeconds() - fStart;
+      if (sResult.bWon && (sResult.nStars >= 3 || (sResult.nStars >= 1 && fSpent >= kEnough) || fSpent >= kWonEnough)) {
         break;
       }
     }

@@ -1,10 +1,7 @@
-// The solver's costs: one candidate shot tried from a given state of level 45 (a forked copy
-// of the game plays the shot until the launcher is ready again), and whole searches of levels 1,
-// 20 and 45.
+// The solver's costs: one candidate shot tried from the start of level 45 (on a copy of the
+// board: its flight, its landing and the value of the state it leaves), and whole searches of
+// levels 1, 20 and 45.
 #include <benchmark/benchmark.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -44,25 +41,6 @@ class CLevel45 {
     App::RunLoop(*m_rPlatform, &sRunner, -1.0);
   }
 
-  // A shot played in a forked copy until the launcher is ready again or the level ends.
-  void TryShot(const std::string& szAngle) {
-    const pid_t nPid = fork();
-    if (nPid == 0) {
-      Play("shoot " + szAngle + " 0.8\n");
-      for (std::int32_t nFrame = 0; nFrame < 3600; ++nFrame) {
-        const Game::CGrid* rGrid = App::CReport::PlayGrid(Engine());
-        if (rGrid == nullptr) break;
-        const std::string szState = App::CReport::PlayState(*rGrid);
-        if (szState == "won" || szState == "lost" || szState == "result") break;
-        if (App::CScriptRunner::Holds(App::SCommand::READY, {})) break;
-        m_rPlatform->RunFrame();
-      }
-      _exit(0);
-    }
-    int nStatus = 0;
-    waitpid(nPid, &nStatus, 0);
-  }
-
  private:
   std::unique_ptr<engine::backend::Platform> m_rPlatform;
   App::CReport m_sReport{"/dev/null"};
@@ -70,11 +48,17 @@ class CLevel45 {
 
 void BM_CandidateShotOnLevel45(benchmark::State& rState) {
   CLevel45 sLevel;
-  const char* const szAngles[] = {"-30", "20", "0", "-12", "35", "8", "-40", "15"};
+  const Game::CGrid* rGrid = App::CReport::PlayGrid(sLevel.Engine());
+  if (rGrid == nullptr) {
+    rState.SkipWithError("level 45 did not start");
+    return;
+  }
+  const Game::CSearchState sSearch(*rGrid);
   std::size_t n = 0;
-  for (auto _ : rState) sLevel.TryShot(szAngles[n++ % 8]);
+  for (auto _ : rState) benchmark::DoNotOptimize(sSearch.Try(n++ % sSearch.Candidates()));
+  rState.counters["candidates"] = static_cast<double>(sSearch.Candidates());
 }
-BENCHMARK(BM_CandidateShotOnLevel45)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CandidateShotOnLevel45)->Unit(benchmark::kMicrosecond);
 
 // A whole search with seed 1 and the default budget of 60 s: level 1 (small), 20 (the biggest
 // of its section, 80 shots) and 45 (the biggest grid). Won, shots and stars are counted along.

@@ -3,8 +3,8 @@
 //
 // Input: lab commands, one a line (the first 12 lines are run). So that a run stays short
 // and writes only into a folder of its own, waits of more than a second are left out, so are
-// the searches (solve and survey fork whole games for up to a minute; their own tests cover
-// them), and a picture's name is taken inside that folder (a name with a folder in it is
+// the players (solve, survey and aims play whole games, for up to a minute or over every
+// level; their own tests cover them), and a picture's name is taken inside that folder (a name with a folder in it is
 // left out).
 #include <unistd.h>
 
@@ -55,7 +55,7 @@ bool Prepare(std::string& szLine) {
   std::string szWord = Game::CLab::SplitWord(szLine, szArgs);
   // The lab drops a line's closing carriage return before it reads the command.
   if (szArgs.empty() && !szWord.empty() && szWord.back() == '\r') szWord.pop_back();
-  if (szWord == "solve" || szWord == "survey") return false;
+  if (szWord == "solve" || szWord == "survey" || szWord == "aims") return false;
   if (szWord == "wait") {
     const double f = std::strtod(szArgs.c_str(), nullptr);
     return f <= 1.0;

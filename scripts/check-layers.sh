@@ -2,6 +2,7 @@
 # Fails, naming the file and the line, when code includes a header of a layer above its own,
 # or when a file outside src/engine (tests, benchmarks and fuzz targets too) includes one of
 # the engine's private headers: those under an internal/ folder of src/engine.
+# The board (src/game/rules) includes only plain values: no scene, no engine type but Random.
 # The layers, lowest first (a file may include its own layer and those below it):
 #   engine < base < levels < rules < play < map < app < tools
 # Usage: scripts/check-layers.sh [source root]   (default: the repository)
@@ -16,7 +17,7 @@ layer_of() {
     engine/*) echo 0 ;;
     base/*) echo 1 ;;
     levels/*) echo 2 ;;
-    game/ports/* | game/anim/* | game/grid/* | game/pieces/*) echo 3 ;;
+    game/ports/* | game/anim/* | game/rules/* | game/grid/* | game/pieces/*) echo 3 ;;
     game/view/* | game/launcher/* | game/play/*) echo 4 ;;
     map/*) echo 5 ;;
     app/* | main.cpp) echo 6 ;;
@@ -65,4 +66,17 @@ while IFS= read -r -d '' file; do
     fi
   done < <(includes_of "$file")
 done < <(find src tools -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2> /dev/null | sort -z)
+# The board (src/game/rules) is a plain value the solver copies: of the engine it may use the
+# random value only, and nothing of the scene (the grid, the pieces).
+while IFS= read -r -d '' file; do
+  while IFS=: read -r line include; do
+    case "$include" in
+      engine/core/random.h | game/rules/* | game/grid/const.h | levels/bubble_kinds.h) ;;
+      engine/* | game/* | levels/* | base/*)
+        echo "$file:$line: includes \"$include\": the board holds plain values only"
+        status=1
+        ;;
+    esac
+  done < <(includes_of "$file")
+done < <(find src/game/rules -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2> /dev/null | sort -z)
 exit $status

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/settings_keys.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/assets.h"
@@ -12,26 +13,7 @@ namespace Game {
 
 namespace {
 
-const char* const KEY_CURRENT_LEVEL = "CurrentLevel";
-const char* const KEY_HIGHEST_LEVEL = "HighestLevel";
-const char* const KEY_CURRENT_SECTION = "CurrentSection";
-const char* const KEY_MUSIC_TRACK = "MusicTrack";
-const char* const KEY_GAME_COMPLETE = "GameComplete";
-
-std::string HiScoreKey(std::int32_t nLevel) { return "HiScore_" + std::to_string(nLevel); }
-std::string StarsKey(std::int32_t nLevel) { return "Stars_" + std::to_string(nLevel); }
-
-bool HasNumberAfter(const std::string& szKey, std::string_view szPrefix) {
-  if (szKey.size() <= szPrefix.size() || !szKey.starts_with(szPrefix)) return false;
-  return std::all_of(szKey.begin() + static_cast<std::ptrdiff_t>(szPrefix.size()), szKey.end(),
-                     [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The progress that only ever rises.
-bool IsProgressKey(const std::string& szKey) {
-  return szKey == KEY_HIGHEST_LEVEL || szKey == KEY_GAME_COMPLETE || HasNumberAfter(szKey, "HiScore_") ||
-         HasNumberAfter(szKey, "Stars_");
-}
+namespace K = SettingKeys;
 
 void WriteAndSave(const std::string& szKey, std::int32_t nValue) {
   engine::Settings& rSettings = engine::GetSettings();
@@ -122,20 +104,20 @@ std::int32_t CLevels::Shooters() { return LevelShooters(CurrentLevel()); }
 
 std::int32_t CLevels::Message() { return LevelGoal(CurrentLevel()); }
 
-std::int32_t CLevels::HiScore() { return engine::GetSettings().GetInt(HiScoreKey(CurrentLevel()), 0); }
+std::int32_t CLevels::HiScore() { return K::HI_SCORE.Get(engine::GetSettings(), CurrentLevel()); }
 
-void CLevels::SetHiScore(std::int32_t nScore) { WriteAndSave(HiScoreKey(CurrentLevel()), nScore); }
+void CLevels::SetHiScore(std::int32_t nScore) { WriteAndSave(K::HI_SCORE.Name(CurrentLevel()), nScore); }
 
 std::int32_t CLevels::Stars() { return GetStars(CurrentLevel()); }
 
-void CLevels::SetStars(std::int32_t nStars) { WriteAndSave(StarsKey(CurrentLevel()), nStars); }
+void CLevels::SetStars(std::int32_t nStars) { WriteAndSave(K::STARS.Name(CurrentLevel()), nStars); }
 
-std::int32_t CLevels::GetStars(std::int32_t nLevel) { return engine::GetSettings().GetInt(StarsKey(nLevel), 0); }
+std::int32_t CLevels::GetStars(std::int32_t nLevel) { return K::STARS.Get(engine::GetSettings(), nLevel); }
 
 bool CLevels::IsWon(std::int32_t nLevel) {
   // Every win scores, so a best score marks a win even when it earned no star.
   const engine::Settings& rSettings = engine::GetSettings();
-  return rSettings.GetInt(HiScoreKey(nLevel), 0) > 0 || rSettings.GetInt(StarsKey(nLevel), 0) > 0;
+  return K::HI_SCORE.Get(rSettings, nLevel) > 0 || K::STARS.Get(rSettings, nLevel) > 0;
 }
 
 void CLevels::StoreBestResult(std::int32_t nScore, std::int32_t nStars) {
@@ -145,60 +127,58 @@ void CLevels::StoreBestResult(std::int32_t nScore, std::int32_t nStars) {
   const std::int32_t nLevel = CurrentLevel();
   bool bChanged = false;
   if (HiScore() < nScore) {
-    rSettings.SetInt(HiScoreKey(nLevel), nScore);
+    K::HI_SCORE.Set(rSettings, nScore, nLevel);
     bChanged = true;
   }
   if (Stars() < nStars) {
-    rSettings.SetInt(StarsKey(nLevel), nStars);
+    K::STARS.Set(rSettings, nStars, nLevel);
     bChanged = true;
   }
   if (nLevel != LastLevel && HighestLevel() < nLevel + 1) {
-    rSettings.SetInt(KEY_HIGHEST_LEVEL, nLevel + 1);
+    K::HIGHEST_LEVEL.Set(rSettings, nLevel + 1);
     bChanged = true;
   }
   if (nLevel == LastLevel && !GameComplete()) {
-    rSettings.SetInt(KEY_GAME_COMPLETE, 1);
+    K::GAME_COMPLETE.Set(rSettings, 1);
     bChanged = true;
   }
   if (bChanged) rSettings.Save();
 }
 
-bool CLevels::GameComplete() { return engine::GetSettings().GetInt(KEY_GAME_COMPLETE, 0) > 0; }
+bool CLevels::GameComplete() { return K::GAME_COMPLETE.Get(engine::GetSettings()) > 0; }
 
 void CLevels::KeepProgressOnSave(engine::Settings& rSettings) {
-  rSettings.SetMergePolicy([](const std::string& szKey) {
-    return IsProgressKey(szKey) ? engine::Settings::Merge::KeepHighest : engine::Settings::Merge::Replace;
-  });
+  rSettings.SetMergePolicy([](const std::string& szKey) { return K::MergeOf(szKey); });
 }
 
 // A damaged or hand-edited store must not index past the level table or the section names,
 // nor open a level the player never unlocked.
 std::int32_t CLevels::CurrentLevel() {
   const std::int32_t nUnlocked = std::clamp(HighestLevel(), 0, nTotalLevels - 1);
-  return std::clamp(engine::GetSettings().GetInt(KEY_CURRENT_LEVEL, 0), 0, nUnlocked);
+  return std::clamp(K::CURRENT_LEVEL.Get(engine::GetSettings()), 0, nUnlocked);
 }
 
 void CLevels::SetCurrentLevel(std::int32_t nLevel) {
   engine::Settings& rSettings = engine::GetSettings();
-  rSettings.SetInt(KEY_CURRENT_LEVEL, nLevel);
-  if (HighestLevel() < nLevel) rSettings.SetInt(KEY_HIGHEST_LEVEL, nLevel);
-  rSettings.SetInt(KEY_CURRENT_SECTION, nLevel / 10);
+  K::CURRENT_LEVEL.Set(rSettings, nLevel);
+  if (HighestLevel() < nLevel) K::HIGHEST_LEVEL.Set(rSettings, nLevel);
+  K::CURRENT_SECTION.Set(rSettings, nLevel / 10);
   rSettings.Save();
 }
 
 std::int32_t CLevels::CurrentSection() {
-  return std::clamp(engine::GetSettings().GetInt(KEY_CURRENT_SECTION, 0), 0, nTotalLevels / 10 - 1);
+  return std::clamp(K::CURRENT_SECTION.Get(engine::GetSettings()), 0, nTotalLevels / 10 - 1);
 }
 
-void CLevels::SetCurrentSection(std::int32_t nSection) { WriteAndSave(KEY_CURRENT_SECTION, nSection); }
+void CLevels::SetCurrentSection(std::int32_t nSection) { WriteAndSave(K::CURRENT_SECTION.Name(), nSection); }
 
-std::int32_t CLevels::HighestLevel() { return engine::GetSettings().GetInt(KEY_HIGHEST_LEVEL, 0); }
+std::int32_t CLevels::HighestLevel() { return K::HIGHEST_LEVEL.Get(engine::GetSettings()); }
 
-void CLevels::SetHighestLevel(std::int32_t nLevel) { WriteAndSave(KEY_HIGHEST_LEVEL, nLevel); }
+void CLevels::SetHighestLevel(std::int32_t nLevel) { WriteAndSave(K::HIGHEST_LEVEL.Name(), nLevel); }
 
-std::int32_t CLevels::MusicTrack() { return engine::GetSettings().GetInt(KEY_MUSIC_TRACK, 0); }
+std::int32_t CLevels::MusicTrack() { return K::MAP_MUSIC_TRACK.Get(engine::GetSettings()); }
 
-void CLevels::SetMusicTrack(std::int32_t nTrack) { WriteAndSave(KEY_MUSIC_TRACK, nTrack); }
+void CLevels::SetMusicTrack(std::int32_t nTrack) { WriteAndSave(K::MAP_MUSIC_TRACK.Name(), nTrack); }
 
 bool CLevels::AutoPlayMessage() { return m_bAutoPlayMessage; }
 

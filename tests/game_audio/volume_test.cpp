@@ -28,13 +28,14 @@ class StoredVolumeTest : public ::testing::TestWithParam<SStored> {};
 TEST_P(StoredVolumeTest, ReadsAsTheNearestValidVolume) {
   engine::Engine rEngine;
   const SStored& sCase = GetParam();
-  for (const char* szKey : {"Sound Volume", "Music Volume"}) {
+  for (const SSettingKey<float>* rKey : {&SettingKeys::SOUND_VOLUME, &SettingKeys::MUSIC_VOLUME}) {
+    const char* szKey = rKey->szName;
     engine::Settings& rStore = *rEngine.settings;
     rStore.DeleteAll();
     if (const float* f = std::get_if<float>(&sCase.sValue)) rStore.SetFloat(szKey, *f);
     if (const int* n = std::get_if<int>(&sCase.sValue)) rStore.SetInt(szKey, *n);
     if (const std::string* s = std::get_if<std::string>(&sCase.sValue)) rStore.SetString(szKey, *s);
-    EXPECT_EQ(StoredVolume(szKey), sCase.fReads) << szKey;
+    EXPECT_EQ(StoredVolume(*rKey), sCase.fReads) << szKey;
   }
 }
 
@@ -58,8 +59,8 @@ TEST(StoredVolumeFile, AVastNumberInTheFileReadsAsFull) {
   std::ofstream(sFolder / "settings.json") << R"({"Sound Volume": 1e300, "Music Volume": -1e300})";
   engine::Engine rEngine;
   rEngine.settings = std::make_unique<engine::Settings>(sFolder / "settings.json");
-  EXPECT_EQ(StoredVolume("Sound Volume"), 1.0f);
-  EXPECT_EQ(StoredVolume("Music Volume"), 0.0f);
+  EXPECT_EQ(StoredVolume(SettingKeys::SOUND_VOLUME), 1.0f);
+  EXPECT_EQ(StoredVolume(SettingKeys::MUSIC_VOLUME), 0.0f);
   rEngine.settings = std::make_unique<engine::Settings>();
   std::filesystem::remove_all(sFolder);
 }

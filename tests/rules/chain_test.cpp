@@ -2,6 +2,7 @@
 // target search, and groups as large as the whole storage.
 #include <algorithm>
 
+#include "game/rules/kind_rules.h"
 #include "rules_fixture.h"
 
 namespace rulestest {
@@ -109,20 +110,18 @@ TEST_F(ChainTest, SwapTargetsAreTheLowestRowsTakenWholeUntilMoreThanTen) {
       for (int r = 0; r < 5; ++r) grid->RemoveBubbleFromGrid({c, r});
     }
     Put(SwapRows(s.nBottom, s.nMiddle, s.nTop));
-    const std::int32_t nIndex = grid->SwapBubble({0, 0});
-    ASSERT_EQ(grid->m_rBubblesList.size(), s.nCandidates);
-    EXPECT_GE(nIndex, 0);
-    EXPECT_LT(nIndex, static_cast<std::int32_t>(s.nCandidates));
+    const std::vector<Game::Rules::SPos> rTargets = Game::Rules::SwapTargets(grid->Board());
+    ASSERT_EQ(rTargets.size(), s.nCandidates);
     // Bottom row first, each row left to right, only coloured ones.
-    EXPECT_EQ(grid->m_rBubblesList.front().nRow, 3);
-    EXPECT_EQ(grid->m_rBubblesList.back().nRow, s.nTopRowTaken);
-    for (const CGrid::POS& sPos : grid->m_rBubblesList) {
-      EXPECT_EQ(grid->GetBubbleInGridAtPos(sPos)->Type(), CBubble::COLOURED);
+    EXPECT_EQ(rTargets.front().nRow, 3);
+    EXPECT_EQ(rTargets.back().nRow, s.nTopRowTaken);
+    for (const Game::Rules::SPos& sPos : rTargets) {
+      EXPECT_EQ(grid->GetBubbleInGridAtPos(sPos.nColumn, sPos.nRow)->Type(), CBubble::COLOURED);
     }
-    EXPECT_TRUE(std::is_sorted(grid->m_rBubblesList.begin(), grid->m_rBubblesList.end(),
-                               [](const CGrid::POS& a, const CGrid::POS& b) {
-                                 return a.nRow != b.nRow ? a.nRow > b.nRow : a.nColumn < b.nColumn;
-                               }));
+    EXPECT_TRUE(
+        std::is_sorted(rTargets.begin(), rTargets.end(), [](const Game::Rules::SPos& a, const Game::Rules::SPos& b) {
+          return a.nRow != b.nRow ? a.nRow > b.nRow : a.nColumn < b.nColumn;
+        }));
   }
 }
 

@@ -2,6 +2,7 @@
 // delay and score; the pop chain; what the grid holds afterwards.
 #include <algorithm>
 
+#include "game/rules/board.h"
 #include "rules_fixture.h"
 
 namespace rulestest {
@@ -224,17 +225,7 @@ const SLanding kLandings[] = {
      {}},
     // Evil: never in a group, and each time one leaves the grid the chain breaks, after the
     // group that cut it loose has scored at its level.
-    {"EvilBlocksAGroupLikeStone",
-     {"c0 c0 v-"},
-     3,
-     0,
-     0,
-     2,
-     {},
-     0,
-     0,
-     0,
-     {"c0 c0 v- c0 .. .. .. .. .. .. .."}},
+    {"EvilBlocksAGroupLikeStone", {"c0 c0 v-"}, 3, 0, 0, 2, {}, 0, 0, 0, {"c0 c0 v- c0 .. .. .. .. .. .. .."}},
     {"EvilCutLooseFallsAndBreaksTheChain",
      {"c1 c1", "v-"},
      2,
@@ -429,6 +420,38 @@ TEST_P(LandingTable, Rules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LandingTable, ::testing::ValuesIn(kLandings),
+                         [](const ::testing::TestParamInfo<SLanding>& sInfo) { return sInfo.param.szName; });
+
+// The board alone, without a scene, lands each shot of the table as the scene's grid does.
+class BoardLandingTable : public ::testing::TestWithParam<SLanding> {};
+
+TEST_P(BoardLandingTable, SameAsTheScene) {
+  const SLanding& s = GetParam();
+  Game::Rules::CBoard sBoard;
+  sBoard.m_sRandom.Seed(1);
+  ASSERT_TRUE(Game::Rules::PutRows(sBoard, s.rLayout));
+  sBoard.m_nChainLevel = s.nChainBefore;
+  sBoard.m_nChainScore = 10 * s.nChainBefore;
+  const int nBefore = sBoard.m_nBubbles;
+  const Game::Rules::SOutcome sOut = Game::Rules::Land(sBoard, {s.nColumn, s.nRow}, s.nColour);
+
+  std::vector<std::string> rActs;
+  int nLeft = 0;
+  for (const Game::Rules::SAct& sAct : sOut.rActs) {
+    rActs.push_back(Game::Rules::ActText(sAct));
+    nLeft += sAct.what <= Game::Rules::SAct::FALL;
+  }
+  EXPECT_EQ(rActs, s.rActs);
+  EXPECT_EQ(sOut.nChainLevel, s.nPopLevel);
+  EXPECT_EQ(sOut.nChainScore, 10 * s.nPopLevel);
+  EXPECT_EQ(sOut.nStarPoints, s.nStarPoints);
+  EXPECT_EQ(sOut.nScore, s.nScoreAdded);
+  EXPECT_EQ(Game::Rules::RowTexts(sBoard), s.rRowsAfter);
+  EXPECT_EQ(sBoard.m_nBubbles, nBefore + 1 - nLeft);
+  EXPECT_EQ(sOut.bCleared, s.rRowsAfter.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, BoardLandingTable, ::testing::ValuesIn(kLandings),
                          [](const ::testing::TestParamInfo<SLanding>& sInfo) { return sInfo.param.szName; });
 
 TEST_F(RulesTest, PoisonGrowsByOneBubbleAMissHoweverManyPoisonBubblesThereAre) {

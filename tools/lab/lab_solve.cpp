@@ -2,10 +2,11 @@
 // shots that wins it, as a script the game itself can replay.
 //
 // The strong player tries every shot that lands in a cell of its own (and the same after a
-// swap) in the game itself: the process forks at the decision, each child plays one shot
-// through the real scene (its rules, its physics, its colours) and reports the state it
-// reaches. Forking is the snapshot the physics has no other way to give. The ordinary player
-// looks one shot ahead at a few aims, without swaps, and its hand shakes a few degrees.
+// swap) on a copy of the board: where the shot goes (the predicted flight), what its landing
+// does (the board's rules), and how good the state it leaves is. No fork and no thread, so it
+// runs in the browser too. The shot it picks is then played by the real headless game, whose
+// state the next choice reads, and what it reports is the game's. The ordinary player looks
+// one shot ahead at a few aims, without swaps, and its hand shakes a few degrees.
 #include "lab_solve.h"
 
 #include <algorithm>
@@ -17,12 +18,9 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/flow/scene_names.h"
 #include "app/scenes/game_scene.h"
@@ -34,12 +32,14 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
+#include "game/grid/grid_observer.h"
 #include "game/launcher/crossbow.h"
 #include "game/launcher/squirrel.h"
-#include "game/pieces/bounce_off_walls.h"
 #include "game/pieces/shooter.h"
 #include "game/play/grid_play.h"
 #include "game/play/hud.h"
+#include "game/rules/kind_rules.h"
+#include "game/rules/shot_path.h"
 #include "lab.h"
 #include "levels/levels.h"
 
@@ -52,28 +52,21 @@ constexpr float kTension = 0.8f;
 constexpr float kWidest = 76.0f;
 // Seconds of game time a line may wait for the launcher, the win or the result dialog.
 constexpr const char* kWait = "60";
+// Processor seconds a search goes on looking for more stars once it has a starred win.
+constexpr double kEnough = 2.0;
+// Processor seconds a search goes on looking for a starred win once it has any win.
+constexpr double kWonEnough = 4.0;
 
 double SecondsSince(Clock::time_point sStart) { return std::chrono::duration<double>(Clock::now() - sStart).count(); }
 
-// The search's own time: processor seconds of this process and of the copies it has waited for
-// (and theirs), over the copies it runs at once, so that a budget buys the same search on a busy
-// machine as on an idle one. A copy forked for an attempt starts its own count from zero and
-// adds what was spent before it.
-double g_fSpentBefore = 0.0;
+// The search's own time: processor seconds of this process, so that a budget buys the same
+// search on a busy machine as on an idle one.
 double ProcessorSeconds() {
-  const auto fnSeconds = [](int nWho) {
-    rusage sUsage{};
-    getrusage(nWho, &sUsage);
-    return static_cast<double>(sUsage.ru_utime.tv_sec + sUsage.ru_stime.tv_sec) +
-           static_cast<double>(sUsage.ru_utime.tv_usec + sUsage.ru_stime.tv_usec) * 1e-6;
-  };
-  return g_fSpentBefore + fnSeconds(RUSAGE_SELF) + fnSeconds(RUSAGE_CHILDREN);
+  rusage sUsage{};
+  getrusage(RUSAGE_SELF, &sUsage);
+  return static_cast<double>(sUsage.ru_utime.tv_sec + sUsage.ru_stime.tv_sec) +
+         static_cast<double>(sUsage.ru_utime.tv_usec + sUsage.ru_stime.tv_usec) * 1e-6;
 }
-
-// Each solve has its own budget: what it has spent counts from its start, not from the
-// start of the lab (an earlier solve in the same run spent its own).
-double g_fSolveStart = 0.0;
-double SolveSeconds() { return ProcessorSeconds() - g_fSolveStart; }
 
 std::string AngleText(float fAngle) {
   char szText[32];
@@ -155,92 +148,20 @@ class CRun {
   std::unique_ptr<App::CReport> m_rReport;
 };
 
-// --- What a shot would do, read off the grid ----------------------------------------------
+// --- What a shot would do, tried on board copies --------------------------------------------
 
-constexpr std::int32_t kRowsSeen = 200;
-std::size_t Index(CGrid::POS p) { return static_cast<std::size_t>(p.nRow * CConst::TOTAL_ARENA_COLUMNS + p.nColumn); }
+using Rules::CBoard;
+using Rules::SPos;
 
-// The cell a straight shot fired at fAngle settles in: the last empty cell its centre crossed
-// before it came within reach of a bubble or passed the top row. Walls bounce it.
-std::optional<CGrid::POS> Landing(const CGrid& rGrid, float fAngle) {
-  if (rGrid.Crossbow == nullptr) return std::nullopt;
-  const float fRadians = fAngle * 0.017453292f;
-  engine::Vec2 sDir{-std::sin(fRadians), std::cos(fRadians)};
-  engine::Vec2 sAt = rGrid.Crossbow->GetTransform().Position().XY();
-  std::optional<CGrid::POS> sCell;
-  const float fReach = CConst::BUBBLE_RADIUS * 2.0f * 0.95f;
-  for (std::int32_t nStep = 0; nStep < 6000; ++nStep) {
-    sAt = sAt + sDir * 0.02f;
-    if ((sAt.x <= -CBounceOffWalls::SIDE_LIMIT && sDir.x < 0.0f) ||
-        (sAt.x >= CBounceOffWalls::SIDE_LIMIT && sDir.x > 0.0f)) {
-      sDir.x = -sDir.x;
-    }
-    if (sAt.y > 0.0f) return sCell;
-    if (sAt.x > -CShooter::SIDE_LIMIT && sAt.x < CShooter::SIDE_LIMIT) {
-      const CGrid::POS sHere = CGrid::AreaToGrid(sAt);
-      if (CGrid::IsCellOnField(sHere) && rGrid.GetBubbleInGridAtPos(sHere) == nullptr) sCell = sHere;
-    }
-    const CGrid::POS sNear = CGrid::AreaToGrid(sAt);
-    for (std::int32_t dr = -2; dr <= 2; ++dr) {
-      for (std::int32_t dc = -2; dc <= 2; ++dc) {
-        const CGrid::POS q{sNear.nColumn + dc, sNear.nRow + dr};
-        if (rGrid.GetBubbleInGridAtPos(q) == nullptr) continue;
-        if ((CGrid::GridToArea(q) - sAt).Length() < fReach) return sCell;
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-// Bubbles a shot of colour landing in sCell would pop and cut loose (a pair counts a little).
-float Gain(const CGrid& rGrid, CGrid::POS sCell, std::int32_t nColour) {
-  std::vector<CGrid::POS> rGroup{sCell};
-  std::vector<bool> rSeen(static_cast<std::size_t>(CConst::TOTAL_ARENA_COLUMNS * kRowsSeen), false);
-  rSeen[Index(sCell)] = true;
-  for (std::size_t n = 0; n < rGroup.size(); ++n) {
-    for (std::int32_t d = 0; d < 6; ++d) {
-      const CGrid::POS q = CGrid::GetTouchingBubble(rGroup[n], d);
-      const CBubble* rBubble = rGrid.GetBubbleInGridAtPos(q);
-      if (rBubble == nullptr || q.nRow >= kRowsSeen || rSeen[Index(q)] || !rBubble->IsBubbleTouchable() ||
-          static_cast<std::int32_t>(rBubble->Colour()) != nColour) {
-        continue;
-      }
-      rSeen[Index(q)] = true;
-      rGroup.push_back(q);
-    }
-  }
-  if (rGroup.size() < 3) return 0.3f * static_cast<float>(rGroup.size() - 1);
-  std::vector<bool> rHeld(rSeen.size(), false);
-  std::vector<CGrid::POS> rOpen;
-  for (std::int32_t c = 0; c < CConst::TOTAL_ARENA_COLUMNS; ++c) {
-    const CGrid::POS p{c, 0};
-    if (rGrid.GetBubbleInGridAtPos(p) != nullptr && !rSeen[Index(p)]) {
-      rHeld[Index(p)] = true;
-      rOpen.push_back(p);
-    }
-  }
-  while (!rOpen.empty()) {
-    const CGrid::POS p = rOpen.back();
-    rOpen.pop_back();
-    for (std::int32_t d = 0; d < 6; ++d) {
-      const CGrid::POS q = CGrid::GetTouchingBubble(p, d);
-      if (q.nRow < 0 || q.nRow >= kRowsSeen || rGrid.GetBubbleInGridAtPos(q) == nullptr || rSeen[Index(q)] ||
-          rHeld[Index(q)]) {
-        continue;
-      }
-      rHeld[Index(q)] = true;
-      rOpen.push_back(q);
-    }
-  }
-  std::int32_t nLoose = 0;
-  for (std::int32_t r = 0; r < kRowsSeen; ++r) {
-    for (std::int32_t c = 0; c < CConst::TOTAL_ARENA_COLUMNS; ++c) {
-      const CGrid::POS p{c, r};
-      if (rGrid.GetBubbleInGridAtPos(p) != nullptr && !rSeen[Index(p)] && !rHeld[Index(p)]) ++nLoose;
-    }
-  }
-  return static_cast<float>(rGroup.size() - 1) + 1.5f * static_cast<float>(nLoose);
-}
+// What a decision reads off the game: the board, where the crossbow is, the colours in the bow
+// and in the paw, and the shots left.
+struct SState {
+  CBoard sBoard;
+  Rules::SPoint sPivot;
+  std::int32_t nLoaded = -1;
+  std::int32_t nHeld = -1;
+  std::int32_t nShotsLeft = 0;
+};
 
 std::int32_t LoadedColour(const CGrid& rGrid) {
   const CShooter* rShooter = rGrid.Crossbow != nullptr ? rGrid.Crossbow->Shooter() : nullptr;
@@ -251,22 +172,64 @@ std::int32_t HeldColour(const CGrid& rGrid) {
   return rShooter != nullptr ? static_cast<std::int32_t>(rShooter->Colour()) : -1;
 }
 
+SState ReadState(const CGrid& rGrid) {
+  SState s;
+  s.sBoard = rGrid.Board();
+  if (rGrid.Crossbow != nullptr) {
+    const engine::Vec2 sPivot = rGrid.Crossbow->GetTransform().Position().XY();
+    s.sPivot = {sPivot.x, sPivot.y};
+  }
+  s.nLoaded = LoadedColour(rGrid);
+  s.nHeld = HeldColour(rGrid);
+  s.nShotsLeft = rGrid.ShooterTotal();
+  return s;
+}
+
+std::optional<SPos> Landing(const SState& s, float fAngle) {
+  return Rules::ShotCell(s.sBoard, {s.sPivot, fAngle, kTension});
+}
+
+// Bubbles a shot of colour landing in sCell would pop and cut loose (a pair counts a little).
+float Gain(const CBoard& rBoard, SPos sCell, std::int32_t nColour, bool bLoose = true) {
+  std::vector<SPos> rGroup{sCell};
+  std::vector<bool> rSeen(rBoard.m_rCells.size(), false);
+  rSeen[CBoard::Index(sCell)] = true;
+  for (std::size_t n = 0; n < rGroup.size(); ++n) {
+    for (std::int32_t d = 0; d < 6; ++d) {
+      const SPos q = CBoard::Neighbour(rGroup[n], d);
+      const Rules::SCell sCellThere = rBoard.At(q);
+      if (sCellThere.Empty() || rSeen[CBoard::Index(q)] || !Rules::RuleOf(sCellThere.Kind()).bJoinsGroup ||
+          sCellThere.nColour != nColour) {
+        continue;
+      }
+      rSeen[CBoard::Index(q)] = true;
+      rGroup.push_back(q);
+    }
+  }
+  if (rGroup.size() < 3) return 0.3f * static_cast<float>(rGroup.size() - 1);
+  if (!bLoose) return static_cast<float>(rGroup.size() - 1);
+  CBoard sAfter = rBoard;
+  for (const SPos& s : rGroup) sAfter.Take(s);
+  const Rules::SOutcome sLoose = Rules::DropLoose(sAfter);
+  return static_cast<float>(rGroup.size() - 1) + 1.5f * static_cast<float>(sLoose.rActs.size());
+}
+
 struct SAim {
   float fAngle = 0.0f;
-  CGrid::POS sCell{};
+  SPos sCell{};
 };
 
 // One aim per cell a shot can reach: the middle of the run of angles that land there.
-std::vector<SAim> DistinctAims(const CGrid& rGrid) {
+std::vector<SAim> DistinctAims(const SState& s) {
   std::vector<SAim> rAims;
-  std::optional<CGrid::POS> sRun;
+  std::optional<SPos> sRun;
   float fRunStart = 0.0f;
   float fLast = 0.0f;
   const auto fnClose = [&] {
     if (sRun) rAims.push_back({(fRunStart + fLast) * 0.5f, *sRun});
   };
   for (float fAngle = -kWidest; fAngle <= kWidest + 1e-3f; fAngle += 0.25f) {
-    const std::optional<CGrid::POS> sCell = Landing(rGrid, fAngle);
+    const std::optional<SPos> sCell = Landing(s, fAngle);
     if (!(sCell == sRun)) {
       fnClose();
       sRun = sCell;
@@ -275,35 +238,28 @@ std::vector<SAim> DistinctAims(const CGrid& rGrid) {
     fLast = fAngle;
   }
   fnClose();
-  // A cell reached by two separate runs (a bank shot and a straight one) keeps the longer aim
-  // out: the first is enough.
+  // A cell reached by two separate runs (a bank shot and a straight one) keeps the first.
   std::vector<SAim> rDistinct;
   for (const SAim& sAim : rAims) {
     const bool bSeen =
-        std::any_of(rDistinct.begin(), rDistinct.end(), [&](const SAim& s) { return s.sCell == sAim.sCell; });
+        std::any_of(rDistinct.begin(), rDistinct.end(), [&](const SAim& a) { return a.sCell == sAim.sCell; });
     if (!bSeen) rDistinct.push_back(sAim);
   }
   return rDistinct;
 }
 
-// How promising a state is with the shot the player holds next: the best gain of the loaded
-// or the held colour over the reachable cells.
-float NextGain(const CGrid& rGrid) {
-  float fBest = 0.0f;
-  const std::int32_t nLoaded = LoadedColour(rGrid);
-  const std::int32_t nHeld = HeldColour(rGrid);
-  for (const SAim& sAim : DistinctAims(rGrid)) {
-    if (nLoaded >= 0) fBest = std::max(fBest, Gain(rGrid, sAim.sCell, nLoaded));
-    if (nHeld >= 0) fBest = std::max(fBest, Gain(rGrid, sAim.sCell, nHeld) - 0.1f);
-  }
-  return fBest;
-}
-
-std::int32_t ColoursLeft(const CGrid& rGrid) {
+std::int32_t ColoursLeft(const CBoard& rBoard) {
   std::int32_t n = 0;
-  for (const std::int32_t nCount : rGrid.m_nGridColourCount) n += nCount > 0 ? 1 : 0;
+  for (const std::int32_t nCount : rBoard.m_nColourCount) n += nCount > 0 ? 1 : 0;
   return n;
 }
+
+float StarRatio(const CBoard& rBoard) {
+  if (rBoard.m_nStarsTotal <= 0) return rBoard.m_nStars > 0 ? 1.0f : 0.0f;
+  return std::min(1.0f, static_cast<float>(rBoard.m_nStars) / static_cast<float>(rBoard.m_nStarsTotal));
+}
+
+std::int32_t StarsAt(float fRatio) { return fRatio >= 1.0f ? 3 : fRatio > 0.66f ? 2 : fRatio > 0.33f ? 1 : 0; }
 
 // --- The players ----------------------------------------------------------------------------
 
@@ -311,6 +267,7 @@ struct SCandidate {
   float fAngle = 0.0f;
   bool bSwap = false;
   float fGuess = 0.0f;
+  SPos sCell{};
 };
 
 std::string ShotLines(const SCandidate& s) {
@@ -318,10 +275,12 @@ std::string ShotLines(const SCandidate& s) {
          "\n";
 }
 
-// What a child reports of the state its shot reached.
-struct SOutcome {
-  std::int32_t nEnd = 0;  // 0 ready, 1 won, 2 lost, 3 stuck or failed
+// What a candidate reaches, judged on its board copy.
+struct STried {
+  std::int32_t nEnd = 0;  // 0 ready, 1 won, 2 lost, 3 no landing
   float fValue = 0.0f;
+  CBoard sBoard;
+  std::int32_t nNextColour = -1;
 };
 
 constexpr float kWon = 1e6f;
@@ -336,142 +295,88 @@ struct SStyle {
   float fNoise = 0.0f;          // how much a seeded shake of the values sets near ties apart
   std::uint64_t nSalt = 0;
 };
-// The attempt being played; forked children inherit it.
-SStyle g_sStyle;
 
-// A state the launcher is ready in: fewer bubbles and colours, a good next shot, and the star
-// points on the way to the first star (a won level is only worth its stars) and a little beyond.
-float Value(const CGrid& rGrid) {
-  const float fBubbles = static_cast<float>(rGrid.m_bBubblesInGrid);
-  const float fRatio = rGrid.StarRatio(rGrid.StarsCounter() + rGrid.StarPointsPending());
-  return -10.0f * fBubbles - 15.0f * static_cast<float>(ColoursLeft(rGrid)) + 4.0f * NextGain(rGrid) +
-         g_sStyle.fStars * (250.0f * std::min(fRatio, 0.36f) + 40.0f * fRatio) +
-         g_sStyle.fChain * static_cast<float>(rGrid.m_nBubblePopLevel);
-}
-
-// A win is judged by the game to its end (the bonus shots bring star points too): one with a
-// star beats any without, and then the fewer shots the better.
-SOutcome Judge(CRun& rRun, const std::string& szEnd, std::int32_t nShotsLeftBefore) {
-  SOutcome s;
-  const CGrid* rGrid = rRun.Grid();
-  if (szEnd == "won") {
-    s.nEnd = 1;
-    const std::int32_t nStars = rRun.FinalStars();
-    if (nStars == 0 && nShotsLeftBefore - 1 > g_sStyle.nHoldBelow && g_sStyle.nHoldBelow > 0) {
-      s.fValue = -2500.0f;
-      return s;
+// A state the launcher is ready in: fewer bubbles and colours, a good next shot with the colour
+// that comes next, and the star points on the way to the first star and a little beyond.
+float Value(const SStyle& sStyle, const CBoard& rBoard, std::int32_t nNext, const std::vector<SAim>& rAims) {
+  float fNext = 0.0f;
+  if (nNext >= 0) {
+    for (const SAim& sAim : rAims) {
+      if (rBoard.Occupied(sAim.sCell)) continue;
+      fNext = std::max(fNext, Gain(rBoard, sAim.sCell, nNext, false));
     }
-    s.fValue = kWon * (nStars >= 1 ? 2.0f : 1.0f) + static_cast<float>(nStars) * 5e4f +
-               static_cast<float>(nShotsLeftBefore) * 1000.0f;
-    return s;
   }
-  if (szEnd != "ready" || rGrid == nullptr) {
-    s.nEnd = szEnd == "lost" ? 2 : 3;
-    s.fValue = -1e6f;
-    return s;
-  }
-  s.fValue = Value(*rGrid);
-  return s;
+  const float fRatio = StarRatio(rBoard);
+  return -10.0f * static_cast<float>(rBoard.m_nBubbles) - 15.0f * static_cast<float>(ColoursLeft(rBoard)) +
+         4.0f * fNext + sStyle.fStars * (250.0f * std::min(fRatio, 0.36f) + 40.0f * fRatio) +
+         sStyle.fChain * static_cast<float>(rBoard.m_nChainLevel);
 }
 
-std::int32_t Workers() {
-  if (const char* szWorkers = std::getenv("HEXPOP_SOLVE_WORKERS")) {
-    const int n = std::atoi(szWorkers);
-    if (n >= 1) return n;
+// The candidate on a copy of the board: its flight (glass breaks), its landing, and the state
+// it leaves. A win is worth its stars, then the shots it leaves.
+STried TryOnBoard(const SStyle& sStyle, const SState& s, const SCandidate& sCandidate, const std::vector<SAim>& rAims) {
+  STried t;
+  t.sBoard = s.sBoard;
+  const std::optional<SPos> sCell = Rules::Fly(t.sBoard, {s.sPivot, sCandidate.fAngle, kTension});
+  if (!sCell) {
+    t.nEnd = 3;
+    t.fValue = -2e6f;
+    return t;
   }
-  const unsigned n = std::thread::hardware_concurrency();
-  return static_cast<std::int32_t>(std::clamp(n == 0 ? 1u : n, 1u, 6u));
+  const std::int32_t nColour = sCandidate.bSwap ? s.nHeld : s.nLoaded;
+  t.nNextColour = sCandidate.bSwap ? s.nLoaded : s.nHeld;
+  const Rules::SOutcome sOut = Rules::Land(t.sBoard, *sCell, nColour);
+  const std::int32_t nShotsLeft = s.nShotsLeft - 1;
+  if (sOut.bCleared) {
+    t.nEnd = 1;
+    const std::int32_t nStars = StarsAt(StarRatio(t.sBoard));
+    if (nStars == 0 && nShotsLeft > sStyle.nHoldBelow && sStyle.nHoldBelow > 0) {
+      t.fValue = -2500.0f;
+      return t;
+    }
+    t.fValue = kWon * (nStars >= 1 ? 2.0f : 1.0f) + static_cast<float>(nStars) * 5e4f +
+               static_cast<float>(nShotsLeft + 1) * 1000.0f;
+    return t;
+  }
+  if (nShotsLeft <= 0) {
+    t.nEnd = 2;
+    t.fValue = -1e6f;
+    return t;
+  }
+  t.fValue = Value(sStyle, t.sBoard, t.nNextColour, rAims);
+  return t;
 }
 
 // Every shot worth trying from here: one per reachable cell with the loaded colour and, after a
-// swap, with the held one; the likeliest first, so that a short budget still tries the good ones.
-std::vector<SCandidate> Candidates(const CGrid& rGrid) {
+// swap, with the held one; the likeliest first.
+std::vector<SCandidate> CandidatesOf(const SState& s, const std::vector<SAim>& rAims) {
   std::vector<SCandidate> rCandidates;
-  const std::int32_t nLoaded = LoadedColour(rGrid);
-  const std::int32_t nHeld = HeldColour(rGrid);
-  for (const SAim& sAim : DistinctAims(rGrid)) {
-    rCandidates.push_back({sAim.fAngle, false, Gain(rGrid, sAim.sCell, nLoaded)});
-    if (nHeld >= 0 && nHeld != nLoaded) rCandidates.push_back({sAim.fAngle, true, Gain(rGrid, sAim.sCell, nHeld)});
+  for (const SAim& sAim : rAims) {
+    rCandidates.push_back({sAim.fAngle, false, Gain(s.sBoard, sAim.sCell, s.nLoaded), sAim.sCell});
+    if (s.nHeld >= 0 && s.nHeld != s.nLoaded) {
+      rCandidates.push_back({sAim.fAngle, true, Gain(s.sBoard, sAim.sCell, s.nHeld), sAim.sCell});
+    }
   }
-  if (rCandidates.empty()) rCandidates.push_back({0.0f, false, 0.0f});
+  if (rCandidates.empty()) rCandidates.push_back({0.0f, false, 0.0f, {}});
   std::stable_sort(rCandidates.begin(), rCandidates.end(),
                    [](const SCandidate& a, const SCandidate& b) { return a.fGuess > b.fGuess; });
   return rCandidates;
 }
 
-// How far a candidate's child looks on: nDepth more shots, over the nWidth likeliest
-// candidates of each state, nWorkers at a time.
-struct SLook {
-  std::int32_t nDepth = 0;
-  std::size_t nWidth = 0;
-  std::int32_t nWorkers = 1;
-};
-
-std::vector<SOutcome> TryAll(CRun& rRun, const std::vector<SCandidate>& rCandidates, std::int32_t nShotsLeft,
-                             std::int32_t nWorkers, const SLook& sLook);
-
-// In a child: the shot, its state, and (looking on) the best state the next shots reach.
-SOutcome PlayAndJudge(CRun& rRun, const SCandidate& sCandidate, std::int32_t nShotsLeft, const SLook& sLook) {
-  if (!rRun.Play(ShotLines(sCandidate))) return SOutcome{3, -2e6f};
-  SOutcome s = Judge(rRun, rRun.Settle(), nShotsLeft);
-  if (s.nEnd != 0 || sLook.nDepth <= 0) return s;
-  std::vector<SCandidate> rNext = Candidates(*rRun.Grid());
-  if (rNext.size() > sLook.nWidth) rNext.resize(sLook.nWidth);
-  const SLook sOn{sLook.nDepth - 1, sLook.nWidth, 1};
-  const std::vector<SOutcome> rOn = TryAll(rRun, rNext, nShotsLeft - 1, sLook.nWorkers, sOn);
+// The best a state can still reach with one more shot of the colour that comes next (the colour
+// after it is not known yet, so no swap).
+float LookOn(const SStyle& sStyle, const STried& t, const SState& sBefore, std::size_t nWidth) {
+  SState sNext;
+  sNext.sBoard = t.sBoard;
+  sNext.sPivot = sBefore.sPivot;
+  sNext.nLoaded = t.nNextColour;
+  sNext.nShotsLeft = sBefore.nShotsLeft - 1;
+  const std::vector<SAim> rAims = DistinctAims(sNext);
+  std::vector<SCandidate> rNext = CandidatesOf(sNext, rAims);
+  if (rNext.size() > nWidth) rNext.resize(nWidth);
   float fBest = -1e6f;
-  for (const SOutcome& o : rOn) fBest = std::max(fBest, o.fValue);
-  // A state with no way on is as good as lost; a win now beats the same win later.
-  s.fValue = std::max(fBest, -1e6f);
-  return s;
-}
-
-// Tries every candidate in a forked copy of the game, nWorkers at a time.
-std::vector<SOutcome> TryAll(CRun& rRun, const std::vector<SCandidate>& rCandidates, std::int32_t nShotsLeft,
-                             std::int32_t nWorkers, const SLook& sLook) {
-  std::vector<SOutcome> rOutcomes(rCandidates.size(), SOutcome{3, -2e6f});
-  struct SChild {
-    pid_t nPid;
-    int nFd;
-    std::size_t nIndex;
-  };
-  std::vector<SChild> rRunning;
-  const auto fnReap = [&](const SChild& c) {
-    SOutcome s{3, -2e6f};
-    if (read(c.nFd, &s, sizeof s) != static_cast<ssize_t>(sizeof s)) s = SOutcome{3, -2e6f};
-    close(c.nFd);
-    int nStatus = 0;
-    waitpid(c.nPid, &nStatus, 0);
-    rOutcomes[c.nIndex] = s;
-  };
-  std::fflush(nullptr);
-  for (std::size_t n = 0; n < rCandidates.size(); ++n) {
-    if (static_cast<std::int32_t>(rRunning.size()) >= nWorkers) {
-      fnReap(rRunning.front());
-      rRunning.erase(rRunning.begin());
-    }
-    int nPipe[2];
-    if (pipe(nPipe) != 0) throw CLab::Error("cannot open a pipe for the solver");
-    const pid_t nPid = fork();
-    if (nPid < 0) throw CLab::Error("cannot fork the solver");
-    if (nPid == 0) {
-      close(nPipe[0]);
-      SOutcome s{3, -2e6f};
-      try {
-        s = PlayAndJudge(rRun, rCandidates[n], nShotsLeft, sLook);
-      } catch (...) {
-        s = SOutcome{3, -2e6f};
-      }
-      const ssize_t nWritten = write(nPipe[1], &s, sizeof s);
-      (void)nWritten;
-      // No destructors: the parent owns the game.
-      _exit(0);
-    }
-    close(nPipe[1]);
-    rRunning.push_back({nPid, nPipe[0], n});
-  }
-  for (const SChild& c : rRunning) fnReap(c);
-  return rOutcomes;
+  for (const SCandidate& c : rNext) fBest = std::max(fBest, TryOnBoard(sStyle, sNext, c, rAims).fValue);
+  return fBest;
 }
 
 struct SResult {
@@ -481,6 +386,7 @@ struct SResult {
   std::int32_t nScore = 0;
   std::int32_t nStars = 0;
   std::int32_t nBubblesLeft = 0;
+  std::int64_t nCandidates = 0;
   std::vector<std::string> rScript;
 };
 
@@ -491,32 +397,73 @@ void Add(std::vector<std::string>& rScript, const std::string& szLines) {
   }
 }
 
-// Plays one line from the ready start to the level's end, in the style set; once the budget
-// is spent, the rest of the line is the ordinary player's, so that even a losing line's
-// figures are those of a level played out.
-SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
+// The strong player's choice from a state: every candidate on a board copy, then the most
+// promising few again, each looking one shot further.
+SCandidate ChooseShot(const SStyle& sStyle, const SState& s, std::int32_t nShot, std::int64_t& nCandidates) {
+  const std::vector<SAim> rAims = DistinctAims(s);
+  const std::vector<SCandidate> rCandidates = CandidatesOf(s, rAims);
+  std::vector<STried> rTried;
+  rTried.reserve(rCandidates.size());
+  for (const SCandidate& c : rCandidates) rTried.push_back(TryOnBoard(sStyle, s, c, rAims));
+  nCandidates += static_cast<std::int64_t>(rCandidates.size());
+  if (sStyle.fNoise > 0.0f) {
+    engine::Random sShake(sStyle.nSalt * 1000003u + static_cast<std::uint64_t>(nShot));
+    for (STried& t : rTried) {
+      if (t.nEnd == 0) t.fValue += sShake.Range(0.0f, sStyle.fNoise);
+    }
+  }
+  std::vector<std::size_t> rOrder(rCandidates.size());
+  for (std::size_t n = 0; n < rOrder.size(); ++n) rOrder[n] = n;
+  std::stable_sort(rOrder.begin(), rOrder.end(),
+                   [&](std::size_t a, std::size_t b) { return rTried[a].fValue > rTried[b].fValue; });
+  std::size_t nBest = rOrder.front();
+  // A starred win needs no look further; nor does a state that only a loss follows.
+  if (sStyle.bLook && rTried[nBest].fValue < 2.0f * kWon && s.nShotsLeft > 1) {
+    constexpr std::size_t kLookers = 8;
+    constexpr std::size_t kWidth = 24;
+    float fBestValue = rTried[nBest].nEnd == 1 ? rTried[nBest].fValue : -3e6f;
+    std::vector<float> rLooked;
+    for (std::size_t n : rOrder) {
+      if (rLooked.size() >= kLookers) break;
+      if (rTried[n].nEnd != 0) continue;
+      // Shots that reach the same state are looked at once.
+      if (std::find(rLooked.begin(), rLooked.end(), rTried[n].fValue) != rLooked.end()) continue;
+      rLooked.push_back(rTried[n].fValue);
+      const float fOn = LookOn(sStyle, rTried[n], s, kWidth);
+      nCandidates += static_cast<std::int64_t>(kWidth);
+      if (fOn > fBestValue) {
+        fBestValue = fOn;
+        nBest = n;
+      }
+    }
+  }
+  return rCandidates[nBest];
+}
+
+// Plays one line from the ready start to the level's end, in the style given; each shot chosen
+// is played by the real game, whose state the next choice reads. Once the solve's budget is
+// spent, the rest of the line is the ordinary player's, so that even a losing line's figures
+// are those of a level played out.
+SResult PlayLine(CRun& sRun, const SStyle& sStyle, std::int32_t nLevel, std::uint64_t nSeed, double fSeconds,
+                 double fStart, bool bOrdinary) {
   SResult sResult;
   const std::string szReady = std::string("until ready ") + kWait + "\n";
   Add(sResult.rScript, szReady);
   sResult.nShotsGiven = sRun.Grid()->ShooterTotal();
   // The ordinary player's hand: its own source, so that its shakes leave the game's alone.
   engine::Random sHand(nSeed * 7919u + static_cast<std::uint64_t>(nLevel));
-  const std::int32_t nWorkers = Workers();
   std::string szEnd = "ready";
-  const auto fnSpent = [&] { return SolveSeconds() / nWorkers; };
   while (szEnd == "ready") {
-    const CGrid& rGrid = *sRun.Grid();
-    const std::int32_t nShotsLeft = rGrid.ShooterTotal();
+    const SState s = ReadState(*sRun.Grid());
     SCandidate sChosen;
-    if (bOrdinary || fnSpent() >= fSeconds) {
+    if (bOrdinary || ProcessorSeconds() - fStart >= fSeconds) {
       // A handful of aims across the field, the one that looks best, then a shaky hand.
-      const std::int32_t nLoaded = LoadedColour(rGrid);
       const float fOffset = sHand.Range(-6.0f, 6.0f);
       float fBest = -1.0f;
       for (std::int32_t n = 0; n < 9; ++n) {
         const float fAngle = std::clamp(-64.0f + 16.0f * static_cast<float>(n) + fOffset, -kWidest, kWidest);
-        const std::optional<CGrid::POS> sCell = Landing(rGrid, fAngle);
-        const float fGain = sCell ? Gain(rGrid, *sCell, nLoaded) : -1.0f;
+        const std::optional<SPos> sCell = Landing(s, fAngle);
+        const float fGain = sCell ? Gain(s.sBoard, *sCell, s.nLoaded) : -1.0f;
         if (fGain > fBest) {
           fBest = fGain;
           sChosen.fAngle = fAngle;
@@ -524,58 +471,7 @@ SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, double fS
       }
       sChosen.fAngle = std::clamp(sChosen.fAngle + sHand.Range(-3.0f, 3.0f), -kWidest, kWidest);
     } else {
-      // Every shot first, played to its end; then the most promising few again, each looking
-      // one shot further, as far as this shot's share of the time left allows.
-      const std::vector<SCandidate> rCandidates = Candidates(rGrid);
-      const double fTurn = fnSpent();
-      std::vector<SOutcome> rOutcomes = TryAll(sRun, rCandidates, nShotsLeft, nWorkers, SLook{});
-      if (g_sStyle.fNoise > 0.0f) {
-        engine::Random sShake(g_sStyle.nSalt * 1000003u + static_cast<std::uint64_t>(sResult.nShotsUsed));
-        for (SOutcome& o : rOutcomes) {
-          if (o.nEnd == 0) o.fValue += sShake.Range(0.0f, g_sStyle.fNoise);
-        }
-      }
-      const double fFirst = fnSpent() - fTurn;
-      std::vector<std::size_t> rOrder(rCandidates.size());
-      for (std::size_t n = 0; n < rOrder.size(); ++n) rOrder[n] = n;
-      std::stable_sort(rOrder.begin(), rOrder.end(),
-                       [&](std::size_t a, std::size_t b) { return rOutcomes[a].fValue > rOutcomes[b].fValue; });
-      std::size_t nBest = rOrder.front();
-      const double fShare = (fSeconds - fnSpent()) / std::max(1, nShotsLeft);
-      // One shot tried, on one core.
-      const double fShot = fFirst * nWorkers / static_cast<double>(rCandidates.size());
-      const std::size_t nWidth = std::min<std::size_t>(rCandidates.size(), 24);
-      const double fRoom = (fShare - fFirst) * nWorkers / (fShot * static_cast<double>(nWidth) + 1e-9);
-      std::size_t nLookers = static_cast<std::size_t>(std::clamp(fRoom, 0.0, 8.0));
-      // A starred win needs no look further; nor does a state that only a loss follows.
-      if (!g_sStyle.bLook || rOutcomes[nBest].fValue >= 2.0f * kWon || nShotsLeft <= 1) nLookers = 0;
-      std::vector<SCandidate> rLookers;
-      std::vector<std::size_t> rLookerIndex;
-      for (std::size_t n : rOrder) {
-        if (rLookers.size() >= nLookers) break;
-        if (rOutcomes[n].nEnd != 0) continue;
-        // Shots that reach the same state are looked at once.
-        const bool bSame = std::any_of(rLookerIndex.begin(), rLookerIndex.end(),
-                                       [&](std::size_t m) { return rOutcomes[m].fValue == rOutcomes[n].fValue; });
-        if (bSame) continue;
-        rLookers.push_back(rCandidates[n]);
-        rLookerIndex.push_back(n);
-      }
-      if (!rLookers.empty()) {
-        const std::int32_t nInner = std::max<std::int32_t>(
-            1, nWorkers / static_cast<std::int32_t>(std::min<std::size_t>(rLookers.size(), nWorkers)));
-        const std::vector<SOutcome> rOn = TryAll(
-            sRun, rLookers, nShotsLeft, std::min<std::int32_t>(nWorkers, static_cast<std::int32_t>(rLookers.size())),
-            SLook{1, nWidth, nInner});
-        float fBestValue = rOutcomes[nBest].nEnd == 1 ? rOutcomes[nBest].fValue : -3e6f;
-        for (std::size_t n = 0; n < rOn.size(); ++n) {
-          if (rOn[n].fValue > fBestValue) {
-            fBestValue = rOn[n].fValue;
-            nBest = rLookerIndex[n];
-          }
-        }
-      }
-      sChosen = rCandidates[nBest];
+      sChosen = ChooseShot(sStyle, s, sResult.nShotsUsed, sResult.nCandidates);
     }
     const std::string szShot = ShotLines(sChosen);
     if (!sRun.Play(szShot)) break;
@@ -603,63 +499,6 @@ SResult PlayLine(CRun& sRun, std::int32_t nLevel, std::uint64_t nSeed, double fS
   return sResult;
 }
 
-nlohmann::ordered_json ResultJson(const SResult& s) {
-  return {{"won", s.bWon},     {"shotsUsed", s.nShotsUsed},     {"shotsGiven", s.nShotsGiven}, {"score", s.nScore},
-          {"stars", s.nStars}, {"bubblesLeft", s.nBubblesLeft}, {"script", s.rScript}};
-}
-
-SResult ResultFrom(const nlohmann::json& j) {
-  SResult s;
-  s.bWon = j.value("won", false);
-  s.nShotsUsed = j.value("shotsUsed", 0);
-  s.nShotsGiven = j.value("shotsGiven", 0);
-  s.nScore = j.value("score", 0);
-  s.nStars = j.value("stars", 0);
-  s.nBubblesLeft = j.value("bubblesLeft", 0);
-  s.rScript = j.value("script", std::vector<std::string>{});
-  return s;
-}
-
-// One attempt in a forked copy of the game at its start, so that the next attempt starts
-// from the same state; the copy hands its line back through a pipe.
-std::optional<SResult> Attempt(CRun& rRun, const SStyle& sStyle, std::int32_t nLevel, std::uint64_t nSeed,
-                               double fSeconds) {
-  int nPipe[2];
-  if (pipe(nPipe) != 0) throw CLab::Error("cannot open a pipe for the solver");
-  const double fBefore = ProcessorSeconds();
-  std::fflush(nullptr);
-  const pid_t nPid = fork();
-  if (nPid < 0) throw CLab::Error("cannot fork the solver");
-  if (nPid == 0) {
-    close(nPipe[0]);
-    std::string szText;
-    try {
-      g_sStyle = sStyle;
-      g_fSpentBefore = fBefore;
-      szText = ResultJson(PlayLine(rRun, nLevel, nSeed, fSeconds, false)).dump();
-    } catch (...) {
-      szText.clear();
-    }
-    for (std::size_t nAt = 0; nAt < szText.size();) {
-      const ssize_t n = write(nPipe[1], szText.data() + nAt, szText.size() - nAt);
-      if (n <= 0) break;
-      nAt += static_cast<std::size_t>(n);
-    }
-    _exit(0);
-  }
-  close(nPipe[1]);
-  std::string szText;
-  char szBuffer[4096];
-  for (ssize_t n; (n = read(nPipe[0], szBuffer, sizeof szBuffer)) > 0;)
-    szText.append(szBuffer, static_cast<std::size_t>(n));
-  close(nPipe[0]);
-  int nStatus = 0;
-  waitpid(nPid, &nStatus, 0);
-  const nlohmann::json j = nlohmann::json::parse(szText, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
-  return ResultFrom(j);
-}
-
 // A starred win, then more stars, then fewer shots; of losses, the fewest bubbles left.
 bool Better(const SResult& a, const SResult& b) {
   if (a.bWon != b.bWon) return a.bWon;
@@ -670,22 +509,52 @@ bool Better(const SResult& a, const SResult& b) {
 
 }  // namespace
 
+struct CSearchState::SData {
+  SState sState;
+  std::vector<SAim> rAims;
+  std::vector<SCandidate> rCandidates;
+  SStyle sStyle;
+};
+
+CSearchState::CSearchState(const CGrid& rGrid) : m_rData(std::make_unique<SData>()) {
+  m_rData->sState = ReadState(rGrid);
+  m_rData->rAims = DistinctAims(m_rData->sState);
+  m_rData->rCandidates = CandidatesOf(m_rData->sState, m_rData->rAims);
+}
+
+CSearchState::~CSearchState() = default;
+
+std::size_t CSearchState::Candidates() const { return m_rData->rCandidates.size(); }
+
+float CSearchState::Try(std::size_t n) const {
+  return TryOnBoard(m_rData->sStyle, m_rData->sState, m_rData->rCandidates[n], m_rData->rAims).fValue;
+}
+
 nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
   const Clock::time_point sStart = Clock::now();
-  g_fSolveStart = ProcessorSeconds();
-  CRun sRun(nLevel - 1, nSeed);
-  if (!sRun.Play(std::string("until ready ") + kWait + "\n")) {
-    throw CLab::Error("level " + std::to_string(nLevel) + " never became ready to shoot");
-  }
+  const double fStart = ProcessorSeconds();
+  // Each attempt plays the level from its start in a game of its own.
+  const auto fnRun = [&] {
+    auto rRun = std::make_unique<CRun>(nLevel - 1, nSeed);
+    if (!rRun->Play(std::string("until ready ") + kWait + "\n")) {
+      throw CLab::Error("level " + std::to_string(nLevel) + " never became ready to shoot");
+    }
+    return rRun;
+  };
+  std::unique_ptr<CRun> rRun = fnRun();
   SResult sResult;
+  std::int64_t nCandidates = 0;
+  std::int32_t nAttempts = 0;
   if (bOrdinary) {
-    sResult = PlayLine(sRun, nLevel, nSeed, fSeconds, true);
+    sResult = PlayLine(*rRun, SStyle{}, nLevel, nSeed, fSeconds, fStart, true);
   } else {
     // The plain one-shot search first, then the one that looks a shot further; then, while the
-    // budget lasts and no starred win is found, quick searches that weigh stars and chains
+    // budget lasts and no starred win is found (or for a little while after, for more stars; a
+    // starless win stops it after a few seconds),
+    // quick searches that weigh stars and chains
     // differently (a third of them putting off starless wins while shots are plenty) and set
     // near ties apart by a seeded shake. HEXPOP_SOLVE_TRACE says how each attempt ended.
-    const std::int32_t nGiven = sRun.Grid()->ShooterTotal();
+    const std::int32_t nGiven = rRun->Grid()->ShooterTotal();
     std::vector<SStyle> rStyles = {{false, 0.0f, 0.0f, 0, 0.0f, 0}, {true, 1.0f, 2.0f, 0, 0.0f, 0}};
     engine::Random sStyles(nSeed * 31u + static_cast<std::uint64_t>(nLevel));
     for (std::uint64_t n = 1; n <= 200; ++n) {
@@ -699,21 +568,32 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
     }
     bool bAny = false;
     for (const SStyle& sStyle : rStyles) {
-      if (SolveSeconds() / Workers() >= fSeconds) break;
-      const std::optional<SResult> sTried = Attempt(sRun, sStyle, nLevel, nSeed, fSeconds);
-      if (!sTried) continue;
+      if (ProcessorSeconds() - fStart >= fSeconds) break;
+      if (!rRun) rRun = fnRun();
+      const SResult sTried = PlayLine(*rRun, sStyle, nLevel, nSeed, fSeconds, fStart, false);
+      rRun.reset();
+      ++nAttempts;
+      nCandidates += sTried.nCandidates;
       if (std::getenv("HEXPOP_SOLVE_TRACE") != nullptr) {
         std::fprintf(stderr,
                      "attempt look %d stars %.1f chain %.1f hold %d: won %d shots %d stars %d left %d at %.1f s\n",
                      sStyle.bLook ? 1 : 0, static_cast<double>(sStyle.fStars), static_cast<double>(sStyle.fChain),
-                     sStyle.nHoldBelow, sTried->bWon ? 1 : 0, sTried->nShotsUsed, sTried->nStars, sTried->nBubblesLeft,
+                     sStyle.nHoldBelow, sTried.bWon ? 1 : 0, sTried.nShotsUsed, sTried.nStars, sTried.nBubblesLeft,
                      SecondsSince(sStart));
       }
-      if (!bAny || Better(*sTried, sResult)) sResult = *sTried;
+      if (!bAny || Better(sTried, sResult)) sResult = sTried;
       bAny = true;
-      if (sResult.bWon && sResult.nStars >= 1) break;
+      // A starred win ends the search once it has had kEnough seconds to find more stars.
+      const double fSpent = ProcessorSeconds() - fStart;
+      if (sResult.bWon && (sResult.nStars >= 3 || (sResult.nStars >= 1 && fSpent >= kEnough) || fSpent >= kWonEnough)) {
+        break;
+      }
     }
     if (!bAny) throw CLab::Error("the search of level " + std::to_string(nLevel) + " broke");
+  }
+  if (std::getenv("HEXPOP_SOLVE_TRACE") != nullptr) {
+    std::fprintf(stderr, "search: %d attempts, %lld candidates, %.2f s of processor\n", nAttempts,
+                 static_cast<long long>(nCandidates), ProcessorSeconds() - fStart);
   }
   return {{"cmd", "solve"},
           {"level", nLevel},
@@ -752,8 +632,69 @@ nlohmann::ordered_json CmdSolve(CLab& rLab, const std::string& szArgs) {
   return CSolver::Solve(nLevel, static_cast<std::uint64_t>(nSeed), nSeconds, bOrdinary);
 }
 
+// The cell the last landed shot settled in.
+class CSettled : public CGridObserver {
+ public:
+  std::optional<CGrid::POS> sCell;
+  void OnShotSettled(CGrid::POS sPos) override { sCell = sPos; }
+};
+
+// aims [SHOTS] [SEED]: on every level, SHOTS shots at seeded random angles through the real
+// game; how often the predicted cell is the one the shot settled in.
+nlohmann::ordered_json CmdAims(CLab& rLab, const std::string& szArgs) {
+  (void)rLab;
+  std::istringstream sWords(szArgs);
+  std::vector<std::string> rWords;
+  for (std::string szWord; sWords >> szWord;) rWords.push_back(szWord);
+  if (rWords.size() > 2) throw CLab::Error("aims takes [SHOTS] [SEED]");
+  const std::int32_t nShots = !rWords.empty() ? CLab::ParseInt(rWords[0], "the shots") : 20;
+  if (nShots < 1 || nShots > 1000) throw CLab::Error("the shots must be from 1 to 1000");
+  const std::int32_t nSeed = rWords.size() > 1 ? CLab::ParseInt(rWords[1], "the seed") : 1;
+  if (nSeed < 0) throw CLab::Error("the seed cannot be negative");
+  std::int32_t nAgreed = 0;
+  std::int32_t nTotal = 0;
+  nlohmann::ordered_json sMissed = nlohmann::ordered_json::array();
+  engine::Random sAngles(static_cast<std::uint64_t>(nSeed) * 7u + 3u);
+  for (std::int32_t nLevel = 1; nLevel <= 100; ++nLevel) {
+    CRun sRun(nLevel - 1, static_cast<std::uint64_t>(nSeed));
+    if (!sRun.Play(std::string("until ready ") + kWait + "\n")) continue;
+    for (std::int32_t n = 0; n < nShots; ++n) {
+      CGrid* rGrid = sRun.Grid();
+      if (rGrid == nullptr || rGrid->Crossbow == nullptr || rGrid->Crossbow->Shooter() == nullptr) break;
+      const float fAngle = std::round(sAngles.Range(-kWidest, kWidest) * 100.0f) / 100.0f;
+      const engine::Vec2 sPivot = rGrid->Crossbow->GetTransform().Position().XY();
+      const std::optional<Rules::SPos> sPredicted =
+          Rules::ShotCell(rGrid->Board(), {{sPivot.x, sPivot.y}, fAngle, kTension});
+      CSettled sSettled;
+      rGrid->Observer = &sSettled;
+      const bool bShot = sRun.Play(ShotLines({fAngle, false, 0.0f}));
+      const std::string szEnd = bShot ? sRun.Settle() : "stuck";
+      if (CGrid* rAfter = sRun.Grid()) rAfter->Observer = nullptr;
+      if (!sSettled.sCell) break;
+      ++nTotal;
+      if (sPredicted && sPredicted->nColumn == sSettled.sCell->nColumn && sPredicted->nRow == sSettled.sCell->nRow) {
+        ++nAgreed;
+      } else {
+        sMissed.push_back(
+            {{"level", nLevel},
+             {"angle", fAngle},
+             {"game", nlohmann::ordered_json::array({sSettled.sCell->nColumn, sSettled.sCell->nRow})},
+             {"predicted", sPredicted ? nlohmann::ordered_json::array({sPredicted->nColumn, sPredicted->nRow})
+                                      : nlohmann::ordered_json()}});
+      }
+      if (szEnd != "ready") break;
+    }
+  }
+  return {{"cmd", "aims"},
+          {"shots", nTotal},
+          {"agreed", nAgreed},
+          {"share", nTotal > 0 ? std::round(1e4 * nAgreed / nTotal) / 1e4 : 0.0},
+          {"missed", sMissed}};
+}
+
 const bool kRegistered = [] {
   CLab::Commands().emplace("solve", &CmdSolve);
+  CLab::Commands().emplace("aims", &CmdAims);
   return true;
 }();
 

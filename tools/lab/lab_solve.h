@@ -1,11 +1,31 @@
 // The lab's players: play a level of the real game headless and find a winning line of shots.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
 namespace Game {
+
+class CGrid;
+
+/// The strong player's view of one state of a game: the candidate shots it would try, each
+/// tried on a copy of the board (its flight, its landing, the value of the state it leaves).
+class CSearchState {
+ public:
+  explicit CSearchState(const CGrid& rGrid);
+  ~CSearchState();
+  /// How many candidates the state offers.
+  std::size_t Candidates() const;
+  /// Tries candidate n (0 .. Candidates() - 1) and returns its value.
+  float Try(std::size_t n) const;
+
+ private:
+  struct SData;
+  std::unique_ptr<SData> m_rData;
+};
 
 class CSolver {
  public:

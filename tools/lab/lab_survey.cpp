@@ -1,8 +1,7 @@
-// The lab's survey: both players over a range of levels and seeds, in parallel, one report
-// line per level.
+// The lab's survey: both players over a range of levels and seeds, one report line per level.
 //
-// Each solve runs in a forked copy of the lab with an engine of its own, so that solves on
-// several cores share nothing; the copies hand their reports back through pipes.
+// The solves run one after another in this process, each with a game of its own: no fork and
+// no thread, as everywhere in the lab.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,11 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/script/report.h"
 #include "engine/backend/whole_file.h"
@@ -30,13 +25,6 @@ struct SJob {
   std::int32_t nLevel = 0;
   std::int32_t nSeed = 0;
   bool bOrdinary = false;
-};
-
-struct SRunning {
-  pid_t nPid = 0;
-  int nFd = -1;
-  std::size_t nJob = 0;
-  std::string szOut;
 };
 
 // The middle value (the lower of the two middles for an even count); 0 for none.
@@ -156,46 +144,8 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
       rJobs.push_back({nLevel, nSeed, true});
     }
   }
-  const unsigned nCores = std::thread::hardware_concurrency();
-  const std::size_t nParallel = std::clamp(nCores == 0 ? 1u : nCores, 1u, 6u);
-  const std::size_t nShare = std::max<std::size_t>(1, (nCores == 0 ? 1u : nCores) / nParallel);
   const auto sStart = std::chrono::steady_clock::now();
-
   std::vector<nlohmann::ordered_json> rDone(rJobs.size());
-  std::vector<SRunning> rRunning;
-  std::size_t nNext = 0;
-  std::size_t nFinished = 0;
-  const auto fnStart = [&](std::size_t nJob) {
-    int nPipe[2];
-    if (pipe(nPipe) != 0) throw CLab::Error("cannot open a pipe for the survey");
-    std::fflush(nullptr);
-    const pid_t nPid = fork();
-    if (nPid < 0) throw CLab::Error("cannot fork the survey");
-    if (nPid == 0) {
-      close(nPipe[0]);
-      // The survey spreads over the cores already: each solve tries its shots on its share.
-      setenv("HEXPOP_SOLVE_WORKERS", std::to_string(nShare).c_str(), 1);
-      std::string szLine;
-      try {
-        const SJob& s = rJobs[nJob];
-        nlohmann::ordered_json sReport =
-            CSolver::Solve(s.nLevel, static_cast<std::uint64_t>(s.nSeed), nSeconds, s.bOrdinary);
-        // The line stays small enough for the pipe to hold it whole until it is read.
-        sReport.erase("script");
-        szLine = App::ReportText(sReport);
-      } catch (const std::exception& e) {
-        szLine = App::ReportText(nlohmann::ordered_json{{"error", e.what()}});
-      }
-      for (std::size_t nAt = 0; nAt < szLine.size();) {
-        const ssize_t n = write(nPipe[1], szLine.data() + nAt, szLine.size() - nAt);
-        if (n <= 0) break;
-        nAt += static_cast<std::size_t>(n);
-      }
-      _exit(0);
-    }
-    close(nPipe[1]);
-    rRunning.push_back({nPid, nPipe[0], nJob, {}});
-  };
   // Levels are written in order, each once all its solves are in.
   std::int32_t nWritten = nFirst;
   std::vector<nlohmann::ordered_json> rLevelLines;
@@ -219,30 +169,19 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
     }
   };
 
-  while (nNext < rJobs.size() || !rRunning.empty()) {
-    while (nNext < rJobs.size() && rRunning.size() < nParallel) fnStart(nNext++);
-    // Whichever solve ends first is read first.
-    int nStatus = 0;
-    const pid_t nEnded = waitpid(-1, &nStatus, WNOHANG);
-    auto it = std::find_if(rRunning.begin(), rRunning.end(), [&](const SRunning& r) { return r.nPid == nEnded; });
-    if (nEnded <= 0 || it == rRunning.end()) {
-      usleep(20000);
-      continue;
+  for (std::size_t nJob = 0; nJob < rJobs.size(); ++nJob) {
+    const SJob& s = rJobs[nJob];
+    try {
+      nlohmann::ordered_json sReport =
+          CSolver::Solve(s.nLevel, static_cast<std::uint64_t>(s.nSeed), nSeconds, s.bOrdinary);
+      sReport.erase("script");
+      rDone[nJob] = std::move(sReport);
+    } catch (const std::exception& e) {
+      rDone[nJob] = {{"error", e.what()}};
     }
-    // Already reaped: read what it wrote (a short line, held whole by the pipe).
-    char szBuffer[4096];
-    for (ssize_t n; (n = read(it->nFd, szBuffer, sizeof szBuffer)) > 0;)
-      it->szOut.append(szBuffer, static_cast<std::size_t>(n));
-    close(it->nFd);
-    it->nFd = -1;
-    nlohmann::ordered_json sReport = nlohmann::ordered_json::parse(it->szOut, nullptr, false);
-    if (sReport.is_discarded()) sReport = {{"error", "a solve ended without a report"}};
-    rDone[it->nJob] = std::move(sReport);
-    ++nFinished;
     const double fElapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - sStart).count();
-    std::cerr << "\rsurvey: " << nFinished << "/" << rJobs.size() << " solves, level " << rJobs[it->nJob].nLevel << ", "
+    std::cerr << "\rsurvey: " << nJob + 1 << "/" << rJobs.size() << " solves, level " << s.nLevel << ", "
               << static_cast<std::int64_t>(fElapsed) << " s" << std::flush;
-    rRunning.erase(it);
     fnWriteReady();
   }
   std::cerr << "\n";

@@ -39,7 +39,10 @@ const char* const kUsage =
     "                     (ordinary: a casual player's one-shot policy instead)\n"
     "  survey [FIRST LAST] [SEEDS] [SECONDS]\n"
     "                     both players over levels FIRST..LAST (1..100) and seeds 1..SEEDS\n"
-    "                     (5), in parallel; one line per level, progress on standard error\n"
+    "                     (5), one after another; one line per level, progress on standard\n"
+    "                     error\n"
+    "  aims [SHOTS] [SEED] SHOTS (20) seeded shots on every level through the real game: how\n"
+    "                     often the predicted cell was the one the shot settled in\n"
     "Blank lines and lines starting with # are skipped.\n";
 
 int Run(std::istream& rInput) {

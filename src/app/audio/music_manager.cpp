@@ -19,7 +19,7 @@ void CMusicManager::Awake() {
 }
 
 void CMusicManager::Start() {
-  if (audioSource) audioSource->SetVolume(StoredVolume("Music Volume"));
+  if (audioSource) audioSource->SetVolume(StoredVolume(SettingKeys::MUSIC_VOLUME));
   Play();
 }
 
@@ -48,7 +48,7 @@ void CMusicManager::Play() {
   engine::Settings& rSettings = engine::GetSettings();
   // A stored number outside 0..4 (an edited or damaged store) still picks a track, so
   // such a run is not silent; the rotation carries on from there.
-  const int nStored = rSettings.GetInt("Music Track", 0);
+  const int nStored = SettingKeys::MUSIC_TRACK.Get(rSettings);
   const int nTrack = (nStored % TOTAL_TRACKS + TOTAL_TRACKS) % TOTAL_TRACKS;
   m_bNextScheduled = false;
   const std::shared_ptr<engine::AudioClip>& rClip = Track(nTrack);
@@ -60,7 +60,7 @@ void CMusicManager::Play() {
     m_bNextScheduled = true;
     m_nScheduledFrame = engine::GetTime().FrameCount();
   }
-  rSettings.SetInt("Music Track", (nTrack + 1) % TOTAL_TRACKS);
+  SettingKeys::MUSIC_TRACK.Set(rSettings, (nTrack + 1) % TOTAL_TRACKS);
   rSettings.Save();
 }
 

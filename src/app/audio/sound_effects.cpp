@@ -6,6 +6,7 @@
 
 #include "app/audio/sound_manager.h"
 #include "engine/audio/synth.h"
+#include "game/ports/sound.h"
 
 namespace synth = engine::synth;
 using synth::Signal;
@@ -48,7 +49,7 @@ std::shared_ptr<engine::AudioClip> MakePopClip() {
   Signal sClick = Burst(0.02f, 11, 0.003f);
   synth::HighPass(sClick, 1800.0f);
   synth::MixInto(s, sClick, 0.6f);
-  return synth::ToClip("Pop", Finish(std::move(s), 0.85f, 0.01f));
+  return synth::ToClip(Game::CSoundPort::Name(Game::CSoundPort::POP), Finish(std::move(s), 0.85f, 0.01f));
 }
 
 std::shared_ptr<engine::AudioClip> MakeShootClip() {
@@ -73,7 +74,7 @@ std::shared_ptr<engine::AudioClip> MakeShootClip() {
   synth::HighPass(sAir, 500.0f);
   synth::MixInto(s, sAir, 0.35f, 0.01f);
   synth::Saturate(s, 1.5f);
-  return synth::ToClip("Shoot", Finish(std::move(s), 0.9f, 0.03f));
+  return synth::ToClip(Game::CSoundPort::Name(Game::CSoundPort::SHOOT), Finish(std::move(s), 0.9f, 0.03f));
 }
 
 std::shared_ptr<engine::AudioClip> MakeCrossbowClip() {
@@ -103,7 +104,7 @@ std::shared_ptr<engine::AudioClip> MakeCrossbowClip() {
   synth::BandPass(sGrain, 2400.0f, 2.0f);
   synth::MixInto(s, sGrain, 0.015f);
   synth::ApplyEnvelope(s, synth::Adsr{0.04f, 0.05f, 0.8f, 0.08f});
-  return synth::ToClip("Crossbow", Finish(std::move(s), 0.6f, 0.02f));
+  return synth::ToClip(Game::CSoundPort::Name(Game::CSoundPort::CROSSBOW), Finish(std::move(s), 0.6f, 0.02f));
 }
 
 std::shared_ptr<engine::AudioClip> MakeWhooshClip() {
@@ -126,7 +127,7 @@ std::shared_ptr<engine::AudioClip> MakeWhooshClip() {
     s.samples[i] = fSwell * ((1.0f - fMix) * sNear.samples[i] + fMix * sFar.samples[i]);
   }
   synth::LowPass(s, 5000.0f);
-  return synth::ToClip("Whoosh", Finish(std::move(s), 0.7f, 0.02f));
+  return synth::ToClip(Game::CSoundPort::Name(Game::CSoundPort::WHOOSH), Finish(std::move(s), 0.7f, 0.02f));
 }
 
 std::shared_ptr<engine::AudioClip> MakeGemClip() {
@@ -150,7 +151,7 @@ std::shared_ptr<engine::AudioClip> MakeGemClip() {
   Strike(2093.00f, 0.075f, 1.0f);  // C7
   // A faint shimmer an octave up, slightly detuned so it beats.
   synth::MixInto(s, Ping(4192.0f, 0.5f, 0.08f), 0.08f, 0.075f);
-  return synth::ToClip("Gem", Finish(std::move(s), 0.75f, 0.05f));
+  return synth::ToClip(Game::CSoundPort::Name(Game::CSoundPort::GEM), Finish(std::move(s), 0.75f, 0.05f));
 }
 
 std::shared_ptr<engine::AudioClip> MakeCollideClip() {
@@ -162,7 +163,7 @@ std::shared_ptr<engine::AudioClip> MakeCollideClip() {
   synth::HighPass(sTick, 3000.0f);
   synth::MixInto(s, sTick, 0.5f);
   synth::LowPass(s, 7000.0f);  // soft, not sharp
-  return synth::ToClip("Collide", Finish(std::move(s), 0.45f, 0.01f));
+  return synth::ToClip(Game::CSoundPort::Name(Game::CSoundPort::COLLIDE), Finish(std::move(s), 0.45f, 0.01f));
 }
 
 std::shared_ptr<engine::AudioClip> MakePoisonClip() {
@@ -185,7 +186,7 @@ std::shared_ptr<engine::AudioClip> MakePoisonClip() {
   synth::ApplyEnvelope(sHiss, synth::Adsr{0.08f, 0.1f, 0.6f, 0.15f});
   synth::MixInto(s, sHiss, 0.25f);
   synth::LowPass(s, 6000.0f);
-  return synth::ToClip("Poison", Finish(std::move(s), 0.7f, 0.04f));
+  return synth::ToClip(Game::CSoundPort::Name(Game::CSoundPort::POISON), Finish(std::move(s), 0.7f, 0.04f));
 }
 
 std::shared_ptr<engine::AudioClip> MakeDripClip() {
@@ -199,7 +200,7 @@ std::shared_ptr<engine::AudioClip> MakeDripClip() {
   Signal sSpatter = Burst(0.06f, 71, 0.008f);
   synth::BandPass(sSpatter, 2600.0f, 1.5f);
   synth::MixInto(s, sSpatter, 0.3f, 0.012f);
-  return synth::ToClip("Drip", Finish(std::move(s), 0.7f, 0.02f));
+  return synth::ToClip(Game::CSoundPort::Name(Game::CSoundPort::DRIP), Finish(std::move(s), 0.7f, 0.02f));
 }
 
 void LoadSoundEffects(CSoundManager& rManager) {

@@ -18,7 +18,7 @@ void CSoundManager::Awake() {
   engine::GetScenes().MarkPersistent(&Object());
 }
 
-void CSoundManager::Start() { Volume(StoredVolume("Sound Volume")); }
+void CSoundManager::Start() { Volume(StoredVolume(SettingKeys::SOUND_VOLUME)); }
 
 void CSoundManager::OnDestroy() {
   if (m_rInstance == this) m_rInstance = nullptr;

@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "base/settings_keys.h"
+
 namespace App {
 
 /// The stored answers of the consent screen ("GDPR" in the settings store).
-inline constexpr const char* GDPR_KEY = "GDPR";
+inline constexpr const char* GDPR_KEY = SettingKeys::GDPR.szName;
 inline constexpr const char* GDPR_YES = "Yes";
 inline constexpr const char* GDPR_NO = "No";
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/settings_keys.h"
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/services/adverts.h"
@@ -16,9 +17,7 @@ using Json = nlohmann::ordered_json;
 
 // The names the effect clips are made under, one for each clip of the sound port (the music's
 // tracks are counted apart).
-constexpr std::array<const char*, 8> EFFECT_CLIPS = {"Pop", "Shoot",   "Crossbow", "Whoosh",
-                                                     "Gem", "Collide", "Poison",   "Drip"};
-static_assert(EFFECT_CLIPS.size() == Game::CSoundPort::DRIP + 1, "every clip of the sound port is counted");
+constexpr const auto& EFFECT_CLIPS = Game::CSoundPort::NAMES;
 
 const engine::LocalAdverts* StandIn(const SReportContext& sContext) {
   return dynamic_cast<const engine::LocalAdverts*>(sContext.rEngine.adverts);
@@ -33,7 +32,7 @@ const std::vector<CReport::SField>& ShellReportFields() {
        [](const SReportContext&) -> std::optional<Json> { return Json(Game::CLevels::HighestLevel()); }},
       {"musicTrack",
        [](const SReportContext& s) -> std::optional<Json> {
-         return Json(s.rEngine.settings->GetInt("Music Track", 0));
+         return Json(SettingKeys::MUSIC_TRACK.Get(*s.rEngine.settings));
        }},
       {"soundsPlayed",
        [](const SReportContext& s) -> std::optional<Json> {

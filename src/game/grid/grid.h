@@ -2,11 +2,10 @@
 // The class is declared here once; its operations live in grid_*.cpp:
 //   grid.cpp          storage, geometry, neighbours, colour counters, shooter counters
 //   grid_load.cpp     building a level into the grid
-//   grid_match.cpp    same-colour pop, chain scoring, attachment and fall
-//   grid_effects.cpp  electric, mystery, spikes, swap and drip bubbles
-//   grid_poison.cpp   evil bubbles breaking the chain, poison popping with and spreading
+//   grid_land.cpp     the landing of a shot as the scene plays what the rules decide
 //   grid_shot.cpp     the cell a landed shot settles into
 //   grid_counters.cpp star counters
+//   grid_board.cpp    the grid as a board of plain cells
 // The level as a whole (scene start, introduction, reload, win and loss) is the play layer's
 // CGrid, built on this class (game/play/grid_play.h).
 #pragma once
@@ -22,6 +21,7 @@
 #include "game/grid/const.h"
 #include "game/pieces/bubble.h"
 #include "game/pieces/colour.h"
+#include "game/rules/board.h"
 
 namespace engine::physics {
 class Collider;
@@ -64,8 +64,6 @@ class CGridRules : public engine::Component {
   std::array<std::array<CBubble*, CConst::TOTAL_ARENA_ROWS>, CConst::TOTAL_ARENA_COLUMNS> m_rGrid{};
   /// Coloured bubbles (COLOURED, SWAP, MYSTERY) of each colour now in the grid.
   std::array<std::int32_t, CConst::TOTAL_BUBBLE_COLOURS> m_nGridColourCount{};
-  /// Working list of the pop search and the swap search; each clears it before use.
-  std::vector<POS> m_rBubblesList;
   /// The y the camera scrolls to: the lowest loaded row, then the lowest attached bubble.
   float m_fLowestBubblePositionInGrid = 0.0f;
   /// What m_fLowestBubblePositionInGrid is reset to before each attachment search.
@@ -117,76 +115,23 @@ class CGridRules : public engine::Component {
   /// adds it to the grid. Null when the registry has no template for the type.
   CBubble* CreateBubbleInGrid(CBubble::TYPE type, CColour::COLOUR colour, POS sPos);
 
-  // --- Match, pop and fall (grid_match.cpp) ----------------------------------------------
-  void DoBubblePop(POS sPos);
-  void BuildBubblesListTouching(POS sPos, CColour::COLOUR colour);
-  void MakeBubblesListPop();
-  engine::Routine CoBubbleLevel(CBubble* rBubble, float fDelay, std::int32_t nLevel);
-  void DoBubbleFall(engine::Vec2 sVector);
-  void BuildBubblesListAttached();
-  void BuildBubblesListAttached(POS sPos);
-  void MakeBubblesNotAttachedFall(engine::Vec3 sVector);
-
-  // --- Evil and poison bubbles (grid_poison.cpp) -----------------------------------------
-  /// Appends to a popping group in m_rBubblesList the poison bubbles that touch it; they pop
-  /// with the group and count in it.
-  void AddPoisonTouchingGroup();
-  /// An evil bubble leaving the grid breaks the pop chain, as a shot that pops nothing does.
-  void BreakChainIfEvil(const CBubble& rBubble);
-  /// After a shot whose group did not pop: one COLOURED bubble below row 0 that touches
-  /// poison, drawn with the play random stream, turns into poison; row 0 keeps its colours,
-  /// so the shooter always has one to take.
-  void DoBubblePoison();
-
-  // --- Special bubbles (grid_effects.cpp) ------------------------------------------------
-  void DoBubbleElectric(POS sPos);
-  void AddRowToBubblesList(POS sPos);
-  void DoBubbleMystery(POS sPos);
-  void DoBubbleSpiked(POS sPos);
-  void DoBubbleSwap(POS sPos);
-  /// The drip bubble of colour `colour` that popped out of sPos, bursting after fDelay seconds,
-  /// paints its two lower neighbours (directions 2 and 3) that carry a colour. Painting pops
-  /// nothing by itself. An electric sweep does not paint: it takes the whole row, so whatever
-  /// hangs below falls in the same landing.
-  void DoBubbleDrip(POS sPos, CColour::COLOUR colour, float fDelay);
-  /// The drip bubbles one group pop takes out, to paint once all of them have left: a drip
-  /// never paints a bubble that leaves with it.
-  class CDrips {
-   public:
-    /// Remembers rBubble, just taken out of sPos to burst after fDelay, if it is a drip.
-    void Note(POS sPos, const CBubble& rBubble, float fDelay);
-    /// Each remembered drip paints, in the order they left.
-    void Paint(CGridRules& rGrid) const;
-
-   private:
-    struct SDrip {
-      POS sPos;
-      CColour::COLOUR colour;
-      float fDelay;
-    };
-    std::vector<SDrip> m_rDrips;
-  };
-  /// Gathers the swap targets into m_rBubblesList (COLOURED bubbles that stay hanging from
-  /// row 0 after this landing) and draws one: its index, or -1 for none.
-  std::int32_t SwapBubble(POS sPos);
-
-  /// One flag per cell, indexed by CellIndex.
-  using SCells = std::bitset<static_cast<std::size_t>(CConst::TOTAL_ARENA_COLUMNS) * CConst::TOTAL_ARENA_ROWS>;
-  static constexpr std::size_t CellIndex(POS sPos) {
-    return static_cast<std::size_t>(sPos.nRow) * CConst::TOTAL_ARENA_COLUMNS + static_cast<std::size_t>(sPos.nColumn);
-  }
-  /// Appends the COLOURED bubbles of row nRow whose cells are in sHanging, left to right.
-  void SwapBubbleAddRowToList(std::int32_t nRow, const SCells& sHanging);
-  /// The cells whose bubbles are linked to row 0 now. Leaves the bubbles' search marks alone,
-  /// so it can run between the searches of a landing.
-  SCells HangingCells() const;
-
   // --- Landing (grid_land.cpp) -----------------------------------------------------------
   /// A landed shot of that colour becomes a coloured bubble in the empty cell sPos; then the
-  /// pop, the electric, mystery, spikes and swap neighbours, the reset of the camera target
-  /// and the fall of everything no longer hanging from row 0, all at once; after a shot
-  /// whose group did not pop, the poison spreads.
+  /// board's rules decide, all at once, what pops, is swept, revealed, swapped, painted, falls
+  /// and is poisoned, and the scene plays it (PlayOutcome), the camera target reset first.
   void LandBubble(POS sPos, CColour::COLOUR colour);
+  /// Everything no longer hanging from row 0 falls, pushed away from sVector; the camera
+  /// target is lowered to what is left.
+  void DoBubbleFall(engine::Vec2 sVector);
+  /// Plays what the rules decided: each act starts its bubble's routine (pop, electrify, fall,
+  /// reveal, paint, poisoned) with the act's delay, in the order listed, with the chain's label
+  /// and star points as its group starts to pop. Falls are pushed away from sFrom. The camera
+  /// target (reset first if bResetTarget) comes down to the lowest bubble left once the loose
+  /// ones have gone. Decides nothing itself.
+  void PlayOutcome(const Rules::SOutcome& sOutcome, engine::Vec2 sFrom, bool bResetTarget);
+  /// Lowers m_fLowestBubblePositionInGrid to the lowest bubble in the grid, where it is now.
+  void LowerTarget();
+  engine::Routine CoBubbleLevel(CBubble* rBubble, float fDelay, std::int32_t nLevel);
 
   // --- Shot landing (grid_shot.cpp) ------------------------------------------------------
   /// Whether a cell lies on the play field: inside the storage, and not the column 10 of an
@@ -207,6 +152,11 @@ class CGridRules : public engine::Component {
   /// The resolution of a landed shot, started by the shot itself. Here only LandShooter; the
   /// play layer's CGrid goes on to reload and to decide the level. coll is read at once.
   virtual engine::Routine CoShooterHitBubble(CShooter* rShooter, const engine::Collision* coll);
+
+  // --- The grid as a board (grid_board.cpp) ----------------------------------------------
+  /// The cells, the chain and the level's counters as a plain board, with the play random
+  /// stream as it stands: what the solver copies and what the landing rules act on.
+  Rules::CBoard Board() const;
 
   // --- Gems and star points (grid_counters.cpp) ------------------------------------------
   /// Scores a gem caught by a husk; rHusk is not used.

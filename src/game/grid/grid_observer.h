@@ -30,6 +30,8 @@ class CGridObserver {
   virtual void OnPoisonSpread(CGridRules::POS sFrom, CGridRules::POS sTo) { (void)sFrom, (void)sTo; }
   /// A drip's paint gave the bubble in sPos the colour `colour`.
   virtual void OnBubblePainted(CGridRules::POS sPos, CColour::COLOUR colour) { (void)sPos, (void)colour; }
+  /// A landed shot settled into the empty cell sPos, about to become a grid bubble there.
+  virtual void OnShotSettled(CGridRules::POS sPos) { (void)sPos; }
   /// A popped group handed nCount star points to the star counter.
   virtual void OnStarPoints(std::int32_t nCount) { (void)nCount; }
 };

@@ -2,6 +2,7 @@
 // The reload and the decision of the level that follow are the play loop's (grid_play.cpp).
 #include "engine/core/scene_object.h"
 #include "game/grid/grid.h"
+#include "game/grid/grid_observer.h"
 #include "game/pieces/shooter.h"
 
 namespace Game {
@@ -101,6 +102,7 @@ void CGridRules::LandShooter(CShooter* rShooter, const engine::Collision* coll) 
   const CBubble* rTouched = coll != nullptr && coll->other != nullptr ? coll->other->GetComponent<CBubble>() : nullptr;
   const POS sPos = SettleCell(rShooter->GetTransform().Position().XY(), coll == nullptr, rTouched,
                               rShooter->m_rLastVacantGridPosition);
+  if (Observer != nullptr) Observer->OnShotSettled(sPos);
   const engine::Vec2 sArea = GridToArea(sPos);
   rShooter->GetTransform().SetPosition({sArea.x, sArea.y, 0.0f});
   const CColour::COLOUR colour = rShooter->Colour();

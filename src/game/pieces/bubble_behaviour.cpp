@@ -20,6 +20,7 @@
 #include "game/pieces/game_manager.h"
 #include "game/pieces/gem.h"
 #include "game/ports/sound.h"
+#include "game/rules/kind_rules.h"
 
 namespace Game {
 namespace {
@@ -85,7 +86,7 @@ engine::Routine CBubbleBehaviour::CoStandardPop(CBubble* rBubble, float fDelay, 
 }
 
 engine::Routine CBubbleBehaviour::CoGemFall(CBubble* rBubble, engine::Vec3 sVector) {
-  const bool bRed = CBubbleRules::Of(rBubble->Type()).gem == CBubbleRules::RED;
+  const bool bRed = Rules::RuleOf(rBubble->Type()).gem == Rules::SKindRule::RED;
   DisableJoint(*rBubble);
   Shrink(*rBubble);
   const engine::Vec3 sPosition = WorldPosition(*rBubble);

@@ -12,31 +12,28 @@ using B = CBubbleBehaviour;
 using R = CBubbleRules;
 
 // A swap or evil bubble leaves like the kind it resembles (coloured, stone): left in place it
-// would still be hit. The kinds without colour drop a red gem.
+// would still be hit.
 constexpr std::array<R::SRules, K::TOTAL> kRules = {{
-    {.type = K::COLOURED, .szTemplate = "Bubble Colour", .bTouchable = true},
-    {.type = K::STONE, .szTemplate = "Bubble Stone", .szArt = "bubble_stone", .gem = R::RED},
+    {.type = K::COLOURED, .szTemplate = "Bubble Colour"},
+    {.type = K::STONE, .szTemplate = "Bubble Stone", .szArt = "bubble_stone"},
     {.type = K::GLASS,
      .szTemplate = "Bubble Glass",
      .szArt = "bubble_glass",
      .bTrigger = true,
-     .gem = R::RED,
      .fnPop = &B::CoPopGlass},
     {.type = K::SWAP, .szTemplate = "Bubble Swap", .szMask = "mask_swap", .bSwapMark = true},
-    {.type = K::MYSTERY, .szTemplate = "Bubble Mystery", .szMask = "mask_mystery", .bTouchable = true},
-    {.type = K::EVIL, .szTemplate = "Bubble Evil", .szArt = "bubble_evil", .gem = R::RED},
+    {.type = K::MYSTERY, .szTemplate = "Bubble Mystery", .szMask = "mask_mystery"},
+    {.type = K::EVIL, .szTemplate = "Bubble Evil", .szArt = "bubble_evil"},
     {.type = K::ELECTRIC,
      .szTemplate = "Bubble Electric",
      .szArt = "bubble_electric",
-     .gem = R::NO_GEM,
      .fnPop = &B::CoPopElectric,
      .fnFall = &B::CoFallElectric,
      .fnElectrify = &B::CoElectrifyElectric},
-    {.type = K::SPIKES, .szTemplate = "Bubble Spikes", .szArt = "bubble_spikes", .gem = R::RED},
-    // Poison never joins a group, but pops with any group beside it (the grid's rule).
-    {.type = K::POISON, .szTemplate = "Bubble Poison", .szArt = "bubble_poison", .gem = R::RED},
-    // Its paint is the grid's (grid_effects.cpp); it leaves like a coloured bubble.
-    {.type = K::DRIP, .szTemplate = "Bubble Drip", .szMask = "mask_drip", .bTouchable = true},
+    {.type = K::SPIKES, .szTemplate = "Bubble Spikes", .szArt = "bubble_spikes"},
+    {.type = K::POISON, .szTemplate = "Bubble Poison", .szArt = "bubble_poison"},
+    // Its paint is the board's rule; it leaves like a coloured bubble.
+    {.type = K::DRIP, .szTemplate = "Bubble Drip", .szMask = "mask_drip"},
 }};
 
 static_assert(
@@ -46,8 +43,6 @@ static_assert(
         if (static_cast<std::size_t>(s.type) != n || s.szTemplate == nullptr) return false;
         // A colour selector draws the coloured kinds; every other kind needs its own picture.
         if (K::KINDS[n].bColoured == (s.szArt != nullptr)) return false;
-        // A same-colour group is made of coloured bubbles.
-        if (s.bTouchable && !K::KINDS[n].bColoured) return false;
       }
       return true;
     }(),

@@ -1,6 +1,6 @@
-// Play's part of the kind table: for each kind, the recipe of its template, whether it joins
-// a same-colour group and how it leaves the grid. The letters, tokens and the coloured flag
-// are the levels' part of the same record (levels/bubble_kinds.h).
+// Play's part of the kind table: for each kind, the recipe of its template and how it leaves
+// the grid. The letters, tokens and the coloured flag are the levels' part of the same record
+// (levels/bubble_kinds.h); what it does in a landing, the board's (game/rules/kind_rules.cpp).
 #pragma once
 
 #include <cstdint>
@@ -16,13 +16,6 @@ class CBubble;
 
 class CBubbleRules {
  public:
-  /// The gem a falling bubble drops.
-  enum GEM : std::int32_t {
-    NO_GEM = 0,
-    OWN_COLOUR = 1,
-    RED = 2,
-  };
-
   /// How a bubble leaves the grid (the routines of CBubbleBehaviour). Each runs on the bubble
   /// and ends by returning it to its pool.
   using Pop = engine::Routine (*)(CBubble* rBubble, float fDelay, std::int32_t nScore);
@@ -41,10 +34,6 @@ class CBubbleRules {
     bool bTrigger = false;
     /// The mask glides over to the bubble a swap hands it to.
     bool bSwapMark = false;
-    /// Joins a same-colour group.
-    bool bTouchable = false;
-    /// What its gem fall drops.
-    GEM gem = OWN_COLOUR;
     Pop fnPop = &CBubbleBehaviour::CoStandardPop;
     Fall fnFall = &CBubbleBehaviour::CoGemFall;
     Electrify fnElectrify = &CBubbleBehaviour::CoStandardElectrify;

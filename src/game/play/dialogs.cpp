@@ -194,14 +194,14 @@ void CMessageVolume::Show() {
 }
 
 void CMessageVolume::ResetSliders() {
-  sliderSound->SetValue(StoredVolume("Sound Volume"));
-  sliderMusic->SetValue(StoredVolume("Music Volume"));
+  sliderSound->SetValue(StoredVolume(SettingKeys::SOUND_VOLUME));
+  sliderMusic->SetValue(StoredVolume(SettingKeys::MUSIC_VOLUME));
 }
 
 void CMessageVolume::OnButtonTickClicked() {
   engine::Settings& rSettings = engine::GetSettings();
-  rSettings.SetFloat("Sound Volume", RoundedToTenth(sliderSound->Value()));
-  rSettings.SetFloat("Music Volume", RoundedToTenth(sliderMusic->Value()));
+  SettingKeys::SOUND_VOLUME.Set(rSettings, RoundedToTenth(sliderSound->Value()));
+  SettingKeys::MUSIC_VOLUME.Set(rSettings, RoundedToTenth(sliderMusic->Value()));
   rSettings.Save();
   MarkOpen(*this, false);
   StartRoutine(CoHide());

@@ -2,6 +2,8 @@
 // the effect, so that no game code knows the player of the sounds.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Game {
@@ -12,6 +14,12 @@ namespace Game {
 class CSoundPort {
  public:
   enum CLIP : std::int32_t { POP = 0, SHOOT, CROSSBOW, WHOOSH, GEM, COLLIDE, POISON, DRIP };
+  static constexpr std::size_t TOTAL = DRIP + 1;
+  /// The name each clip is made and counted under, in the order of CLIP.
+  static constexpr std::array<const char*, TOTAL> NAMES = {"Pop", "Shoot",   "Crossbow", "Whoosh",
+                                                           "Gem", "Collide", "Poison",   "Drip"};
+  /// The name of a clip.
+  static constexpr const char* Name(CLIP clip) { return NAMES[static_cast<std::size_t>(clip)]; }
 
   /// The registered port, or null.
   static CSoundPort* Get() { return m_rPort; }

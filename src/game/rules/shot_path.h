@@ -1,0 +1,41 @@
+// Where a shot goes: the flight of a shot fired from the crossbow, step by physics step,
+// against the board's bubbles and the walls, and the cell it settles in. The game's physics
+// stays the truth; this is what the sights and the solver expect of it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "game/rules/board.h"
+
+namespace Game::Rules {
+
+/// A point of the play field in world units.
+struct SPoint {
+  float fX = 0.0f;
+  float fY = 0.0f;
+};
+
+/// The world point of a cell's centre, in the grid's float arithmetic.
+SPoint CellCentre(SPos s);
+/// The cell a world point falls in; not limited to the storage.
+SPos CellAt(SPoint s);
+/// Whether a cell lies on the play field (column 10 of an odd row sticks out past the wall).
+bool OnField(SPos s);
+
+/// The aim of a shot: the crossbow's pivot in the world, the angle in degrees (0 straight up,
+/// positive to the left, as the crossbow and the scripts have it) and the pull.
+struct SAim {
+  SPoint sPivot;
+  float fAngle = 0.0f;
+  float fTension = 0.8f;
+};
+
+/// The empty cell a shot with that aim settles in on this board, or nothing when it would
+/// never settle (it flies off, or stops short of the grid).
+std::optional<SPos> ShotCell(const CBoard& rBoard, const SAim& sAim);
+/// The same flight on the board itself: the glass it breaks on its way leaves the board, as
+/// in the game, so that the board is ready for the landing in the cell returned.
+std::optional<SPos> Fly(CBoard& rBoard, const SAim& sAim);
+
+}  // namespace Game::Rules

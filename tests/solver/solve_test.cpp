@@ -141,6 +141,11 @@ TEST_F(SolverTest, TheSurveyGivesTheOrdinaryPlayerItsOwnSeeds) {
   const json& sLevel = rLines[0];
   EXPECT_EQ(sLevel["seeds"], 1);
   EXPECT_EQ(sLevel["ordinarySeeds"], 4);
+  // Every win is counted once, under the stars it earned.
+  int nByStars = 0;
+  for (const json& n : sLevel["ordinary"]["winsByStars"]) nByStars += n.get<int>();
+  EXPECT_EQ(sLevel["ordinary"]["winsByStars"].size(), 4u);
+  EXPECT_DOUBLE_EQ(nByStars / 4.0, sLevel["ordinary"]["winRate"].get<double>());
   const double fStrong = sLevel["strong"]["winRate"].get<double>();
   EXPECT_TRUE(fStrong == 0.0 || fStrong == 1.0);
   // Four seeds: the rate is a whole number of quarters.

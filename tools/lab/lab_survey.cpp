@@ -52,11 +52,14 @@ nlohmann::ordered_json Summary(const std::vector<nlohmann::ordered_json>& rRuns)
   std::vector<double> rStars;
   double fSeconds = 0.0;
   std::int32_t nErrors = 0;
+  // Wins by the stars they earned, 0 to 3: a median hides how many earn none or all three.
+  std::vector<std::int32_t> rWinsByStars(4, 0);
   for (const nlohmann::ordered_json& s : rRuns) {
     nErrors += s.contains("error") ? 1 : 0;
     const bool bWon = s.value("won", false);
     nWins += bWon ? 1 : 0;
     if (bWon) rShots.push_back(s.value("shotsUsed", 0));
+    if (bWon) ++rWinsByStars[static_cast<std::size_t>(std::clamp(s.value("stars", 0), 0, 3))];
     rStars.push_back(bWon ? s.value("stars", 0) : 0);
     fSeconds += s.value("seconds", 0.0);
   }
@@ -64,6 +67,7 @@ nlohmann::ordered_json Summary(const std::vector<nlohmann::ordered_json>& rRuns)
   return {{"winRate", fRate},
           {"medianShots", rShots.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(Median(rShots))},
           {"stars", Median(rStars)},
+          {"winsByStars", rWinsByStars},
           {"seconds", std::round(fSeconds * 10.0) / 10.0},
           {"errors", nErrors}};
 }

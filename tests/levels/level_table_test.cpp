@@ -390,7 +390,7 @@ TEST(LevelTable, PropertiesFollowTheCurrentLevel) {
     int nIndex;
     int nShooters;
   };
-  for (const SCase& sCase : {SCase{0, 25}, SCase{19, 80}, SCase{47, 90}, SCase{99, 19}}) {
+  for (const SCase& sCase : {SCase{0, 25}, SCase{19, 80}, SCase{47, 90}, SCase{99, 23}}) {
     CLevels::SetCurrentLevel(sCase.nIndex);
     EXPECT_EQ(&CLevels::Data(), &CLevels::LevelData()[static_cast<std::size_t>(sCase.nIndex)]);
     EXPECT_EQ(CLevels::Shooters(), sCase.nShooters) << sCase.nIndex;

@@ -36,7 +36,12 @@ def main():
     if errors:
         print("levels-table: {} error line(s) in the survey".format(errors), file=sys.stderr)
     seeds = rows[0]["seeds"] if rows else 0
-    print("Made by `{}` ({} seeds a level).".format(command, seeds))
+    ordinary = rows[0].get("ordinarySeeds", seeds) if rows else 0
+    if ordinary == seeds:
+        print("Made by `{}` ({} seeds a level).".format(command, seeds))
+    else:
+        print("Made by `{}` ({} seeds a level for the strong player, {} for the ordinary one).".format(
+            command, seeds, ordinary))
     print()
     print("| Level | Strong won | shots | stars | s | Ordinary won | shots | stars | s |")
     print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")

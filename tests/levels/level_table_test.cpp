@@ -40,12 +40,13 @@ std::vector<SProfile> DesignedProfiles() {
   return rResult;
 }
 
-// Levels 1 and 42 keep the layouts they were first drawn with; every other designed level is
-// its own mirror image.
+// Of the first fifty, levels 1 and 42 keep the layouts they were first drawn with and every
+// other one is its own mirror image. The later pictures (fish, bolts, a leaning top) face one
+// way, so they are free of the rule.
 std::vector<SProfile> MirroredProfiles() {
   std::vector<SProfile> rResult;
   for (const SProfile& sProfile : DesignedProfiles()) {
-    if (sProfile.nLevel != 1 && sProfile.nLevel != 42) rResult.push_back(sProfile);
+    if (sProfile.nLevel <= 50 && sProfile.nLevel != 1 && sProfile.nLevel != 42) rResult.push_back(sProfile);
   }
   return rResult;
 }
@@ -268,6 +269,109 @@ TEST(LevelTable, EachLaterSectionBringsItsKindToEveryLevel) {
   }
 }
 
+// The share of two outlines that is the same: the cells both occupy over the cells of the
+// larger one, whatever the bubbles in them.
+double SharedOutline(const CellMap& rA, const CellMap& rB) {
+  int nShared = 0;
+  for (const auto& [rKey, sCell] : rA) nShared += rB.count(rKey) != 0;
+  return static_cast<double>(nShared) / static_cast<double>(std::max(rA.size(), rB.size()));
+}
+
+// Each later level draws a picture of its own: none is another one's outline with a few cells
+// changed, and only a few come close to one. (The first fifty keep the shapes they were drawn
+// with, 50 being 43 again.)
+TEST(LevelTable, LaterOutlinesAreTheirOwn) {
+  std::vector<CellMap> rCells(101);
+  for (int n = 1; n <= 100; ++n) rCells[static_cast<std::size_t>(n)] = Cells(n);
+  int nClose = 0;
+  for (int nB = 51; nB <= 100; ++nB) {
+    for (int nA = 1; nA < nB; ++nA) {
+      const double fShared = SharedOutline(rCells[static_cast<std::size_t>(nA)], rCells[static_cast<std::size_t>(nB)]);
+      EXPECT_LT(fShared, 0.95) << "levels " << nA << " and " << nB;
+      nClose += fShared >= 0.9;
+    }
+  }
+  EXPECT_LE(nClose, 6) << "pairs of outlines that share nine tenths of their cells";
+}
+
+TEST(LevelTable, SharedOutlineCountsTheCellsOfTheLargerOne) {
+  const auto fnRow = [](std::initializer_list<int> rColumns) {
+    CellMap rMap;
+    for (int nColumn : rColumns) rMap[{0, nColumn}] = CLevelFormat::SCell{nColumn, 0};
+    return rMap;
+  };
+  struct SCase {
+    CellMap rA;
+    CellMap rB;
+    double fShared;
+  };
+  const SCase rCases[] = {{fnRow({0, 1, 2, 3}), fnRow({0, 1, 2, 3}), 1.0},
+                          {fnRow({0, 1, 2, 3}), fnRow({0, 1}), 0.5},
+                          {fnRow({0, 1}), fnRow({0, 1, 2, 3}), 0.5},
+                          {fnRow({0, 1}), fnRow({5, 6}), 0.0}};
+  for (const SCase& sCase : rCases) EXPECT_DOUBLE_EQ(SharedOutline(sCase.rA, sCase.rB), sCase.fShared);
+}
+
+int Holding(int nLevel, TYPE kind) {
+  int nKind = 0;
+  for (const auto& [rKey, sCell] : Cells(nLevel)) nKind += sCell.type == kind;
+  return nKind;
+}
+
+// A section's first level shows its kind with nothing else beside the coloured bubbles, so the
+// hint that opens it is about all there is to learn there.
+TEST(LevelTable, EachLaterSectionOpensWithItsKindAlone) {
+  const std::pair<int, TYPE> rSections[] = {
+      {51, TYPE::ELECTRIC}, {61, TYPE::EVIL}, {71, TYPE::SWAP}, {81, TYPE::POISON}, {91, TYPE::DRIP}};
+  for (const auto& [nLevel, kind] : rSections) {
+    for (const auto& [rKey, sCell] : Cells(nLevel)) {
+      EXPECT_TRUE(sCell.type == kind || sCell.type == TYPE::COLOURED)
+          << "level " << nLevel << " row " << rKey.first << " column " << rKey.second;
+    }
+  }
+}
+
+// The later kinds meet in several levels each, poison beyond its own section, and the last
+// level holds every kind.
+TEST(LevelTable, LaterKindsMeetInSeveralLevels) {
+  struct SMeeting {
+    TYPE a;
+    TYPE b;
+  };
+  const SMeeting rMeetings[] = {
+      {TYPE::POISON, TYPE::DRIP}, {TYPE::POISON, TYPE::SWAP}, {TYPE::EVIL, TYPE::DRIP}, {TYPE::EVIL, TYPE::POISON}};
+  for (const SMeeting& sMeeting : rMeetings) {
+    int nLevels = 0;
+    for (int nLevel = 51; nLevel <= 100; ++nLevel) {
+      nLevels += Holding(nLevel, sMeeting.a) > 0 && Holding(nLevel, sMeeting.b) > 0;
+    }
+    EXPECT_GE(nLevels, 3) << Game::CBubbleKinds::Of(sMeeting.a).szName << " with "
+                          << Game::CBubbleKinds::Of(sMeeting.b).szName;
+  }
+  std::set<int> rPoisonSections;
+  for (int nLevel = 51; nLevel <= 100; ++nLevel) {
+    if (Holding(nLevel, TYPE::POISON) > 0) rPoisonSections.insert((nLevel - 1) / 10);
+  }
+  EXPECT_GE(rPoisonSections.size(), 2u);
+  for (const auto& sKind : Game::CBubbleKinds::KINDS) EXPECT_GT(Holding(100, sKind.type), 0) << sKind.szName;
+}
+
+// Together the later levels show all nine colours, some of them five or more at once.
+TEST(LevelTable, LaterLevelsShowEveryColour) {
+  std::set<int> rColours;
+  int nMostInOne = 0;
+  for (int nLevel = 51; nLevel <= 100; ++nLevel) {
+    std::set<int> rInLevel;
+    for (const auto& [rKey, sCell] : Cells(nLevel)) {
+      if (CLevelFormat::IsColoured(sCell.type)) rInLevel.insert(static_cast<int>(sCell.colour));
+    }
+    rColours.insert(rInLevel.begin(), rInLevel.end());
+    nMostInOne = std::max(nMostInOne, static_cast<int>(rInLevel.size()));
+  }
+  EXPECT_EQ(rColours.size(), 9u);
+  EXPECT_GE(nMostInOne, 5);
+}
+
 TEST(LevelTable, ColourMapSwapsDigitsOnlyInSectionsOneAndTwo) {
   const std::array<int, 9> IDENTITY{0, 1, 2, 3, 4, 5, 6, 7, 8};
   auto Section = [](int nSection) {
@@ -286,7 +390,7 @@ TEST(LevelTable, PropertiesFollowTheCurrentLevel) {
     int nIndex;
     int nShooters;
   };
-  for (const SCase& sCase : {SCase{0, 25}, SCase{19, 80}, SCase{47, 90}, SCase{99, 64}}) {
+  for (const SCase& sCase : {SCase{0, 25}, SCase{19, 80}, SCase{47, 90}, SCase{99, 23}}) {
     CLevels::SetCurrentLevel(sCase.nIndex);
     EXPECT_EQ(&CLevels::Data(), &CLevels::LevelData()[static_cast<std::size_t>(sCase.nIndex)]);
     EXPECT_EQ(CLevels::Shooters(), sCase.nShooters) << sCase.nIndex;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -172,10 +173,31 @@ TEST_F(SolverTest, TheSurveyWritesOneLinePerLevelWithBothPlayersAndDrawsThem) {
   EXPECT_NE(szPicture.find("section 1"), std::string::npos);
 }
 
+// The ordinary player may be given more seeds than the strong one: each summary counts its own.
+TEST_F(SolverTest, TheSurveyGivesTheOrdinaryPlayerItsOwnSeeds) {
+  std::vector<json> rLines;
+  ASSERT_EQ(Lab("survey 1 1 1 1 4\n", rLines), 0);
+  ASSERT_EQ(rLines.size(), 2u);
+  const json& sLevel = rLines[0];
+  EXPECT_EQ(sLevel["seeds"], 1);
+  EXPECT_EQ(sLevel["ordinarySeeds"], 4);
+  // Every win is counted once, under the stars it earned.
+  int nByStars = 0;
+  for (const json& n : sLevel["ordinary"]["winsByStars"]) nByStars += n.get<int>();
+  EXPECT_EQ(sLevel["ordinary"]["winsByStars"].size(), 4u);
+  EXPECT_DOUBLE_EQ(nByStars / 4.0, sLevel["ordinary"]["winRate"].get<double>());
+  const double fStrong = sLevel["strong"]["winRate"].get<double>();
+  EXPECT_TRUE(fStrong == 0.0 || fStrong == 1.0);
+  // Four seeds: the rate is a whole number of quarters.
+  const double fQuarters = sLevel["ordinary"]["winRate"].get<double>() * 4.0;
+  EXPECT_DOUBLE_EQ(fQuarters, std::round(fQuarters));
+  EXPECT_EQ(rLines[1]["ordinarySeeds"], 4);
+}
+
 TEST_F(SolverTest, BadSolveLinesAreErrors) {
   std::vector<json> rLines;
-  EXPECT_EQ(Lab("solve 0\nsolve 101\nsolve 1 x\nsurvey 5 2\n", rLines), 1);
-  ASSERT_EQ(rLines.size(), 4u);
+  EXPECT_EQ(Lab("solve 0\nsolve 101\nsolve 1 x\nsurvey 5 2\nsurvey 1 1 1 1 0\n", rLines), 1);
+  ASSERT_EQ(rLines.size(), 5u);
   for (const json& sLine : rLines) EXPECT_TRUE(sLine.contains("error")) << sLine.dump();
 }
 

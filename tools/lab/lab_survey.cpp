@@ -40,11 +40,14 @@ nlohmann::ordered_json Summary(const std::vector<nlohmann::ordered_json>& rRuns)
   std::vector<double> rStars;
   double fSeconds = 0.0;
   std::int32_t nErrors = 0;
+  // Wins by the stars they earned, 0 to 3: a median hides how many earn none or all three.
+  std::vector<std::int32_t> rWinsByStars(4, 0);
   for (const nlohmann::ordered_json& s : rRuns) {
     nErrors += s.contains("error") ? 1 : 0;
     const bool bWon = s.value("won", false);
     nWins += bWon ? 1 : 0;
     if (bWon) rShots.push_back(s.value("shotsUsed", 0));
+    if (bWon) ++rWinsByStars[static_cast<std::size_t>(std::clamp(s.value("stars", 0), 0, 3))];
     rStars.push_back(bWon ? s.value("stars", 0) : 0);
     fSeconds += s.value("seconds", 0.0);
   }
@@ -52,6 +55,7 @@ nlohmann::ordered_json Summary(const std::vector<nlohmann::ordered_json>& rRuns)
   return {{"winRate", fRate},
           {"medianShots", rShots.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(Median(rShots))},
           {"stars", Median(rStars)},
+          {"winsByStars", rWinsByStars},
           {"seconds", std::round(fSeconds * 10.0) / 10.0},
           {"errors", nErrors}};
 }
@@ -115,7 +119,7 @@ std::string Picture(const std::vector<nlohmann::ordered_json>& rLevels) {
   return s.str();
 }
 
-// survey [FIRST LAST] [SEEDS] [SECONDS] [PICTURE.svg]
+// survey [FIRST LAST] [SEEDS] [SECONDS] [ORDINARY-SEEDS] [PICTURE.svg]
 nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
   (void)rLab;
   std::istringstream sWords(szArgs);
@@ -126,22 +130,25 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
     szPicture = rWords.back();
     rWords.pop_back();
   }
-  if (rWords.size() == 1 || rWords.size() > 4) {
-    throw CLab::Error("survey takes [FIRST LAST] [SEEDS] [SECONDS] [PICTURE.svg]");
+  if (rWords.size() == 1 || rWords.size() > 5) {
+    throw CLab::Error("survey takes [FIRST LAST] [SEEDS] [SECONDS] [ORDINARY-SEEDS] [PICTURE.svg]");
   }
   const std::int32_t nFirst = rWords.size() >= 2 ? CLab::ParseInt(rWords[0], "the first level") : 1;
   const std::int32_t nLast = rWords.size() >= 2 ? CLab::ParseInt(rWords[1], "the last level") : 100;
   const std::int32_t nSeeds = rWords.size() >= 3 ? CLab::ParseInt(rWords[2], "the seeds") : 5;
   const std::int32_t nSeconds = rWords.size() >= 4 ? CLab::ParseInt(rWords[3], "the seconds") : 60;
+  // The ordinary player is quick and varies more from seed to seed: it may take more of them.
+  const std::int32_t nOrdinarySeeds = rWords.size() >= 5 ? CLab::ParseInt(rWords[4], "the ordinary seeds") : nSeeds;
   if (nFirst < 1 || nLast > 100 || nFirst > nLast) throw CLab::Error("the levels must be a range within 1..100");
   if (nSeeds < 1 || nSeeds > 1000) throw CLab::Error("the seeds must be from 1 to 1000");
+  if (nOrdinarySeeds < 1 || nOrdinarySeeds > 1000) throw CLab::Error("the ordinary seeds must be from 1 to 1000");
   if (nSeconds < 1 || nSeconds > 3600) throw CLab::Error("the seconds must be from 1 to 3600");
 
   std::vector<SJob> rJobs;
   for (std::int32_t nLevel = nFirst; nLevel <= nLast; ++nLevel) {
-    for (std::int32_t nSeed = 1; nSeed <= nSeeds; ++nSeed) {
-      rJobs.push_back({nLevel, nSeed, false});
-      rJobs.push_back({nLevel, nSeed, true});
+    for (std::int32_t nSeed = 1; nSeed <= std::max(nSeeds, nOrdinarySeeds); ++nSeed) {
+      if (nSeed <= nSeeds) rJobs.push_back({nLevel, nSeed, false});
+      if (nSeed <= nOrdinarySeeds) rJobs.push_back({nLevel, nSeed, true});
     }
   }
   const auto sStart = std::chrono::steady_clock::now();
@@ -149,7 +156,7 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
   // Levels are written in order, each once all its solves are in.
   std::int32_t nWritten = nFirst;
   std::vector<nlohmann::ordered_json> rLevelLines;
-  const std::size_t nPerLevel = static_cast<std::size_t>(nSeeds) * 2;
+  const std::size_t nPerLevel = static_cast<std::size_t>(nSeeds) + static_cast<std::size_t>(nOrdinarySeeds);
   const auto fnWriteReady = [&] {
     while (nWritten <= nLast) {
       const std::size_t nBase = static_cast<std::size_t>(nWritten - nFirst) * nPerLevel;
@@ -162,6 +169,7 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
       rLevelLines.push_back({{"cmd", "survey"},
                              {"level", nWritten},
                              {"seeds", nSeeds},
+                             {"ordinarySeeds", nOrdinarySeeds},
                              {"strong", Summary(rStrong)},
                              {"ordinary", Summary(rOrdinary)}});
       std::cout << App::ReportText(rLevelLines.back()) << std::endl;
@@ -201,7 +209,12 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
     }
   }
   const double fElapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - sStart).count();
-  return {{"cmd", "survey"}, {"first", nFirst}, {"last", nLast}, {"seeds", nSeeds}, {"seconds", std::round(fElapsed)}};
+  return {{"cmd", "survey"},
+          {"first", nFirst},
+          {"last", nLast},
+          {"seeds", nSeeds},
+          {"ordinarySeeds", nOrdinarySeeds},
+          {"seconds", std::round(fElapsed)}};
 }
 
 const bool kRegistered = [] {

@@ -37,10 +37,10 @@ const char* const kUsage =
     "                     play level N (1..100) with SEED (1) for at most SECONDS (60) of\n"
     "                     search; the report holds the line played as a game script\n"
     "                     (ordinary: a casual player's one-shot policy instead)\n"
-    "  survey [FIRST LAST] [SEEDS] [SECONDS]\n"
+    "  survey [FIRST LAST] [SEEDS] [SECONDS] [ORDINARY-SEEDS]\n"
     "                     both players over levels FIRST..LAST (1..100) and seeds 1..SEEDS\n"
-    "                     (5), one after another; one line per level, progress on standard\n"
-    "                     error\n"
+    "                     (5; the ordinary player 1..ORDINARY-SEEDS, as many by default), one\n"
+    "                     after another; one line per level, progress on standard error\n"
     "  aims [SHOTS] [SEED] SHOTS (20) seeded shots on every level through the real game: how\n"
     "                     often the predicted cell was the one the shot settled in\n"
     "Blank lines and lines starting with # are skipped.\n";

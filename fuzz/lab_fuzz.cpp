@@ -55,7 +55,8 @@ bool Prepare(std::string& szLine) {
   std::string szWord = Game::CLab::SplitWord(szLine, szArgs);
   // The lab drops a line's closing carriage return before it reads the command.
   if (szArgs.empty() && !szWord.empty() && szWord.back() == '\r') szWord.pop_back();
-  if (szWord == "solve" || szWord == "survey" || szWord == "aims") return false;
+  // survey-picture reads and writes files it is named: its own test covers it.
+  if (szWord == "solve" || szWord == "survey" || szWord == "aims" || szWord == "survey-picture") return false;
   if (szWord == "wait") {
     const double f = std::strtod(szArgs.c_str(), nullptr);
     return f <= 1.0;

@@ -171,6 +171,17 @@ TEST_F(SolverTest, TheSurveyWritesOneLinePerLevelWithBothPlayersAndDrawsThem) {
   EXPECT_NE(szPicture.find("<polyline class=\"strong\""), std::string::npos);
   EXPECT_NE(szPicture.find("<polyline class=\"ordinary\""), std::string::npos);
   EXPECT_NE(szPicture.find("section 1"), std::string::npos);
+
+  // A survey run in parts is drawn from its lines gathered in one file: the same picture.
+  const fs::path sLines = dir / "survey.jsonl";
+  std::ofstream(sLines) << rLines[1].dump() << "\n" << sLevel.dump() << "\n";
+  const fs::path sRedrawn = dir / "redrawn.svg";
+  std::vector<json> rDrawn;
+  ASSERT_EQ(Lab("survey-picture " + sLines.string() + " " + sRedrawn.string() + "\n", rDrawn), 0);
+  ASSERT_EQ(rDrawn.size(), 1u);
+  EXPECT_EQ(rDrawn[0]["levels"], 1);
+  std::ifstream sRedrawnFile(sRedrawn);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(sRedrawnFile)), std::istreambuf_iterator<char>()), szPicture);
 }
 
 // The ordinary player may be given more seeds than the strong one: each summary counts its own.

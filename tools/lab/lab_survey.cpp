@@ -15,6 +15,7 @@
 
 #include "app/script/report.h"
 #include "engine/backend/whole_file.h"
+#include "engine/core/read_file.h"
 #include "lab.h"
 #include "lab_solve.h"
 
@@ -217,8 +218,45 @@ nlohmann::ordered_json CmdSurvey(CLab& rLab, const std::string& szArgs) {
           {"seconds", std::round(fElapsed)}};
 }
 
+// survey-picture LINES PICTURE.svg: the picture of a survey run in parts (several lab processes
+// over ranges of levels), from their level lines gathered in one file.
+nlohmann::ordered_json CmdSurveyPicture(CLab& rLab, const std::string& szArgs) {
+  (void)rLab;
+  std::istringstream sWords(szArgs);
+  std::string szLines;
+  std::string szPicture;
+  std::string szMore;
+  if (!(sWords >> szLines >> szPicture) || (sWords >> szMore)) {
+    throw CLab::Error("survey-picture takes LINES PICTURE.svg");
+  }
+  std::string szText;
+  std::string szWhy;
+  constexpr std::size_t kLinesLimit = 4u << 20;
+  if (!engine::ReadWholeFile(szLines, kLinesLimit, szText, szWhy)) {
+    throw CLab::Error("cannot read the survey lines " + szLines + ": " + szWhy);
+  }
+  std::map<std::int32_t, nlohmann::ordered_json> rByLevel;
+  std::istringstream sText(szText);
+  for (std::string szLine; std::getline(sText, szLine);) {
+    const nlohmann::ordered_json sLine = nlohmann::ordered_json::parse(szLine, nullptr, false);
+    if (!sLine.is_object() || sLine.value("cmd", "") != "survey" || !sLine.contains("level") ||
+        !sLine.contains("strong") || !sLine.contains("ordinary")) {
+      continue;  // the survey's end line, or another command's
+    }
+    rByLevel[sLine["level"].get<std::int32_t>()] = sLine;
+  }
+  if (rByLevel.empty()) throw CLab::Error("no survey level lines in " + szLines);
+  std::vector<nlohmann::ordered_json> rLevelLines;
+  for (const auto& [nLevel, sLine] : rByLevel) rLevelLines.push_back(sLine);
+  if (!engine::backend::WriteWholeFile(szPicture, Picture(rLevelLines), szWhy)) {
+    throw CLab::Error("cannot write the picture " + szPicture + ": " + szWhy);
+  }
+  return {{"cmd", "survey-picture"}, {"levels", rLevelLines.size()}};
+}
+
 const bool kRegistered = [] {
   CLab::Commands().emplace("survey", &CmdSurvey);
+  CLab::Commands().emplace("survey-picture", &CmdSurveyPicture);
   return true;
 }();
 

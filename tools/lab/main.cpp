@@ -41,6 +41,8 @@ const char* const kUsage =
     "                     both players over levels FIRST..LAST (1..100) and seeds 1..SEEDS\n"
     "                     (5; the ordinary player 1..ORDINARY-SEEDS, as many by default), one\n"
     "                     after another; one line per level, progress on standard error\n"
+    "  survey-picture LINES PICTURE.svg\n"
+    "                     the survey's picture from its level lines (of several runs) in LINES\n"
     "  aims [SHOTS] [SEED] SHOTS (20) seeded shots on every level through the real game: how\n"
     "                     often the predicted cell was the one the shot settled in\n"
     "Blank lines and lines starting with # are skipped.\n";

@@ -25,6 +25,21 @@ TEST_F(ShellTest, EnglishSkipsTheConsentScreenAndReachesPlayAfterTheTitle) {
   EXPECT_EQ(rRun.Platform().GetDevice().TargetFrameRate(), 60);
 }
 
+TEST_F(ShellTest, ATapAtTheTitleStartsPlayAtOnce) {
+  CRun& rRun = Start("en");
+  ASSERT_TRUE(rRun.UntilScene("Title", 1.0f));
+  rRun.Frames(3);
+  const int nTapFrame = rRun.Engine().time.FrameCount();
+  rRun.Input().ScriptPress({270.0f, 480.0f});
+  rRun.Input().ScriptRelease({270.0f, 480.0f});
+  ASSERT_TRUE(rRun.UntilScene("Game", 0.5f));
+  EXPECT_LE(rRun.Engine().time.FrameCount() - nTapFrame, 3);
+  EXPECT_EQ(rRun.ScenesSeen, FULL_FLOW);
+  // The title's own wait, cut short, loads nothing more.
+  rRun.Seconds(2.5f);
+  EXPECT_EQ(rRun.ScenesSeen, FULL_FLOW);
+}
+
 TEST_F(ShellTest, GermanFirstRunWaitsForAnAnswerAndLaterRunsGoStraightOn) {
   CRun& rRun = StartWithAdverts("de");
   rRun.Seconds(3.0f);

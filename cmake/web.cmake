@@ -101,8 +101,8 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL hexpop_web_targets)
 # What a native build makes for the page: FluidSynth has no web build, so the tracks are
 # rendered natively, and so are the icons (by hexpop-icon). scripts/web.sh makes them.
 set(HEXPOP_WEB_NATIVE ${PROJECT_SOURCE_DIR}/build/web-native CACHE PATH
-  "Native build folder holding music/*.ogg and web-icons/icon-{192,512}.png (scripts/web.sh makes them)")
-foreach(made music/be_happy.ogg web-icons/icon-192.png web-icons/icon-512.png)
+  "Native build folder holding music/*.ogg and web-icons/icon-{192,512,maskable-512}.png (scripts/web.sh makes them)")
+foreach(made music/be_happy.ogg web-icons/icon-192.png web-icons/icon-512.png web-icons/icon-maskable-512.png)
   if(NOT EXISTS ${HEXPOP_WEB_NATIVE}/${made})
     message(FATAL_ERROR "No ${HEXPOP_WEB_NATIVE}/${made}: build the web version with scripts/web.sh build")
   endif()
@@ -135,6 +135,7 @@ function(hexpop_web_page)
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/web -DICONS=${HEXPOP_WEB_NATIVE}/web-icons
             -DOUT=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/web/page.cmake
     DEPENDS hexpop ${page_files} ${HEXPOP_WEB_NATIVE}/web-icons/icon-192.png ${HEXPOP_WEB_NATIVE}/web-icons/icon-512.png
+            ${HEXPOP_WEB_NATIVE}/web-icons/icon-maskable-512.png
     COMMENT "Writing the page and its offline cache" VERBATIM)
   add_custom_target(hexpop_page ALL DEPENDS ${PROJECT_BINARY_DIR}/sw.js)
 endfunction()

@@ -46,6 +46,11 @@ for size in 192 512; do
     ASAN_OPTIONS=detect_leaks=0 "$native/hexpop-icon" assets/icon/hexpop.svg "$size" "$icon"
   fi
 done
+# The launcher's own shape (a circle, a squircle) cuts this one without losing the picture.
+icon=$native/web-icons/icon-maskable-512.png
+if [ ! -f "$icon" ] || [ assets/icon/hexpop.svg -nt "$icon" ]; then
+  ASAN_OPTIONS=detect_leaks=0 "$native/hexpop-icon" --maskable assets/icon/hexpop.svg 512 "$icon"
+fi
 
 . scripts/web-env.sh
 if [ ! -f build/web/CMakeCache.txt ]; then

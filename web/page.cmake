@@ -1,13 +1,15 @@
 # Puts the page beside the linked game (cmake -P): its files, the icons, and the service
 # worker with the list of every file and a version that changes with any of them.
-#   -DSOURCE=web/ -DICONS=folder of icon-192.png and icon-512.png -DOUT=the build folder
+#   -DSOURCE=web/ -DICONS=folder of icon-192.png, icon-512.png and icon-maskable-512.png
+#   -DOUT=the build folder
 foreach(file index.html page.css page.js manifest.webmanifest)
   configure_file(${SOURCE}/${file} ${OUT}/${file} COPYONLY)
 endforeach()
-foreach(size 192 512)
+foreach(size 192 512 maskable-512)
   configure_file(${ICONS}/icon-${size}.png ${OUT}/icon-${size}.png COPYONLY)
 endforeach()
-set(files index.html page.css page.js hexpop.js hexpop.wasm hexpop.data manifest.webmanifest icon-192.png icon-512.png)
+set(files index.html page.css page.js hexpop.js hexpop.wasm hexpop.data manifest.webmanifest icon-192.png icon-512.png
+    icon-maskable-512.png)
 set(digests "")
 set(quoted "'./'")
 foreach(file ${files})

@@ -106,7 +106,8 @@
     freshStore: fresh,
     // Each line the game writes, a report line among them, is one console line.
     print: (line) => console.log(line),
-    printErr: (line) => console.error(line),
+    // The game's warnings are the console's warnings; the rest of stderr is its errors.
+    printErr: (line) => (line.startsWith('warning: ') ? console.warn(line) : console.error(line)),
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) bar.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))) + '%';

@@ -3,10 +3,12 @@
 #include "game/view/game_camera.h"
 #include "play_fixture.h"
 
+#include <ostream>
 #include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/render/ui.h"
 #include "game/launcher/crossbow.h"
 #include "game/launcher/rope.h"
@@ -148,6 +150,53 @@ TEST_F(PlayTest, IntroductionPlaysInItsTiming) {
   EXPECT_EQ(rGrid->Guage->Percentage(), 0.0f);
   EXPECT_EQ(App::CReport::PlayState(*rGrid), "aiming");
 }
+
+// A tap on the play field cuts the goal message and the count-in short, whichever is showing;
+// the first reload follows as ever.
+struct SSkipCase {
+  const char* szName;
+  double fTapAfterLoad;  // game seconds after the grid is built
+};
+void PrintTo(const SSkipCase& sCase, std::ostream* rOut) { *rOut << sCase.szName; }
+
+class IntroSkipTest : public PlayTest, public ::testing::WithParamInterface<SSkipCase> {};
+
+TEST_P(IntroSkipTest, TapEndsTheIntroductionAfterTheReload) {
+  StartLevel(0);
+  Game::CGrid* rGrid = Grid();
+  ASSERT_NE(rGrid, nullptr);
+  const engine::SceneObject& rGoal = rGrid->MessagePopTheTop->Object();
+  const engine::SceneObject& rCount = rGrid->MessageReadySetGo->Object();
+  for (int nFrame = 0; nFrame < 60 * 30 && rGrid->IsLoadingLevel(); ++nFrame) platform->RunFrame();
+  ASSERT_FALSE(rGrid->IsLoadingLevel());
+  Run(GetParam().fTapAfterLoad);
+  ASSERT_TRUE(rGoal.ActiveSelf() || rCount.ActiveSelf()) << "nothing to skip";
+
+  const engine::Vec2 sField{270.0f, 400.0f};  // the middle of the fixture's 540 x 960 field
+  ASSERT_EQ(platform->GetInput().UiObjectAt(sField), nullptr) << "the tap would hit a button";
+  platform->GetInput().ScriptPress(sField);
+  platform->GetInput().ScriptRelease(sField);
+  const double fTapAt = Engine().time.Now();
+  double fIntroEnd = -1.0;
+  bool bMessageSeen = false;
+  for (int nFrame = 0; nFrame < 60 * 3 && fIntroEnd < 0.0; ++nFrame) {
+    platform->RunFrame();
+    if (nFrame >= 1) bMessageSeen = bMessageSeen || rGoal.ActiveSelf() || rCount.ActiveSelf();
+    if (!rGrid->IsIntroductionRunning()) fIntroEnd = Engine().time.Now();
+  }
+  EXPECT_FALSE(bMessageSeen) << "a message stayed or came after the tap";
+  ASSERT_GE(fIntroEnd, 0.0) << "the introduction never ended";
+  // The squirrel's toss into the crossbow (0.3 s) and a frame or two for the tap to arrive.
+  EXPECT_NEAR(fIntroEnd - fTapAt, 0.3, 3.0 / 60.0 + 1e-6);
+  EXPECT_NE(rGrid->Crossbow->Shooter(), nullptr);
+  EXPECT_NE(rGrid->Squirrel->HeldShooter(), nullptr);
+  EXPECT_EQ(rGrid->StarsTotal(), Game::CLevels::LevelStarDifficulty(0));
+  EXPECT_EQ(App::CReport::PlayState(*rGrid), "aiming");
+}
+
+INSTANTIATE_TEST_SUITE_P(Intro, IntroSkipTest,
+                         ::testing::Values(SSkipCase{"DuringTheGoal", 0.5}, SSkipCase{"DuringTheCountIn", 2.5}),
+                         [](const ::testing::TestParamInfo<SSkipCase>& sInfo) { return sInfo.param.szName; });
 
 TEST_F(PlayTest, GoalMessageAnimationTakesOnePointSixSeconds) {
   StartLevel(0);

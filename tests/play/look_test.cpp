@@ -8,7 +8,10 @@
 
 #include "base/text_mesh_layer.h"
 #include "engine/backend/null/null_renderer.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/ui.h"
 #include "game/play/messages.h"
 
 namespace play_test {
@@ -48,6 +51,34 @@ TEST_P(LookTest, HudSpansTheTopAndTheDialogSitsInTheMiddle) {
   for (int x : {s.width / 4, s.width * 3 / 4}) {
     const SDL_Color c = Pixel(x, y);
     EXPECT_TRUE(IsPanelCream(c)) << "(" << x << ", " << y << ") is " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+}
+
+// On a small phone (360 px wide, as CSS counts a phone's width) the pause and volume buttons
+// are big enough for a finger and lie wholly on the screen.
+TEST_F(PlayTest, HudButtonsAreFingerSizedOnASmallPhone) {
+  const engine::PixelSize s{360, 740};
+  MakePlatform(s);
+  StartLevel(1);
+  Run(0.2);
+  engine::Input& rInput = platform->GetInput();
+  for (const char* szName : {"Pause", "Volume"}) {
+    const engine::SceneObject* rButton = Engine().scenes.FindActiveByName(szName);
+    ASSERT_NE(rButton, nullptr) << szName;
+    const engine::Vec2 sCentre = rButton->GetComponent<engine::UiElement>()->ScreenCentre();
+    // The extent that still reaches the button, probed a pixel at a time from its centre.
+    const auto fnReach = [&](engine::Vec2 sStep) {
+      int n = 0;
+      while (n < 200 && rInput.UiObjectAt({sCentre.x + sStep.x * (n + 1), sCentre.y + sStep.y * (n + 1)}) == rButton)
+        ++n;
+      return n;
+    };
+    const int nLeft = fnReach({-1, 0}), nRight = fnReach({1, 0}), nUp = fnReach({0, -1}), nDown = fnReach({0, 1});
+    EXPECT_GE(nLeft + nRight + 1, 44) << szName;
+    EXPECT_GE(nUp + nDown + 1, 44) << szName;
+    EXPECT_GE(sCentre.x - nLeft, 0.0f) << szName;
+    EXPECT_LE(sCentre.x + nRight, static_cast<float>(s.width)) << szName;
+    EXPECT_GE(sCentre.y - nUp, 0.0f) << szName;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "app/audio/music_manager.h"
 #include "app/flow/consent.h"
 #include "app/flow/startup.h"
+#include "engine/render/renderer.h"
 #include "engine/services/device.h"
 #include "shell_fixture.h"
 
@@ -23,6 +24,46 @@ TEST_F(ShellTest, EnglishSkipsTheConsentScreenAndReachesPlayAfterTheTitle) {
   EXPECT_EQ(rRun.ScenesSeen, FULL_FLOW);  // each scene once: "Splash" was requested once
   EXPECT_FALSE(rRun.Settings().HasKey("GDPR"));
   EXPECT_EQ(rRun.Platform().GetDevice().TargetFrameRate(), 60);
+}
+
+// From the first picture on, every frame on the way into play shows a scene: no empty frame
+// flashes between the splash, the title and the level, with a tap at the title or without.
+TEST_F(ShellTest, NoEmptyFrameShowsOnTheWayIntoPlay) {
+  for (const bool bTap : {false, true}) {
+    CRun& rRun = Start("en");
+    bool bDrawn = false;
+    int nInGame = 0;
+    for (int nFrame = 0; nFrame < 60 * 4 && nInGame < 3; ++nFrame) {
+      if (bTap && rRun.SceneName() == "Title") {
+        rRun.Input().ScriptPress({270.0f, 480.0f});
+        rRun.Input().ScriptRelease({270.0f, 480.0f});
+      }
+      rRun.Frame();
+      const std::size_t nDrawn = rRun.Platform().GetRenderer().LastFrame().Size();
+      if (bDrawn) {
+        EXPECT_GT(nDrawn, 0u) << "frame " << nFrame << " in " << rRun.SceneName() << (bTap ? ", tapped" : "");
+      }
+      bDrawn = bDrawn || nDrawn > 0;
+      if (rRun.SceneName() == "Game") ++nInGame;
+    }
+    EXPECT_TRUE(bDrawn);
+    EXPECT_EQ(nInGame, 3) << (bTap ? "tapped" : "untapped");
+  }
+}
+
+TEST_F(ShellTest, ATapAtTheTitleStartsPlayAtOnce) {
+  CRun& rRun = Start("en");
+  ASSERT_TRUE(rRun.UntilScene("Title", 1.0f));
+  rRun.Frames(3);
+  const int nTapFrame = rRun.Engine().time.FrameCount();
+  rRun.Input().ScriptPress({270.0f, 480.0f});
+  rRun.Input().ScriptRelease({270.0f, 480.0f});
+  ASSERT_TRUE(rRun.UntilScene("Game", 0.5f));
+  EXPECT_LE(rRun.Engine().time.FrameCount() - nTapFrame, 3);
+  EXPECT_EQ(rRun.ScenesSeen, FULL_FLOW);
+  // The title's own wait, cut short, loads nothing more.
+  rRun.Seconds(2.5f);
+  EXPECT_EQ(rRun.ScenesSeen, FULL_FLOW);
 }
 
 TEST_F(ShellTest, GermanFirstRunWaitsForAnAnswerAndLaterRunsGoStraightOn) {

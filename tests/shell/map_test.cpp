@@ -198,6 +198,20 @@ TEST_F(MapTest, BackKeyShowsThePreviousSectionOrInTheFirstTheExitDialog) {
   EXPECT_TRUE(Run().Engine().QuitRequested());
 }
 
+// A web page cannot close itself: leaving from the exit dialog goes back to the title and on
+// into play, instead of stopping the game on an empty page.
+TEST_F(MapTest, WhereTheGameCannotQuitTheExitDialogGoesToTheTitle) {
+  OpenMap(0);
+  Run().Platform().GetEngine().device->SetCanQuit(false);
+  Run().Input().ScriptKeyTap(engine::Key::Back);
+  Run().Seconds(0.6f);
+  ASSERT_TRUE(DialogUp("MessageExit"));
+  ASSERT_TRUE(Run().Tap("Yes"));
+  EXPECT_FALSE(Run().Engine().QuitRequested());
+  EXPECT_EQ(Run().SceneName(), "Title");
+  EXPECT_TRUE(Run().UntilScene("Game", 3.0f));
+}
+
 TEST_F(MapTest, ALockedLevelWobblesAndChangesNothing) {
   OpenMap(0, 3);
   const int nCurrent = Run().Settings().GetInt("CurrentLevel", -1);

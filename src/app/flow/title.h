@@ -6,7 +6,8 @@
 
 namespace Title {
 
-/// Shows the title for two seconds, then starts play at the stored current level.
+/// Shows the title for two seconds, then starts play at the stored current level; a tap
+/// starts play at once, for players who have seen the title before.
 class CTitle : public engine::Component {
  public:
   /// Seconds the title stays.
@@ -14,10 +15,15 @@ class CTitle : public engine::Component {
 
   /// Starts the wait.
   void Start() override;
+  /// A tap cuts the wait short.
+  void Update() override;
   std::string TypeName() const override { return "CTitle"; }
 
  private:
   engine::Routine CoLoadGame();
+  void LoadGame();
+
+  bool m_bLoading = false;
 };
 
 }  // namespace Title

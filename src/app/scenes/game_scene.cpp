@@ -38,6 +38,12 @@ constexpr const char* kLayerMessages = "Messages";
 // The interface is laid out on an 800-unit-wide canvas: 100 units are one world unit on every
 // screen from 3:2 to 2:1, so the art's pixels match the play field's.
 constexpr Vec2 kReference{800.0f, 1280.0f};
+// The pause and volume buttons: 112-unit pictures at this scale make a touch target of at
+// least 44 px on a screen 360 px wide, the smallest a finger hits reliably.
+constexpr float kHudButtonScale = 0.9f;
+// Their centres' height on the HUD: their lower edges stay where the bar ends (at -166), which
+// the top row of the field is kept below.
+constexpr float kHudButtonY = -166.0f + 56.0f * kHudButtonScale;
 
 // The palette of the HUD's texts.
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -202,9 +208,9 @@ void BuildHud(engine::Scene& rScene) {
   rPlay.Promise("CGrid.Guage", &rGrid->Guage);
   rPlay.Promise("CGuage.Level", &rGuage->Level);
 
-  ScaledButton(rScene, "Pause", rHud, {-345.0f, -124.0f}, "button_pause", 0.75f,
+  ScaledButton(rScene, "Pause", rHud, {-345.0f, kHudButtonY}, "button_pause", kHudButtonScale,
                [rGrid] { rGrid->OnButtonPausedClicked(); });
-  ScaledButton(rScene, "Volume", rHud, {345.0f, -124.0f}, "button_volume", 0.75f,
+  ScaledButton(rScene, "Volume", rHud, {345.0f, kHudButtonY}, "button_volume", kHudButtonScale,
                [rGrid] { rGrid->OnButtonVolumeClicked(); });
   SetSortingLayerTree(*rHud, kLayerHud);
 }

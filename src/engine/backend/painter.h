@@ -51,8 +51,13 @@ class Painter {
   /// The painter for `renderer` (not owned): the GPU's where SDL draws with a GPU, else the
   /// software one.
   static std::unique_ptr<Painter> Make(SDL_Renderer* renderer, std::filesystem::path fontFile);
-  /// Threads, this one included, that rasterise the pictures a frame is missing.
+  /// Threads, this one included, that rasterise the pictures a frame is missing. A browser
+  /// build has no threads: asking for one there only prints an error.
+#ifdef __EMSCRIPTEN__
+  static constexpr std::size_t kRasterThreads = 1;
+#else
   static constexpr std::size_t kRasterThreads = 4;
+#endif
   /// Bytes of textures kept by default.
   static constexpr std::size_t kDefaultCacheBytes = 24u << 20;
 

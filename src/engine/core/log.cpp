@@ -22,7 +22,13 @@ void Log(LogLevel level, std::string_view line) {
     return;
   }
   const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-  std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+#ifdef __EMSCRIPTEN__
+  // A page shows what comes on stderr as the console's errors: news there goes to stdout.
+  std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+#else
+  std::FILE* out = stderr;
+#endif
+  std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
 
 void SetLogSink(std::function<void(LogLevel, std::string_view)> sink) { CurrentSink() = std::move(sink); }

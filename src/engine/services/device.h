@@ -98,6 +98,11 @@ class Device {
 
   /// Asks the main loop to end after this frame.
   void Quit();
+  /// Whether the application can close itself: a web page cannot (it would leave an empty
+  /// page behind), a program in a window can.
+  bool CanQuit() const { return canQuit_; }
+  /// Sets that (headless tests of the web's behaviour).
+  void SetCanQuit(bool canQuit) { canQuit_ = canQuit; }
 
  private:
   DeviceHost* host_;
@@ -105,6 +110,11 @@ class Device {
   std::optional<LocalDateTime> timeOverride_;
   std::vector<std::string> opened_;
   int targetFrameRate_ = 60;
+#ifdef __EMSCRIPTEN__
+  bool canQuit_ = false;
+#else
+  bool canQuit_ = true;
+#endif
 };
 
 /// The running engine's device facts, or null when the platform was built without them.

@@ -11,6 +11,7 @@
 #include "engine/services/device.h"
 #include "engine/tween/tweens.h"
 #include "game/play/dialog_back.h"
+#include "game/play/messages.h"
 #include "game/ports/music.h"
 #include "game/ports/sound.h"
 #include "game/ports/volume.h"
@@ -308,6 +309,11 @@ void CMessageExit::Show() {
 
 void CMessageExit::OnButtonYesClicked() {
   if (engine::Device* rDevice = engine::GetDevice()) {
+    // A page cannot close itself: leaving goes back to the title, and on into play.
+    if (!rDevice->CanQuit()) {
+      engine::GetScenes().Load(Game::SCENE_TITLE);
+      return;
+    }
     rDevice->Quit();
   } else if (engine::Engine::Exists()) {
     engine::Engine::Current().Quit();

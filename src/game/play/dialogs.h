@@ -172,7 +172,7 @@ class CMessageExit : public engine::Component {
  public:
   /// Activates and slides in.
   void Show();
-  /// Quits the application.
+  /// Quits the application; where it cannot quit (a web page), loads the title.
   void OnButtonYesClicked();
   /// Slides out and deactivates.
   void OnButtonNoClicked();

@@ -69,6 +69,12 @@ void CGrid::Start() {
 
 void CGrid::Update() {
   engine::Input& rInput = engine::GetInput();
+  // A tap on the play field during the goal or the count-in cuts them short, so that a
+  // player who knows the level shoots within seconds. A tap on a button is that button's.
+  if (rInput.PointerPressedThisFrame() && IsIntroductionRunning() && !m_bSkipIntro && !rInput.ModalActive() &&
+      CDialogBack::Newest() == nullptr && rInput.UiObjectAt(rInput.PointerPosition()) == nullptr) {
+    SkipIntroduction();
+  }
   // A game that leaves the screen (a hidden browser tab) waits behind the pause dialog.
   if (rInput.HiddenThisFrame() && CDialogBack::Newest() == nullptr && MessagePaused != nullptr) {
     MessagePaused->Show();
@@ -114,8 +120,14 @@ engine::Routine CGrid::CoGameLoop() {
   m_bLoadStarted = true;
   m_hLoadLevel = StartRoutine(CoLoadLevel());
   co_await m_hLoadLevel;
-  co_await StartRoutine(CoGoalMessage());
-  co_await StartRoutine(CoMessageReadySetGoRun());
+  if (!m_bSkipIntro) {
+    m_hIntroMessage = StartRoutine(CoGoalMessage());
+    co_await m_hIntroMessage;
+  }
+  if (!m_bSkipIntro) {
+    m_hIntroMessage = StartRoutine(CoMessageReadySetGoRun());
+    co_await m_hIntroMessage;
+  }
 
   if (Squirrel != nullptr) {
     Squirrel->GetShooter();
@@ -130,6 +142,17 @@ engine::Routine CGrid::CoGameLoop() {
   // Written directly: the gauge keeps the scene's look until the first star point arrives.
   m_nStarsCounter = 0;
   m_nStarsTotal = CLevels::LevelStarDifficulty(nLevel);
+}
+
+void CGrid::SkipIntroduction() {
+  m_bSkipIntro = true;
+  // The message running now goes at once; one still to come is never shown.
+  if (m_hIntroMessage.Done()) return;
+  m_hIntroMessage.Stop();
+  for (CMessageGoal* rGoal : {MessagePopTheTop, MessagePopInTime}) {
+    if (rGoal != nullptr && rGoal->Object().ActiveSelf()) rGoal->Hide();
+  }
+  if (MessageReadySetGo != nullptr) MessageReadySetGo->Object().SetActive(false);
 }
 
 engine::Routine CGrid::CoGoalMessage() {

@@ -69,6 +69,9 @@ class CGrid : public CGridRules {
   void Update() override;
   /// The level's introduction: load, goal, count-in, first reload, help, star counters.
   engine::Routine CoGameLoop();
+  /// Ends the goal message or count-in now showing and skips the one still to come; the
+  /// level's loading and the first reload run as ever.
+  void SkipIntroduction();
   /// Shows the level's goal message for 2 seconds.
   engine::Routine CoGoalMessage();
   /// Runs the ready-set-go count-in on its own object.
@@ -100,6 +103,9 @@ class CGrid : public CGridRules {
   // The introduction's routines, watched only by the reports of scripted runs.
   engine::RoutineHandle m_hGameLoop;
   engine::RoutineHandle m_hLoadLevel;
+  // The goal message or count-in being awaited, which a tap may stop.
+  engine::RoutineHandle m_hIntroMessage;
+  bool m_bSkipIntro = false;
   bool m_bGameLoopStarted = false;
   bool m_bLoadStarted = false;
   bool m_bLevelWon = false;

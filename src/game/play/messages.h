@@ -167,5 +167,7 @@ class CMessageLost : public engine::Component {
 
 /// The scene name every result button loads.
 inline constexpr const char* SCENE_MAP = "Map";
+/// The scene the exit dialog goes back to where the application cannot close itself.
+inline constexpr const char* SCENE_TITLE = "Title";
 
 }  // namespace Game

@@ -66,6 +66,13 @@ std::vector<std::string> CLevels::LoadLevels(const std::filesystem::path& sFolde
   return rFaults;
 }
 
+void CLevels::SetLevelFile(std::int32_t nLevel, const SLevelFile& sFile) {
+  if (nLevel < 0 || nLevel >= nTotalLevels) return;
+  STable& rTable = Table();
+  rTable.rFiles[static_cast<std::size_t>(nLevel)] = sFile;
+  rTable.rLayouts[static_cast<std::size_t>(nLevel)] = sFile.szLayout;
+}
+
 std::filesystem::path CLevels::LevelFolder() { return engine::AssetDir() / "levels"; }
 
 bool CLevels::IsPlayable(std::int32_t nLevel) { return WhyUnplayable(nLevel).empty(); }

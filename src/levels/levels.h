@@ -66,6 +66,9 @@ class CLevels {
   /// Reads every level file (SLevelFile::FileName) from sFolder in place of the table, logging
   /// one error line for each file missing or malformed; returns those lines.
   static std::vector<std::string> LoadLevels(const std::filesystem::path& sFolder);
+  /// Puts sFile in place of level nLevel (0..99) of the table, for this run only: a level from
+  /// a code is played and searched in a slot of the table.
+  static void SetLevelFile(std::int32_t nLevel, const SLevelFile& sFile);
   /// The folder the table is read from on first use: "levels" in the asset folder.
   static std::filesystem::path LevelFolder();
 

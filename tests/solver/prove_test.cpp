@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -27,17 +29,37 @@ class ProveTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs the lab on szCommands; the exit status and its JSON lines.
-  int Lab(const std::string& szCommands, std::vector<json>& rLines) {
-    std::ofstream(dir / "in.txt") << szCommands;
+  // Runs a program; the exit status, its JSON lines and its error output.
+  int Run(const std::string& szCommand, std::vector<json>& rLines) {
     const fs::path sOut = dir / "out.txt";
-    const std::string szCommand = (fs::path(HEXPOP_BINARY_DIR) / "hexpop-lab").string() + " '" +
-                                  (dir / "in.txt").string() + "' > '" + sOut.string() + "' 2>/dev/null";
-    const int nRaw = std::system(szCommand.c_str());
+    const int nRaw =
+        std::system((szCommand + " > '" + sOut.string() + "' 2>'" + (dir / "err.txt").string() + "'").c_str());
     std::ifstream sFile(sOut);
     for (std::string szLine; std::getline(sFile, szLine);) rLines.push_back(json::parse(szLine));
+    std::ifstream sErr(dir / "err.txt");
+    szErr.assign(std::istreambuf_iterator<char>(sErr), std::istreambuf_iterator<char>());
     return WIFEXITED(nRaw) ? WEXITSTATUS(nRaw) : -1;
   }
+
+  // Runs the lab on szCommands.
+  int Lab(const std::string& szCommands, std::vector<json>& rLines) {
+    std::ofstream(dir / "in.txt") << szCommands;
+    return Run((fs::path(HEXPOP_BINARY_DIR) / "hexpop-lab").string() + " '" + (dir / "in.txt").string() + "'", rLines);
+  }
+
+  // Runs the game headless on the store settings.json with szOptions.
+  int Game(const std::string& szOptions, std::vector<json>& rLines) {
+    return Run((fs::path(HEXPOP_BINARY_DIR) / "hexpop").string() + " --headless --settings '" +
+                   (dir / "settings.json").string() + "' " + szOptions,
+               rLines);
+  }
+
+  json Store() {
+    std::ifstream sFile(dir / "settings.json");
+    return json::parse(sFile, nullptr, false);
+  }
+
+  std::string szErr;
 
   fs::path dir;
 };
@@ -81,6 +103,46 @@ TEST_F(ProveTest, ProveWinsAnEasyLevelAndSuggestsItsStars) {
   EXPECT_GE(nSuggested, 10);
   EXPECT_LE(nSuggested, std::max(10, s["starPoints"].get<int>()));
   EXPECT_EQ(nSuggested % 10, 0);
+}
+
+// A shared level is played from its code at once, its win replayed from the proof; its best is
+// stored under its own key and the map's progress stays as it was.
+TEST_F(ProveTest, TheGamePlaysACodeApartFromTheMapsProgress) {
+  std::vector<json> rCode;
+  ASSERT_EQ(Lab("level 1\ncode\n", rCode), 0);
+  const std::string szCode = rCode[1]["code"].get<std::string>();
+  std::vector<json> rProve;
+  ASSERT_EQ(Lab("prove " + szCode + " 2 20\n", rProve), 0);
+  ASSERT_TRUE(rProve[0]["won"].get<bool>()) << rProve[0];
+  {
+    std::ofstream sScript(dir / "line.txt");
+    for (const json& sLine : rProve[0]["script"]) sScript << sLine.get<std::string>() << "\n";
+    std::ofstream(dir / "settings.json") << json{{"CurrentLevel", 0}, {"HighestLevel", 0}}.dump();
+  }
+  std::vector<json> rReport;
+  ASSERT_EQ(Game("--seed 2 --level " + szCode + " --script '" + (dir / "line.txt").string() + "'", rReport), 0)
+      << szErr;
+  ASSERT_FALSE(rReport.empty());
+  // "result" once the won dialog is up.
+  const std::string szState = rReport.back().value("state", "");
+  EXPECT_TRUE(szState == "won" || szState == "result") << rReport.back();
+  const json sStore = Store();
+  const std::string szKey = szCode.substr(szCode.size() - 4);
+  EXPECT_GT(sStore.value("SharedHiScore_" + szKey, 0), 0) << sStore;
+  EXPECT_EQ(sStore.value("HighestLevel", -1), 0) << sStore;
+  EXPECT_FALSE(sStore.contains("HiScore_0")) << sStore;
+  EXPECT_FALSE(sStore.contains("Stars_0")) << sStore;
+}
+
+TEST_F(ProveTest, ABadCodeStopsTheGameBeforeTheStoreIsTouched) {
+  const std::string szStore = json{{"CurrentLevel", 3}, {"HighestLevel", 5}}.dump();
+  std::ofstream(dir / "settings.json") << szStore;
+  std::vector<json> rLines;
+  EXPECT_EQ(Game("--level 'B%zz'", rLines), 2);
+  EXPECT_NE(szErr.find("bad --level: the level code holds \"%\""), std::string::npos) << szErr;
+  EXPECT_EQ(std::count(szErr.begin(), szErr.end(), '\n'), 1) << szErr;
+  std::ifstream sFile(dir / "settings.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(sFile), std::istreambuf_iterator<char>()), szStore);
 }
 
 }  // namespace

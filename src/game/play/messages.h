@@ -167,5 +167,7 @@ class CMessageLost : public engine::Component {
 
 /// The scene name every result button loads.
 inline constexpr const char* SCENE_MAP = "Map";
+/// The play scene: a shared level is played again in it, never from the map.
+inline constexpr const char* SCENE_PLAY = "Game";
 
 }  // namespace Game

@@ -132,16 +132,25 @@ class CBitReader {
 };
 
 // The symbols of every cell, row by row.
-std::vector<std::array<std::int32_t, kColumns>> CellsOf(const SLevelFile& sFile) {
-  static constexpr std::array<std::int32_t, CLevelFormat::TOTAL_COLOURS> kDigits{0, 1, 2, 3, 4, 5, 6, 7, 8};
-  std::vector<std::array<std::int32_t, kColumns>> rRows(static_cast<std::size_t>(std::max(sFile.nRows, 0)));
-  for (const CLevelFormat::SCell& sCell : CLevelFormat::Read(sFile.szLayout, kDigits).rCells) {
-    if (sCell.nRow >= sFile.nRows) continue;
+std::vector<std::array<std::int32_t, kColumns>> SymbolsOf(const std::vector<CLevelFormat::SCell>& rCells,
+                                                          std::int32_t nRows) {
+  std::vector<std::array<std::int32_t, kColumns>> rRows(static_cast<std::size_t>(std::max(nRows, 0)));
+  for (const CLevelFormat::SCell& sCell : rCells) {
+    if (sCell.nRow < 0 || sCell.nRow >= nRows || sCell.nColumn < 0 || sCell.nColumn >= CellsOf(sCell.nRow)) continue;
+    if (CLevelFormat::IsColoured(sCell.type) &&
+        (static_cast<std::int32_t>(sCell.colour) < 0 || static_cast<std::int32_t>(sCell.colour) > 8)) {
+      continue;
+    }
     std::int32_t nSymbol = kSymbols.rFirst[static_cast<std::size_t>(sCell.type)];
     if (CLevelFormat::IsColoured(sCell.type)) nSymbol += static_cast<std::int32_t>(sCell.colour);
     rRows[static_cast<std::size_t>(sCell.nRow)][static_cast<std::size_t>(sCell.nColumn)] = nSymbol;
   }
   return rRows;
+}
+
+std::vector<std::array<std::int32_t, kColumns>> CellsOf(const SLevelFile& sFile) {
+  static constexpr std::array<std::int32_t, CLevelFormat::TOTAL_COLOURS> kDigits{0, 1, 2, 3, 4, 5, 6, 7, 8};
+  return SymbolsOf(CLevelFormat::Read(sFile.szLayout, kDigits).rCells, sFile.nRows);
 }
 
 std::string LayoutText(const std::vector<std::array<std::int32_t, kColumns>>& rRows) {
@@ -189,6 +198,20 @@ std::string Fault(const std::string& szError) {
 }  // namespace
 
 std::string CLevelCode::FileText(const SLevelFile& sFile) { return Text(sFile, CellsOf(sFile)); }
+
+std::string CLevelCode::LayoutText(const std::vector<CLevelFormat::SCell>& rCells, std::int32_t nRows) {
+  std::string szText = Game::LayoutText(SymbolsOf(rCells, nRows));
+  std::string szLayout;
+  // The file's rows joined, each padded to its 22 characters, as the level reader keeps them.
+  for (std::size_t nStart = 0; nStart < szText.size();) {
+    const std::size_t nEnd = szText.find('\n', nStart);
+    const std::string_view szRow = std::string_view(szText).substr(nStart, nEnd - nStart);
+    szLayout += szRow;
+    szLayout.append(22 - szRow.size(), ' ');
+    nStart = nEnd + 1;
+  }
+  return szLayout;
+}
 
 std::optional<std::string> CLevelCode::Encode(const SLevelFile& sFile, std::string& szError) {
   if (sFile.szHelp.size() > HELP_LIMIT) {

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "levels/level_file.h"
+#include "levels/level_format.h"
 
 namespace Game {
 
@@ -35,6 +37,9 @@ class CLevelCode {
   static std::string Checksum(std::string_view szCode);
   /// The text of a level file with sFile's content, the layout one line a row.
   static std::string FileText(const SLevelFile& sFile);
+  /// The layout text of nRows rows holding rCells (their colours are layout digits, 0..8), as
+  /// the level files write it.
+  static std::string LayoutText(const std::vector<CLevelFormat::SCell>& rCells, std::int32_t nRows);
 
   CLevelCode() = delete;
 };

@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (in build/fuzz) and runs them side by side.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     SECONDS per target (default 60);
-#                                              targets: layout level_file settings script lab
+#                                              targets: layout level_file level_code settings script lab
 #                                              (default all)
 #
 # Each target starts from its seeds in fuzz/corpus/<target>/ and keeps what it finds in
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(layout level_file settings script lab); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(layout level_file level_code settings script lab); fi
 
 werror=OFF
 if [ -n "${CI:-}" ]; then werror=ON; fi

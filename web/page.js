@@ -10,12 +10,17 @@
   const message = document.getElementById('message');
 
   // ?script=FILE plays FILE, fetched from beside the page, as --script does; ?seed=N seeds the
-  // random source; ?fresh=1 starts from an empty store. Nothing else of the address reaches the
-  // game. The seed is passed as it stands: the game's own option check refuses a bad one.
+  // random source; ?fresh=1 starts from an empty store; #level=CODE below. Nothing else of the
+  // address reaches the game. The seed is passed as it stands: the game's own option check
+  // refuses a bad one.
   const args = [];
   const script = params.get('script');
   if (script !== null) args.push('--script', '/scripts/page.script');
   if (params.has('seed')) args.push('--seed', params.get('seed'));
+  // #level=CODE plays a shared level at once, as --level does; the game checks the code and,
+  // on the web, tells a bad one in the console and starts as usual.
+  const hash = new URLSearchParams(location.hash.slice(1));
+  if (hash.has('level')) args.push('--level', hash.get('level'));
   // ?renderer=software draws without WebGL (the game checks the value, as for --renderer).
   if (params.has('renderer')) args.push('--renderer', params.get('renderer'));
 

@@ -77,8 +77,14 @@ inline constexpr SSettingKey<int> MUSIC_TRACK{"Music Track", 0};
 /// The consent screen's answer (empty: not asked yet).
 inline constexpr SSettingKey<const char*> GDPR{"GDPR", ""};
 
+/// A shared level's best score and stars: these prefixes and the level code's checksum, apart
+/// from the map's progress.
+inline constexpr const char* SHARED_HI_SCORE = "SharedHiScore_";
+inline constexpr const char* SHARED_STARS = "SharedStars_";
+
 /// How a save settles an entry under szKey: the merge of the key that names it, else Replace.
 inline Merge MergeOf(std::string_view szKey) {
+  if (szKey.starts_with(SHARED_HI_SCORE) || szKey.starts_with(SHARED_STARS)) return Merge::KeepHighest;
   for (const SSettingKey<int>* rKey : {&CURRENT_LEVEL, &HIGHEST_LEVEL, &CURRENT_SECTION, &GAME_COMPLETE, &HI_SCORE,
                                        &STARS, &MAP_MUSIC_TRACK, &MUSIC_TRACK}) {
     if (rKey->Names(szKey)) return rKey->merge;

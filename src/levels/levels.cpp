@@ -66,6 +66,43 @@ std::vector<std::string> CLevels::LoadLevels(const std::filesystem::path& sFolde
   return rFaults;
 }
 
+void CLevels::SetLevelFile(std::int32_t nLevel, const SLevelFile& sFile) {
+  if (nLevel < 0 || nLevel >= nTotalLevels) return;
+  STable& rTable = Table();
+  rTable.rFiles[static_cast<std::size_t>(nLevel)] = sFile;
+  rTable.rLayouts[static_cast<std::size_t>(nLevel)] = sFile.szLayout;
+}
+
+namespace {
+// The slot a shared level stands in and the level file it covers.
+struct SShared {
+  std::int32_t nSlot = 0;
+  std::optional<SLevelFile> sCovered;
+};
+SShared& Shared() {
+  static SShared sShared;
+  return sShared;
+}
+std::string SharedName(const char* szPrefix, const std::string& szKey) { return szPrefix + szKey; }
+}  // namespace
+
+void CLevels::SetSharedLevel(const SLevelFile& sFile, const std::string& szKey) {
+  EndSharedLevel();
+  const std::int32_t nSlot = CurrentLevel();
+  Shared() = {nSlot, FileOf(nSlot)};
+  SetLevelFile(nSlot, sFile);
+  m_szSharedKey = szKey;
+}
+
+void CLevels::EndSharedLevel() {
+  if (!PlayingShared()) return;
+  STable& rTable = Table();
+  const auto nSlot = static_cast<std::size_t>(Shared().nSlot);
+  rTable.rFiles[nSlot] = Shared().sCovered;
+  rTable.rLayouts[nSlot] = Shared().sCovered ? Shared().sCovered->szLayout : std::string();
+  m_szSharedKey.clear();
+}
+
 std::filesystem::path CLevels::LevelFolder() { return engine::AssetDir() / "levels"; }
 
 bool CLevels::IsPlayable(std::int32_t nLevel) { return WhyUnplayable(nLevel).empty(); }
@@ -104,13 +141,24 @@ std::int32_t CLevels::Shooters() { return LevelShooters(CurrentLevel()); }
 
 std::int32_t CLevels::Message() { return LevelGoal(CurrentLevel()); }
 
-std::int32_t CLevels::HiScore() { return K::HI_SCORE.Get(engine::GetSettings(), CurrentLevel()); }
+std::int32_t CLevels::HiScore() {
+  if (PlayingShared()) return engine::GetSettings().GetInt(SharedName(K::SHARED_HI_SCORE, m_szSharedKey), 0);
+  return K::HI_SCORE.Get(engine::GetSettings(), CurrentLevel());
+}
 
-void CLevels::SetHiScore(std::int32_t nScore) { WriteAndSave(K::HI_SCORE.Name(CurrentLevel()), nScore); }
+void CLevels::SetHiScore(std::int32_t nScore) {
+  WriteAndSave(PlayingShared() ? SharedName(K::SHARED_HI_SCORE, m_szSharedKey) : K::HI_SCORE.Name(CurrentLevel()),
+               nScore);
+}
 
-std::int32_t CLevels::Stars() { return GetStars(CurrentLevel()); }
+std::int32_t CLevels::Stars() {
+  if (PlayingShared()) return engine::GetSettings().GetInt(SharedName(K::SHARED_STARS, m_szSharedKey), 0);
+  return GetStars(CurrentLevel());
+}
 
-void CLevels::SetStars(std::int32_t nStars) { WriteAndSave(K::STARS.Name(CurrentLevel()), nStars); }
+void CLevels::SetStars(std::int32_t nStars) {
+  WriteAndSave(PlayingShared() ? SharedName(K::SHARED_STARS, m_szSharedKey) : K::STARS.Name(CurrentLevel()), nStars);
+}
 
 std::int32_t CLevels::GetStars(std::int32_t nLevel) { return K::STARS.Get(engine::GetSettings(), nLevel); }
 
@@ -124,6 +172,20 @@ void CLevels::StoreBestResult(std::int32_t nScore, std::int32_t nStars) {
   // All in one save: a run cut short never keeps the score without the stars, nor a win
   // without the next level unlocked (closing the window at the win dialog, or Replay).
   engine::Settings& rSettings = engine::GetSettings();
+  // A shared level keeps its own best and leaves the map's progress as it was.
+  if (PlayingShared()) {
+    bool bBetter = false;
+    if (HiScore() < nScore) {
+      rSettings.SetInt(SharedName(K::SHARED_HI_SCORE, m_szSharedKey), nScore);
+      bBetter = true;
+    }
+    if (Stars() < nStars) {
+      rSettings.SetInt(SharedName(K::SHARED_STARS, m_szSharedKey), nStars);
+      bBetter = true;
+    }
+    if (bBetter) rSettings.Save();
+    return;
+  }
   const std::int32_t nLevel = CurrentLevel();
   bool bChanged = false;
   if (HiScore() < nScore) {

@@ -66,6 +66,16 @@ class CLevels {
   /// Reads every level file (SLevelFile::FileName) from sFolder in place of the table, logging
   /// one error line for each file missing or malformed; returns those lines.
   static std::vector<std::string> LoadLevels(const std::filesystem::path& sFolder);
+  /// Puts sFile in place of level nLevel (0..99) of the table, for this run only: a level from
+  /// a code is played and searched in a slot of the table.
+  static void SetLevelFile(std::int32_t nLevel, const SLevelFile& sFile);
+  /// Plays sFile, a level from a code, in the slot of the current level for this run: its best
+  /// score and stars are stored under szKey (the code's checksum) and a win unlocks nothing.
+  static void SetSharedLevel(const SLevelFile& sFile, const std::string& szKey);
+  /// Puts the current level's own file back: the shared level is over.
+  static void EndSharedLevel();
+  /// Whether a shared level is being played.
+  static bool PlayingShared() { return !m_szSharedKey.empty(); }
   /// The folder the table is read from on first use: "levels" in the asset folder.
   static std::filesystem::path LevelFolder();
 
@@ -143,6 +153,7 @@ class CLevels {
 
  private:
   static inline bool m_bAutoPlayMessage = false;
+  static inline std::string m_szSharedKey;
 };
 
 }  // namespace Game

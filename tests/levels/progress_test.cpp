@@ -306,3 +306,39 @@ TEST_F(ProgressFile, ALevelResultIsOneSaveSoAKillNeverSplitsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shared level plays in the current level's slot with a best of its own; once it ends, the
+// slot holds its own level again and the map's progress never moved.
+TEST_F(Progress, ASharedLevelKeepsItsBestApartAndGivesTheSlotBack) {
+  Store().SetInt("HighestLevel", 4);
+  CLevels::SetCurrentLevel(3);
+  const std::string szOwn = CLevels::LevelData()[3];
+  const std::int32_t nOwnShooters = CLevels::LevelShooters(3);
+  Game::SLevelFile sShared;
+  sShared.nShooters = 7;
+  sShared.nStars = 10;
+  sShared.szLayout = "0 1 2 . . . . . . . . ";
+  sShared.nRows = 1;
+
+  CLevels::SetSharedLevel(sShared, "Ab-_");
+  EXPECT_TRUE(CLevels::PlayingShared());
+  EXPECT_EQ(CLevels::Data(), sShared.szLayout);
+  EXPECT_EQ(CLevels::Shooters(), 7);
+  CLevels::StoreBestResult(500, 2);
+  CLevels::StoreBestResult(300, 1);
+  EXPECT_EQ(CLevels::HiScore(), 500);
+  EXPECT_EQ(CLevels::Stars(), 2);
+  EXPECT_EQ(Store().GetInt("SharedHiScore_Ab-_", 0), 500);
+  EXPECT_EQ(Store().GetInt("HiScore_3", 0), 0);
+  EXPECT_EQ(Store().GetInt("HighestLevel", -1), 4);
+
+  CLevels::EndSharedLevel();
+  EXPECT_FALSE(CLevels::PlayingShared());
+  EXPECT_EQ(CLevels::LevelData()[3], szOwn);
+  EXPECT_EQ(CLevels::LevelShooters(3), nOwnShooters);
+  EXPECT_EQ(CLevels::HiScore(), 0);
+}
+
+}  // namespace

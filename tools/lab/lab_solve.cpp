@@ -385,6 +385,8 @@ struct SResult {
   std::int32_t nShotsGiven = 0;
   std::int32_t nScore = 0;
   std::int32_t nStars = 0;
+  // Points the star gauge counted, whatever the level's star total.
+  std::int32_t nStarPoints = 0;
   std::int32_t nBubblesLeft = 0;
   std::int64_t nCandidates = 0;
   std::vector<std::string> rScript;
@@ -494,6 +496,7 @@ SResult PlayLine(CRun& sRun, const SStyle& sStyle, std::int32_t nLevel, std::uin
   if (const CGrid* rGrid = sRun.Grid()) {
     sResult.nScore = rGrid->Score != nullptr ? rGrid->Score->Number : 0;
     sResult.nStars = rGrid->Guage != nullptr ? rGrid->Guage->Stars() : 0;
+    sResult.nStarPoints = rGrid->StarsCounter();
     sResult.nBubblesLeft = rGrid->m_bBubblesInGrid;
   }
   return sResult;
@@ -604,6 +607,7 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
           {"shotsGiven", sResult.nShotsGiven},
           {"score", sResult.nScore},
           {"stars", sResult.nStars},
+          {"starPoints", sResult.nStarPoints},
           {"bubblesLeft", sResult.nBubblesLeft},
           {"seconds", std::round(SecondsSince(sStart) * 1000.0) / 1000.0},
           {"script", sResult.rScript}};

@@ -29,6 +29,8 @@ const char* const kUsage =
     "  stats              rows of the layout, bubbles per type, colours present\n"
     "  text               the layout string that was loaded\n"
     "  picture FILE       draw the loaded grid to a PNG file\n"
+    "  code               the level code of the loaded level (its shooters, stars, goal, help)\n"
+    "  decode CODE        load the level of CODE in place of level index 0 (solve 1 plays it)\n"
     "  land C R K         a shot of colour K (0..8) lands in the empty cell column C, row R\n"
     "                     (columns 0..10 in even rows, 0..9 in odd ones)\n"
     "  wait T             run the simulated clock for T seconds (effects, gems, catches)\n"
@@ -43,6 +45,9 @@ const char* const kUsage =
     "                     after another; one line per level, progress on standard error\n"
     "  survey-picture LINES PICTURE.svg\n"
     "                     the survey's picture from its level lines (of several runs) in LINES\n"
+    "  prove CODE [SEED] [SECONDS]\n"
+    "                     the strong player on the level of CODE: won, shots, stars, the star\n"
+    "                     points of its line, a suggested star total and the winning line\n"
     "  aims [SHOTS] [SEED] SHOTS (20) seeded shots on every level through the real game: how\n"
     "                     often the predicted cell was the one the shot settled in\n"
     "Blank lines and lines starting with # are skipped.\n";

@@ -101,6 +101,8 @@ Map::CPips* AddPips(engine::Scene& rScene, engine::SceneObject* rCanvas, engine:
 }  // namespace
 
 void BuildMapScene(engine::Scene& rScene) {
+  // The map is the table's own: a shared level played before it is over.
+  Game::CLevels::EndSharedLevel();
   const SView sView = BuildView(rScene, {0.4f, 0.7f, 0.95f, 1.0f});
   engine::SceneObject* rCanvas = sView.rCanvasObject;
   Map::CBackground* rBackground = AddMapBackground(rScene);

@@ -16,6 +16,7 @@
 #include "engine/backend/platform.h"
 #include "engine/core/scene.h"
 #include "engine/render/renderer.h"
+#include "levels/level_code.h"
 #include "levels/levels.h"
 
 #ifdef __EMSCRIPTEN__
@@ -130,6 +131,19 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
     return 0;
   }
 
+  // A bad code is told before anything starts, so nothing of the store changes.
+  std::optional<Game::SLevelFile> sShared;
+  if (!sOptions.szLevelCode.empty()) {
+    std::string szError;
+    sShared = Game::CLevelCode::Decode(sOptions.szLevelCode, szError);
+    if (!sShared) {
+      Complain("bad --level: " + szError);
+#ifndef __EMSCRIPTEN__
+      return 2;
+#endif
+    }
+  }
+
   std::optional<CScript> sScript;
   if (!sOptions.szScript.empty()) {
     std::string szError;
@@ -174,7 +188,12 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
     Complain("unknown scene '" + sOptions.szScene + "' (see --help for the scenes)");
     return 2;
   }
-  rEngine.scenes.Load(sOptions.szScene);
+  std::string szFirstScene = sOptions.szScene;
+  if (sShared) {
+    Game::CLevels::SetSharedLevel(*sShared, Game::CLevelCode::Checksum(sOptions.szLevelCode));
+    if (!sOptions.bSceneGiven) szFirstScene = CGameScene::SCENE_NAME;
+  }
+  rEngine.scenes.Load(szFirstScene);
   SetPicturesWanted(sOptions.bPictures);
   CreatePictureTool(rEngine.scenes.Persistent());
   CreateStoreNotice(rEngine.scenes);

@@ -19,7 +19,8 @@ bool ParseSeed(std::string_view szText, std::uint64_t& nSeed) {
 }
 
 bool IsOurs(const std::string& szName) {
-  return szName == "--seed" || szName == "--scene" || szName == "--script" || szName == "--report";
+  return szName == "--seed" || szName == "--scene" || szName == "--script" || szName == "--report" ||
+         szName == "--level";
 }
 
 }  // namespace
@@ -72,10 +73,13 @@ SParsedRunOptions ParseRunOptions(int argc, const char* const* argv) {
       sOptions.nSeed = nSeed;
     } else if (szArg == "--scene") {
       sOptions.szScene = szValue;
+      sOptions.bSceneGiven = true;
     } else if (szArg == "--script") {
       sOptions.szScript = szValue;
     } else if (szArg == "--report") {
       sOptions.szReport = szValue;
+    } else if (szArg == "--level") {
+      sOptions.szLevelCode = szValue;
     }
   }
   const engine::backend::ParsedOptions sEngine =
@@ -94,6 +98,9 @@ std::string RunOptionsHelp(const std::string& szProgram) {
          "  --scene NAME         first scene: GDPR (the default), Splash, Startup, Title, Game or Map;\n"
          "                       an unknown scene is an error (exit 2). Music, sound effects and adverts\n"
          "                       start in Startup, so a run that begins later has none of them\n"
+         "  --level CODE         play the level of a level code (hexpop-lab code prints one) at once,\n"
+         "                       in the Game scene unless --scene says otherwise; its best score and\n"
+         "                       stars are kept apart from the map's progress. A bad code: exit 2\n"
          "  --script FILE        play the commands of FILE, one a line (see below), then end the run\n"
          "  --report FILE        write report lines (JSON, one a line) to FILE (default: standard output)\n"
          "  --pictures           developer tool: the screen becomes 180x120 and F12 saves\n"
@@ -101,7 +108,8 @@ std::string RunOptionsHelp(const std::string& szProgram) {
          "\n"
          "A headless run lasts 600 seconds of play unless --max-seconds says otherwise; a window has\n"
          "no limit. The exit status is 0; 1 when the platform cannot start, a script command fails, or\n"
-         "the report or the screenshot cannot be written whole; 2 for a bad option, an unknown first\n"
+         "the report or the screenshot cannot be written whole; 2 for a bad option (a bad level code\n"
+         "among them), an unknown first\n"
          "scene, or a script or report file that cannot be used.\n"
          "\n"
          "Script commands (blank lines and lines starting with # are skipped):\n"

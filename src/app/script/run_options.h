@@ -17,10 +17,14 @@ struct SRunOptions {
   std::optional<std::uint64_t> nSeed;
   /// --scene NAME: the first scene.
   std::string szScene = "GDPR";
+  /// Whether --scene was given (a level code otherwise opens in the Game scene).
+  bool bSceneGiven = false;
   /// --script FILE: commands to play (empty: the player plays).
   std::string szScript;
   /// --report FILE: where report lines go (empty: standard output).
   std::string szReport;
+  /// --level CODE: a level code to play straight away (RunGame reads it).
+  std::string szLevelCode;
   /// --pictures: the screenshot tool (F12) in every scene.
   bool bPictures = false;
 

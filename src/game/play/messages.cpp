@@ -164,7 +164,8 @@ void CMessageWon::Show(std::int32_t nLevel, std::int32_t nScore, std::int32_t nS
   Object().SetActive(true);
   Title->SetText(LevelTitle(nLevel, TrNoop("Level %d Won")));
   // After the last level there is no next one: the game is complete.
-  if (ButtonNext != nullptr) ButtonNext->SetActive(nLevel != CLevels::LastLevel);
+  // A shared level has no next one either.
+  if (ButtonNext != nullptr) ButtonNext->SetActive(nLevel != CLevels::LastLevel && !CLevels::PlayingShared());
 
   m_nPreviousBest = CLevels::HiScore();
   CLevels::StoreBestResult(nScore, nStars);
@@ -225,20 +226,25 @@ engine::Routine CMessageWon::CoAnimateStar(std::int32_t n) {
 }
 
 void CMessageWon::OnButtonReplay() {
+  // The map shows its own levels: a shared one is played again straight away.
+  if (CLevels::PlayingShared()) {
+    engine::GetScenes().Load(SCENE_PLAY);
+    return;
+  }
   CLevels::SetAutoPlayMessage(true);
   engine::GetScenes().Load(SCENE_MAP);
 }
 
 void CMessageWon::OnButtonNext() {
   const std::int32_t nLevel = CLevels::CurrentLevel();
-  if (nLevel != CLevels::LastLevel) CLevels::SetCurrentLevel(nLevel + 1);
+  if (nLevel != CLevels::LastLevel && !CLevels::PlayingShared()) CLevels::SetCurrentLevel(nLevel + 1);
   CLevels::SetAutoPlayMessage(true);
   engine::GetScenes().Load(SCENE_MAP);
 }
 
 void CMessageWon::OnButtonPrevious() {
   const std::int32_t nLevel = CLevels::CurrentLevel();
-  if (nLevel != CLevels::LastLevel) CLevels::SetCurrentLevel(nLevel + 1);
+  if (nLevel != CLevels::LastLevel && !CLevels::PlayingShared()) CLevels::SetCurrentLevel(nLevel + 1);
   CLevels::SetAutoPlayMessage(false);
   engine::GetScenes().Load(SCENE_MAP);
 }
@@ -257,6 +263,10 @@ engine::Routine CMessageLost::CoShow() {
 }
 
 void CMessageLost::OnTryAgain() {
+  if (CLevels::PlayingShared()) {
+    engine::GetScenes().Load(SCENE_PLAY);
+    return;
+  }
   CLevels::SetAutoPlayMessage(true);
   engine::GetScenes().Load(SCENE_MAP);
 }

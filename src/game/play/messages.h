@@ -169,5 +169,7 @@ class CMessageLost : public engine::Component {
 inline constexpr const char* SCENE_MAP = "Map";
 /// The scene the exit dialog goes back to where the application cannot close itself.
 inline constexpr const char* SCENE_TITLE = "Title";
+/// The play scene: a shared level is played again in it, never from the map.
+inline constexpr const char* SCENE_PLAY = "Game";
 
 }  // namespace Game

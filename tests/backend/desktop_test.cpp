@@ -67,6 +67,26 @@ TEST(Device, TheLocaleDecidesTheLanguageUnlessOneIsNamed) {
   EXPECT_EQ(device.Language(), "en");
 }
 
+// A browser's runtime sets LANG whatever the player reads: there the host's locales decide.
+TEST(Device, AHostWhoseLocaleVariablesSayNothingGivesItsOwnLocales) {
+  struct Page : engine::DeviceHost {
+    bool variablesSpeak = false;
+    engine::PixelSize ScreenSize() const override { return {540, 960}; }
+    void SetScreenSize(engine::PixelSize, bool) override {}
+    std::vector<std::string> PreferredLocales() const override { return {"pt-BR", "en-US"}; }
+    bool OpenUrl(const std::string&) override { return false; }
+    bool LocaleVariablesSpeak() const override { return variablesSpeak; }
+  };
+  ::setenv("LC_ALL", "", 1);
+  ::setenv("LC_MESSAGES", "", 1);
+  ::setenv("LANG", "de_DE.UTF-8", 1);
+  Page page;
+  Device device(&page);
+  EXPECT_EQ(device.Language(), "pt");
+  page.variablesSpeak = true;
+  EXPECT_EQ(device.Language(), "de");
+}
+
 backend::ParsedOptions Parse(std::vector<const char*> args) {
   args.insert(args.begin(), "hexpop");
   return backend::ParseOptions(static_cast<int>(args.size()), args.data());

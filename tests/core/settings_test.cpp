@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/services/settings.h"
 #include "settings_fixture.h"
@@ -230,6 +231,36 @@ TEST_F(SettingsTest, SaveMakesTheFolderAndFailsCleanlyWhereItCannotWrite) {
   blocked.SetInt("x", 1);
   EXPECT_FALSE(blocked.Save());
   EXPECT_EQ(ReadFile(dir / "plain"), "a file, not a folder");
+}
+
+// A browser writes each save through to its own storage: it hears of every save that wrote
+// the file, never of one that failed, and of the store going away.
+TEST_F(SettingsTest, AWriteThroughHearsOfEachSaveThatWroteAndOfTheClose) {
+  struct Heard : Settings::WriteThrough {
+    std::vector<std::string> events;
+    void Saved(Settings& store) override { events.push_back("saved " + std::to_string(store.GetInt("x"))); }
+    void Closing(Settings& store) override { events.push_back("closing " + std::to_string(store.GetInt("x"))); }
+  };
+  Heard heard;
+  {
+    Settings s(file);
+    s.SetWriteThrough(&heard);
+    s.SetInt("x", 1);
+    ASSERT_TRUE(s.Save());
+    s.SetInt("x", 2);
+    ASSERT_TRUE(s.Save());
+  }
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"saved 1", "saved 2", "closing 2"}));
+
+  heard.events.clear();
+  WriteFile(dir / "plain", "a file, not a folder");
+  {
+    Settings blocked(dir / "plain" / "settings.json");
+    blocked.SetWriteThrough(&heard);
+    blocked.SetInt("x", 3);
+    EXPECT_FALSE(blocked.Save());
+  }
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"closing 3"}));
 }
 
 TEST_F(SettingsTest, DefaultFileFollowsTheEnvironmentThenThePreferenceFolder) {

@@ -198,7 +198,7 @@ float Gain(const CBoard& rBoard, SPos sCell, std::int32_t nColour, bool bLoose =
     for (std::int32_t d = 0; d < 6; ++d) {
       const SPos q = CBoard::Neighbour(rGroup[n], d);
       const Rules::SCell sCellThere = rBoard.At(q);
-      if (sCellThere.Empty() || rSeen[CBoard::Index(q)] || !Rules::RuleOf(sCellThere.Kind()).bJoinsGroup ||
+      if (sCellThere.Empty() || rSeen[CBoard::Index(q)] || !CBubbleKinds::Of(sCellThere.Kind()).bJoinsGroup ||
           sCellThere.nColour != nColour) {
         continue;
       }

@@ -14,14 +14,11 @@
 #include "app/script/run_options.h"
 #include "app/script/script.h"
 #include "engine/backend/platform.h"
+#include "engine/backend/web_host.h"
 #include "engine/core/scene.h"
 #include "engine/render/renderer.h"
 #include "levels/level_code.h"
 #include "levels/levels.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace App {
 namespace {
@@ -67,7 +64,6 @@ int FinishRun(SGameRun& rRun, std::string szReason) {
   return nStatus;
 }
 
-#ifdef __EMSCRIPTEN__
 // One animation frame of the browser. At the run's end the loop stops and the page is told
 // through Module.onGameEnd(status), when it has one; the run is kept, so the canvas keeps
 // its last picture.
@@ -75,17 +71,11 @@ void BrowserFrame(void* pRun) {
   SGameRun& rRun = *static_cast<SGameRun*>(pRun);
   std::optional<std::string> szReason = RunLoopStep(*rRun.rPlatform, rRun.rRunner.get(), rRun.sOptions.MaxSeconds());
   if (!szReason) return;
-  emscripten_cancel_main_loop();
+  engine::backend::web::StopFrames();
   const int nStatus = FinishRun(rRun, *szReason);
   std::fflush(stdout);
-  // Compiled in, not a string to evaluate: the page's policy allows no eval.
-  EM_ASM(
-      {
-        if (Module['onGameEnd']) Module['onGameEnd']($0);
-      },
-      nStatus);
+  engine::backend::web::NotifyGameEnd(nStatus);
 }
-#endif
 
 }  // namespace
 
@@ -167,10 +157,8 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
 
   std::string szError;
   engine::backend::Options sEngineOptions = sOptions.engine;
-#ifdef __EMSCRIPTEN__
   // A script in the browser plays on the simulated clock, so that its report is the native one.
-  sEngineOptions.simulatedClock = sScript.has_value();
-#endif
+  if (engine::backend::web::InBrowser()) sEngineOptions.simulatedClock = sScript.has_value();
   std::unique_ptr<engine::backend::Platform> rPlatform = engine::backend::Platform::Create(sEngineOptions, szError);
   if (!rPlatform) {
     Complain(szError);
@@ -203,14 +191,13 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
   rRun->rReport = std::move(rReport);
   rRun->rPlatform = std::move(rPlatform);
   if (sScript) rRun->rRunner = std::make_unique<CScriptRunner>(*rRun->rPlatform, std::move(*sScript), *rRun->rReport);
-#ifdef __EMSCRIPTEN__
-  // The browser owns the loop: one frame per animation frame, and main returns at once.
-  emscripten_set_main_loop_arg(BrowserFrame, rRun.release(), 0, 0);
-  return 0;
-#else
+  if (engine::backend::web::InBrowser()) {
+    // The browser owns the loop: one frame per animation frame, and main returns at once.
+    engine::backend::web::RunFrames(BrowserFrame, rRun.release());
+    return 0;
+  }
   const std::string szReason = RunLoop(*rRun->rPlatform, rRun->rRunner.get(), sOptions.MaxSeconds());
   return FinishRun(*rRun, szReason);
-#endif
 }
 
 }  // namespace App

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/backend/web_host.h"
 #include "engine/core/log.h"
 
 namespace engine::backend {
@@ -28,5 +29,7 @@ bool SdlDeviceHost::OpenUrl(const std::string& url) {
   }
   return true;
 }
+
+bool SdlDeviceHost::LocaleVariablesSpeak() const { return !web::InBrowser(); }
 
 }  // namespace engine::backend

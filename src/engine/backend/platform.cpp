@@ -15,6 +15,7 @@
 #include "engine/backend/painter.h"
 #include "engine/backend/sdl/internal/sdl_events.h"
 #include "engine/backend/sdl/window_renderer.h"
+#include "engine/backend/web_host.h"
 #include "engine/input/input.h"
 #include "engine/physics/world.h"
 #include "engine/render/assets.h"
@@ -93,6 +94,7 @@ std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& 
     error = e.settings->Error();
     return nullptr;
   }
+  web::WriteStoreThrough(*e.settings);
 
   if (options.headless) {
     p->renderer_ = NullRenderer::Create(options.screen, FontFile(), error);

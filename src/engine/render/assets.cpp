@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/backend/web_host.h"
+
 namespace engine {
 namespace {
 
@@ -24,10 +26,7 @@ std::filesystem::path FromEnv(const char* name, const char* fallback) {
 }
 
 std::filesystem::path FindInstalledDataDir() {
-#ifdef __EMSCRIPTEN__
-  // The web build packs its data (art, music, texts) under one folder of its file system.
-  return "/hexpop";
-#else
+  if (backend::web::InBrowser()) return backend::web::PackedDataDir();
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", ec);
   if (ec || program.empty()) return {};
@@ -38,7 +37,6 @@ std::filesystem::path FindInstalledDataDir() {
   const bool bInBuild = std::mismatch(build.begin(), build.end(), folder.begin(), folder.end()).first == build.end();
   if (!build.empty() && bInBuild) return {};  // the build folder or one inside it (the fuzz targets')
   return (folder / HEXPOP_DATA_FROM_PROGRAM).lexically_normal();
-#endif
 }
 
 }  // namespace

@@ -54,14 +54,12 @@ std::string Device::LocaleLanguage(const char* lcAll, const char* lcMessages, co
 
 std::string Device::Language() const {
   if (!languageOverride_.empty()) return languageOverride_;
-#ifndef __EMSCRIPTEN__
-  // A browser's runtime sets LANG to C.UTF-8 whatever the player reads; there the page's
-  // languages (the backend's locales) decide.
-  if (std::string code = LocaleLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-      !code.empty()) {
-    return code;
+  if (host_ == nullptr || host_->LocaleVariablesSpeak()) {
+    if (std::string code = LocaleLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+        !code.empty()) {
+      return code;
+    }
   }
-#endif
   if (host_) {
     for (const std::string& locale : host_->PreferredLocales()) {
       if (std::string code = LanguageOfLocale(locale); !code.empty()) return code;

@@ -39,6 +39,8 @@ class DeviceHost {
   virtual std::vector<std::string> PreferredLocales() const = 0;
   /// Hands an address to the system's browser; false when it could not.
   virtual bool OpenUrl(const std::string& url) = 0;
+  /// Whether the locale variables (LC_ALL, LC_MESSAGES, LANG) say what the player reads.
+  virtual bool LocaleVariablesSpeak() const { return true; }
 };
 
 /// Facts about the device the game runs on, and the few things it may ask of it.

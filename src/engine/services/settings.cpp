@@ -21,10 +21,6 @@
 
 #include "engine/core/log.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -378,10 +374,6 @@ void RemoveStaleTemporaries(const fs::path& target) {
   }
 }
 
-#ifdef __EMSCRIPTEN__
-Settings* webStore = nullptr;  // the store whose last save the page writes through
-#endif
-
 }  // namespace
 
 Settings::Settings() = default;
@@ -389,11 +381,7 @@ Settings::Settings() = default;
 Settings::Settings(fs::path file) : file_(std::move(file)) { Load(); }
 
 Settings::~Settings() {
-#ifdef __EMSCRIPTEN__
-  // A write-through may still be waiting for the tabs' lock when the run ends: a copy merges
-  // for it, so the last save is not lost (kept for the page's life, which is short after that).
-  if (webStore == this) webStore = file_.empty() ? nullptr : new Settings(*this);
-#endif
+  if (writeThrough_ != nullptr) writeThrough_->Closing(*this);
 }
 
 void Settings::Load() {
@@ -512,15 +500,7 @@ void Settings::DeleteAll() {
 
 bool Settings::Save() {
   if (!SaveHere()) return false;
-#ifdef __EMSCRIPTEN__
-  // In a browser the folder lives in memory over IndexedDB: the page's syncStore takes the
-  // tabs' lock, reads the stored file back, has this store merge with it again (SaveHere)
-  // and writes the result through.
-  webStore = this;
-  EM_ASM({
-    if (Module.syncStore) Module.syncStore();
-  });
-#endif
+  if (writeThrough_ != nullptr) writeThrough_->Saved(*this);
   return true;
 }
 
@@ -626,16 +606,3 @@ fs::path Settings::DefaultFile(const fs::path& prefDir) {
 }
 
 }  // namespace engine
-
-#ifdef __EMSCRIPTEN__
-// The page's side of a save (web/pre.js), called with the tabs' lock held once the stored file
-// has been read back from IndexedDB: merge with it and write the result into the folder.
-extern "C" EMSCRIPTEN_KEEPALIVE int hexpop_store_merge() {
-  return engine::webStore == nullptr || engine::webStore->SaveHere() ? 1 : 0;
-}
-
-// The page could not write a save through to the browser's storage.
-extern "C" EMSCRIPTEN_KEEPALIVE void hexpop_store_failed() {
-  if (engine::webStore != nullptr) engine::webStore->NoteFailedSave("the browser's storage refused it");
-}
-#endif

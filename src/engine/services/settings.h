@@ -36,6 +36,17 @@ class Settings {
   };
   using MergePolicy = std::function<Merge(const std::string& key)>;
 
+  /// Where saves go beyond the file: a browser keeps the folder in memory and writes each
+  /// save through to its own storage (the backend's web host is the one).
+  class WriteThrough {
+   public:
+    virtual ~WriteThrough() = default;
+    /// After each save that wrote the file.
+    virtual void Saved(Settings& store) = 0;
+    /// As the store goes away.
+    virtual void Closing(Settings& store) = 0;
+  };
+
   /// An in-memory store: Save() writes nothing (the level lab and tests use it).
   Settings();
   /// A store backed by `file`; loads it now if it exists. Says in the log, once, why a
@@ -88,6 +99,8 @@ class Settings {
   bool SaveFailed() const { return saveFailed_; }
   /// Sets how Save() settles entries with the file on disk; the default replaces them all.
   void SetMergePolicy(MergePolicy policy) { merge_ = std::move(policy); }
+  /// Hands every save to `through` too (not owned; null: none, the default).
+  void SetWriteThrough(WriteThrough* through) { writeThrough_ = through; }
 
   /// Where the store lives when no option names it: $HEXPOP_SETTINGS if set, else
   /// `prefDir`/settings.json (the backend passes SDL's per-user folder), else
@@ -110,6 +123,7 @@ class Settings {
   // Entries deleted since the last save: a save drops them from the file too.
   std::set<std::string> dropped_;
   bool droppedAll_ = false;
+  WriteThrough* writeThrough_ = nullptr;
   bool readOnly_ = false;
   bool failureLogged_ = false;
   bool foundDamage_ = false;

@@ -10,7 +10,7 @@
 #include "game/grid/grid.h"
 #include "game/pieces/bubble_rules.h"
 #include "game/pieces/game_manager.h"
-#include "game/rules/kind_rules.h"
+#include "levels/bubble_kinds.h"
 
 namespace Game {
 
@@ -22,7 +22,7 @@ void CBubble::SetColour(CColour::COLOUR value) {
 
 bool CBubble::IsBubbleColoured() const { return CBubbleKinds::Of(type).bColoured; }
 
-bool CBubble::IsBubbleTouchable() const { return Rules::RuleOf(type).bJoinsGroup; }
+bool CBubble::IsBubbleTouchable() const { return CBubbleKinds::Of(type).bJoinsGroup; }
 
 void CBubble::MarkAsVisited() { m_nFrameCount = engine::GetTime().FrameCount(); }
 

@@ -86,7 +86,7 @@ engine::Routine CBubbleBehaviour::CoStandardPop(CBubble* rBubble, float fDelay, 
 }
 
 engine::Routine CBubbleBehaviour::CoGemFall(CBubble* rBubble, engine::Vec3 sVector) {
-  const bool bRed = Rules::RuleOf(rBubble->Type()).gem == Rules::SKindRule::RED;
+  const bool bRed = CBubbleKinds::Of(rBubble->Type()).gem == CBubbleKinds::RED;
   DisableJoint(*rBubble);
   Shrink(*rBubble);
   const engine::Vec3 sPosition = WorldPosition(*rBubble);
@@ -174,7 +174,7 @@ engine::Routine CBubbleBehaviour::CoPoisoned(CBubble* rBubble) {
   DisableJoint(*rBubble);
   Shrink(*rBubble);
   CFxSmokePuffs::Create(nullptr, WorldPosition(*rBubble), kPoisonGreen);
-  PlaySound(CSoundPort::POISON);
+  CBubbleRules::PlayKindSound(CBubbleKinds::POISON);
   co_await engine::Seconds(0.5f);
   Return(*rBubble);
 }
@@ -206,7 +206,7 @@ engine::Routine CBubble::CoPainted(float fDelay) {
   co_await engine::Seconds(fDelay);
   // The splash moves with the bubble, which stays in its cell.
   CFxPop::Create(&Object(), WorldPosition(*this), GetRealColour());
-  PlaySound(CSoundPort::DRIP);
+  CBubbleRules::PlayKindSound(CBubbleKinds::DRIP);
 }
 
 engine::Routine CBubble::CoBounceFireUp(engine::Vec2 sForce) {

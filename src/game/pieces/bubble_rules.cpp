@@ -1,8 +1,11 @@
-// The game's half of the kind table: one record per kind, in the order of CBubble::TYPE.
+// The routines of the kinds that leave the grid unlike the others.
 #include "game/pieces/bubble_rules.h"
 
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 namespace Game {
 namespace {
@@ -11,45 +14,50 @@ using K = CBubbleKinds;
 using B = CBubbleBehaviour;
 using R = CBubbleRules;
 
-// A swap or evil bubble leaves like the kind it resembles (coloured, stone): left in place it
-// would still be hit.
-constexpr std::array<R::SRules, K::TOTAL> kRules = {{
-    {.type = K::COLOURED, .szTemplate = "Bubble Colour"},
-    {.type = K::STONE, .szTemplate = "Bubble Stone", .szArt = "bubble_stone"},
-    {.type = K::GLASS,
-     .szTemplate = "Bubble Glass",
-     .szArt = "bubble_glass",
-     .bTrigger = true,
-     .fnPop = &B::CoPopGlass},
-    {.type = K::SWAP, .szTemplate = "Bubble Swap", .szMask = "mask_swap", .bSwapMark = true},
-    {.type = K::MYSTERY, .szTemplate = "Bubble Mystery", .szMask = "mask_mystery"},
-    {.type = K::EVIL, .szTemplate = "Bubble Evil", .szArt = "bubble_evil"},
+constexpr R::SRules kOwnWays[] = {
+    {.type = K::GLASS, .fnPop = &B::CoPopGlass},
     {.type = K::ELECTRIC,
-     .szTemplate = "Bubble Electric",
-     .szArt = "bubble_electric",
      .fnPop = &B::CoPopElectric,
      .fnFall = &B::CoFallElectric,
      .fnElectrify = &B::CoElectrifyElectric},
-    {.type = K::SPIKES, .szTemplate = "Bubble Spikes", .szArt = "bubble_spikes"},
-    {.type = K::POISON, .szTemplate = "Bubble Poison", .szArt = "bubble_poison"},
-    // Its paint is the board's rule; it leaves like a coloured bubble.
-    {.type = K::DRIP, .szTemplate = "Bubble Drip", .szMask = "mask_drip"},
-}};
+};
+
+constexpr std::array<R::SRules, K::TOTAL> kRules = [] {
+  std::array<R::SRules, K::TOTAL> rRules{};
+  for (std::size_t n = 0; n < rRules.size(); ++n) rRules[n].type = static_cast<K::TYPE>(n);
+  for (const R::SRules& s : kOwnWays) rRules[static_cast<std::size_t>(s.type)] = s;
+  return rRules;
+}();
+
+// The clip a kind's record names, by the name the player makes it under.
+constexpr std::optional<CSoundPort::CLIP> ClipNamed(const char* szName) {
+  if (szName == nullptr) return std::nullopt;
+  for (std::size_t n = 0; n < CSoundPort::TOTAL; ++n) {
+    if (std::string_view(CSoundPort::NAMES[n]) == szName) return static_cast<CSoundPort::CLIP>(n);
+  }
+  return std::nullopt;
+}
 
 static_assert(
     [] {
-      for (std::size_t n = 0; n < kRules.size(); ++n) {
-        const R::SRules& s = kRules[n];
-        if (static_cast<std::size_t>(s.type) != n || s.szTemplate == nullptr) return false;
-        // A colour selector draws the coloured kinds; every other kind needs its own picture.
-        if (K::KINDS[n].bColoured == (s.szArt != nullptr)) return false;
+      for (std::size_t n = 0; n < std::size(kOwnWays); ++n) {
+        for (std::size_t m = 0; m < n; ++m) {
+          if (kOwnWays[m].type == kOwnWays[n].type) return false;
+        }
+      }
+      for (const K::SKind& s : K::KINDS) {
+        if (s.szSound != nullptr && !ClipNamed(s.szSound)) return false;
       }
       return true;
     }(),
-    "every kind needs its rules, in the order of its number");
+    "every kind needs one record of routines at most, and a sound the player makes");
 
 }  // namespace
 
 const CBubbleRules::SRules& CBubbleRules::Of(CBubbleKinds::TYPE type) { return kRules[static_cast<std::size_t>(type)]; }
+
+void CBubbleRules::PlayKindSound(CBubbleKinds::TYPE type) {
+  if (const std::optional<CSoundPort::CLIP> clip = ClipNamed(K::Of(type).szSound)) PlaySound(*clip);
+}
 
 }  // namespace Game

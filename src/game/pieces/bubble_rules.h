@@ -1,6 +1,6 @@
-// Play's part of the kind table: for each kind, the recipe of its template and how it leaves
-// the grid. The letters, tokens and the coloured flag are the levels' part of the same record
-// (levels/bubble_kinds.h); what it does in a landing, the board's (game/rules/kind_rules.cpp).
+// The routines by which a kind of bubble leaves the grid, keyed by the kind's number. Only a
+// kind that leaves unlike the others has a record; everything else a kind is (its template,
+// art, sound and the flags of its rules) is its record in levels/bubble_kinds.h.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "game/pieces/bubble_behaviour.h"
+#include "game/ports/sound.h"
 #include "levels/bubble_kinds.h"
 
 namespace Game {
@@ -22,25 +23,19 @@ class CBubbleRules {
   using Fall = engine::Routine (*)(CBubble* rBubble, engine::Vec3 sVector);
   using Electrify = engine::Routine (*)(CBubble* rBubble, float fDelay);
 
-  /// One kind's rules; what a record leaves out is what most kinds do.
+  /// One kind's routines; what a record leaves out is what most kinds do.
   struct SRules {
     CBubbleKinds::TYPE type = CBubbleKinds::COLOURED;
-    // The template: its object name, the kind's own picture (null for the coloured kinds,
-    // which their colour selector draws), the picture drawn over the colour (or null).
-    const char* szTemplate = nullptr;
-    const char* szArt = nullptr;
-    const char* szMask = nullptr;
-    /// The collider is a trigger: a shot passes through and breaks the bubble.
-    bool bTrigger = false;
-    /// The mask glides over to the bubble a swap hands it to.
-    bool bSwapMark = false;
     Pop fnPop = &CBubbleBehaviour::CoStandardPop;
     Fall fnFall = &CBubbleBehaviour::CoGemFall;
     Electrify fnElectrify = &CBubbleBehaviour::CoStandardElectrify;
   };
 
-  /// The rules of a kind.
+  /// The routines of a kind.
   static const SRules& Of(CBubbleKinds::TYPE type);
+
+  /// Plays the kind's own sound effect, if its record names one.
+  static void PlayKindSound(CBubbleKinds::TYPE type);
 
   CBubbleRules() = delete;
 };

@@ -11,11 +11,11 @@
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/pieces/bubble.h"
-#include "game/pieces/bubble_rules.h"
 #include "game/pieces/colour.h"
 #include "game/pieces/game_manager.h"
 #include "game/pieces/swap_mark.h"
 #include "game/pieces/template.h"
+#include "levels/bubble_kinds.h"
 
 namespace Game {
 namespace {
@@ -26,7 +26,7 @@ constexpr const char* kSortingLayer = "Bubbles";
 // from the same handles.
 struct SArt {
   std::array<engine::Sprite, 9> sColours;
-  // Each kind's own picture and the picture over its colour; invalid where the rules name none.
+  // Each kind's own picture and the picture over its colour; invalid where its record names none.
   std::array<engine::Sprite, CBubbleKinds::TOTAL> sKinds;
   std::array<engine::Sprite, CBubbleKinds::TOTAL> sMasks;
 
@@ -38,10 +38,9 @@ struct SArt {
                                         "bubble_cyan",  "bubble_green",     "bubble_pink"};
       for (std::size_t n = 0; n < s.sColours.size(); ++n) s.sColours[n] = CTemplate::FindSprite(szColours[n]);
       for (const CBubbleKinds::SKind& sKind : CBubbleKinds::KINDS) {
-        const CBubbleRules::SRules& sRules = CBubbleRules::Of(sKind.type);
         const auto n = static_cast<std::size_t>(sKind.type);
-        if (sRules.szArt != nullptr) s.sKinds[n] = CTemplate::FindSprite(sRules.szArt);
-        if (sRules.szMask != nullptr) s.sMasks[n] = CTemplate::FindSprite(sRules.szMask);
+        if (sKind.szArt != nullptr) s.sKinds[n] = CTemplate::FindSprite(sKind.szArt);
+        if (sKind.szMask != nullptr) s.sMasks[n] = CTemplate::FindSprite(sKind.szMask);
       }
       return s;
     }();
@@ -52,16 +51,16 @@ struct SArt {
 }  // namespace
 
 CBubble* MakeBubble(engine::Scene& rScene, CBubble::TYPE type) {
-  const CBubbleRules::SRules& sRules = CBubbleRules::Of(type);
+  const CBubbleKinds::SKind& sKind = CBubbleKinds::Of(type);
   const auto nKind = static_cast<std::size_t>(type);
   const SArt& sArt = SArt::Get();
-  engine::SceneObject* rObject = rScene.CreateObject(sRules.szTemplate);
+  engine::SceneObject* rObject = rScene.CreateObject(sKind.szTemplate);
   rObject->SetLayer(CPhysicsLayers::BUBBLE);
 
   auto* rSprite = rObject->AddComponent<engine::SpriteRenderer>();
   rSprite->SetSortingLayer(kSortingLayer);
   rSprite->SetSortingOrder(0);
-  if (sRules.szArt != nullptr) rSprite->SetSprite(sArt.sKinds[nKind]);
+  if (sKind.szArt != nullptr) rSprite->SetSprite(sArt.sKinds[nKind]);
 
   auto* rBody = rObject->AddComponent<engine::physics::Body>(engine::physics::BodyType::Dynamic);
   rBody->SetGravityScale(0.0f);
@@ -71,7 +70,7 @@ CBubble* MakeBubble(engine::Scene& rScene, CBubble::TYPE type) {
   rBody->SetFixedRotation(true);
 
   auto* rCollider = rObject->AddComponent<engine::physics::CircleCollider>(CBubble::COLLIDER_RADIUS);
-  rCollider->SetTrigger(sRules.bTrigger);
+  rCollider->SetTrigger(sKind.bTrigger);
 
   auto* rJoint = rObject->AddComponent<engine::physics::SpringJoint>();
   // Stiff and well damped: a nudged bubble sways back into its cell within a moment.
@@ -95,13 +94,13 @@ CBubble* MakeBubble(engine::Scene& rScene, CBubble::TYPE type) {
   }
 
   engine::SceneObject* rMask = nullptr;
-  if (sRules.szMask != nullptr) {
+  if (sKind.szMask != nullptr) {
     rMask = rScene.CreateObject("Mask", rObject);
     auto* rMaskSprite = rMask->AddComponent<engine::SpriteRenderer>(sArt.sMasks[nKind]);
     rMaskSprite->SetSortingLayer(kSortingLayer);
     rMaskSprite->SetSortingOrder(1);
     // A swap mark handed to another bubble glides over to it.
-    if (sRules.bSwapMark) rMask->AddComponent<CSwapMark>();
+    if (sKind.bSwapMark) rMask->AddComponent<CSwapMark>();
   }
 
   rObject->AddComponent<CTemplate>();

@@ -48,7 +48,7 @@ void FindGroup(const CBoard& rBoard, SPos sStart, std::vector<SPos>& rGroup, std
     }
     const SPos sNext = CBoard::Neighbour(rTop.sPos, rTop.nDirection++);
     const SCell sCell = rBoard.At(sNext);
-    if (sCell.Empty() || rVisited[CBoard::Index(sNext)] || !RuleOf(sCell.Kind()).bJoinsGroup ||
+    if (sCell.Empty() || rVisited[CBoard::Index(sNext)] || !K::Of(sCell.Kind()).bJoinsGroup ||
         sCell.nColour != sFirst.nColour) {
       continue;
     }
@@ -64,7 +64,7 @@ void AddPoppingBeside(const CBoard& rBoard, std::vector<SPos>& rGroup, std::vect
     for (std::int32_t nDirection = 0; nDirection < 6; ++nDirection) {
       const SPos sNext = CBoard::Neighbour(rGroup[n], nDirection);
       const SCell sCell = rBoard.At(sNext);
-      if (sCell.Empty() || !RuleOf(sCell.Kind()).bPopsBesideGroup || rVisited[CBoard::Index(sNext)]) continue;
+      if (sCell.Empty() || !K::Of(sCell.Kind()).bPopsBesideGroup || rVisited[CBoard::Index(sNext)]) continue;
       rVisited[CBoard::Index(sNext)] = true;
       rGroup.push_back(sNext);
     }
@@ -181,7 +181,7 @@ std::int32_t CBoard::LowestRow() const {
 
 SCell CLanding::Leave(SPos s, SAct::WHAT what, float fDelay, std::int32_t nScore) {
   const SCell sCell = board.Take(s);
-  const SKindRule& rRule = RuleOf(sCell.Kind());
+  const K::SKind& rKind = K::Of(sCell.Kind());
   SAct sAct{.what = what,
             .sPos = s,
             .sTo = s,
@@ -190,11 +190,11 @@ SCell CLanding::Leave(SPos s, SAct::WHAT what, float fDelay, std::int32_t nScore
             .fDelay = fDelay,
             .nScore = nScore};
   if (what == SAct::FALL) {
-    sAct.gem = rRule.gem == SKindRule::NO_GEM ? SAct::kNoGem : rRule.gem == SKindRule::RED ? kRed : sCell.nColour;
+    sAct.gem = rKind.gem == K::NO_GEM ? SAct::kNoGem : rKind.gem == K::RED ? kRed : sCell.nColour;
     if (sAct.gem != SAct::kNoGem) outcome.rGems.push_back(sAct.gem);
   }
   outcome.rActs.push_back(sAct);
-  if (rRule.bBreaksChain) {
+  if (rKind.bBreaksChain) {
     board.m_nChainScore = 0;
     board.m_nChainLevel = 0;
   }

@@ -1,8 +1,9 @@
-// The kinds' records and the rules they carry, each rule beside its kind's record.
+// The kinds' rule functions, each beside the record that names it for its kind.
 #include "game/rules/kind_rules.h"
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace Game::Rules {
@@ -110,37 +111,37 @@ void PoisonAfterMiss(CLanding& rLanding) {
 
 using R = SKindRule;
 
-// A swap or evil bubble leaves like the kind it resembles (coloured, stone). The kinds without
-// colour drop a red gem; an electric bubble none.
-constexpr std::array<R, K::TOTAL> kRules = {{
-    {.type = K::COLOURED, .bJoinsGroup = true},
-    {.type = K::STONE, .gem = R::RED},
-    {.type = K::GLASS, .gem = R::RED},
+// Only the kinds that act: the others take the empty record.
+constexpr R kActing[] = {
     {.type = K::SWAP, .nPhase = 4, .fnTouched = &SwapTouched},
-    {.type = K::MYSTERY, .bJoinsGroup = true, .nPhase = 2, .fnTouched = &MysteryTouched},
-    {.type = K::EVIL, .bBreaksChain = true, .gem = R::RED},
-    {.type = K::ELECTRIC, .gem = R::NO_GEM, .nPhase = 1, .fnTouched = &ElectricTouched},
-    {.type = K::SPIKES, .gem = R::RED, .nPhase = 3, .fnTouched = &SpikesTouched},
-    {.type = K::POISON, .bPopsBesideGroup = true, .gem = R::RED, .fnAfterMiss = &PoisonAfterMiss},
-    {.type = K::DRIP, .bJoinsGroup = true, .fnPoppedWithGroup = &DripPopped},
-}};
+    {.type = K::MYSTERY, .nPhase = 2, .fnTouched = &MysteryTouched},
+    {.type = K::ELECTRIC, .nPhase = 1, .fnTouched = &ElectricTouched},
+    {.type = K::SPIKES, .nPhase = 3, .fnTouched = &SpikesTouched},
+    {.type = K::POISON, .fnAfterMiss = &PoisonAfterMiss},
+    {.type = K::DRIP, .fnPoppedWithGroup = &DripPopped},
+};
+
+constexpr std::array<R, K::TOTAL> kRules = [] {
+  std::array<R, K::TOTAL> rRules{};
+  for (std::size_t n = 0; n < rRules.size(); ++n) rRules[n].type = static_cast<K::TYPE>(n);
+  for (const R& s : kActing) rRules[static_cast<std::size_t>(s.type)] = s;
+  return rRules;
+}();
 
 static_assert(
     [] {
-      for (std::size_t n = 0; n < kRules.size(); ++n) {
-        const R& s = kRules[n];
-        if (static_cast<std::size_t>(s.type) != n) return false;
-        // A same-colour group is made of coloured bubbles.
-        if (s.bJoinsGroup && !K::KINDS[n].bColoured) return false;
+      for (std::size_t n = 0; n < std::size(kActing); ++n) {
+        const R& s = kActing[n];
         if ((s.nPhase != 0) != (s.fnTouched != nullptr)) return false;
-        // Two kinds acting in one phase would act in an order nobody chose.
         for (std::size_t m = 0; m < n; ++m) {
-          if (s.nPhase != 0 && kRules[m].nPhase == s.nPhase) return false;
+          if (kActing[m].type == s.type) return false;
+          // Two kinds acting in one phase would act in an order nobody chose.
+          if (s.nPhase != 0 && kActing[m].nPhase == s.nPhase) return false;
         }
       }
       return true;
     }(),
-    "every kind needs its rules, in the order of its number, each touch rule in a phase of its own");
+    "every kind needs one record of rules at most, each touch rule in a phase of its own");
 
 }  // namespace
 

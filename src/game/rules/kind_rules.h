@@ -1,6 +1,6 @@
-// What each kind of bubble does in a landing: one record per kind, its rule functions beside
-// it (kind_rules.cpp). A new kind is its record in levels/bubble_kinds.h, its record and rule
-// here, and its template record in game/pieces/bubble_rules.cpp.
+// What each kind of bubble does in a landing that plain data cannot say: its rule functions,
+// keyed by the kind's number (kind_rules.cpp). The flags of its rules (joins a group, pops
+// beside one, breaks the chain, gem) are in its record in levels/bubble_kinds.h.
 #pragma once
 
 #include <cstdint>
@@ -25,19 +25,9 @@ class CLanding {
   void Note(SAct::WHAT what, SPos s, SPos sTo, Colour colour, float fDelay = 0.0f);
 };
 
-/// One kind's part in the rules; what a record leaves out is what most kinds do.
+/// One kind's rule functions; what a record leaves out is what most kinds do: nothing.
 struct SKindRule {
-  /// What a falling bubble drops.
-  enum GEM : std::int32_t { NO_GEM = 0, OWN_COLOUR = 1, RED = 2 };
-
   CBubbleKinds::TYPE type = CBubbleKinds::COLOURED;
-  /// Joins a same-colour group.
-  bool bJoinsGroup = false;
-  /// Pops with any same-colour group beside it, and counts in it.
-  bool bPopsBesideGroup = false;
-  /// Leaving the grid, however, breaks the pop chain.
-  bool bBreaksChain = false;
-  GEM gem = OWN_COLOUR;
   /// When a bubble of this kind touches a landed shot, nPhase orders it among the kinds (1
   /// first; 0: it does nothing) and fnTouched acts, once per touching bubble in direction
   /// order; it returns false to look at no further bubble of its kind.
@@ -53,7 +43,7 @@ struct SKindRule {
 /// from row 0, the lowest rows taken whole (each left to right) until more than ten are found.
 std::vector<SPos> SwapTargets(const CBoard& rBoard);
 
-/// The rules of a kind.
+/// The rule functions of a kind.
 const SKindRule& RuleOf(CBubbleKinds::TYPE type);
 
 /// The highest phase any kind acts in.

@@ -21,6 +21,9 @@ class SdlDeviceHost : public DeviceHost {
   std::vector<std::string> PreferredLocales() const override;
   /// Hands the address to the desktop (never to a shell).
   bool OpenUrl(const std::string& url) override;
+  /// Not in a browser: its runtime sets LANG to C.UTF-8 whatever the player reads, and there
+  /// the page's languages (the preferred locales) decide.
+  bool LocaleVariablesSpeak() const override;
 
  private:
   Renderer& renderer_;

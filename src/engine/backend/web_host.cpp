@@ -1,0 +1,89 @@
+// The two builds' answers to web_host.h: the browser's first, then the native ones.
+#include "engine/backend/web_host.h"
+
+#include "engine/services/settings.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace engine::backend::web {
+namespace {
+
+Settings* webStore = nullptr;  // the store whose last save the page writes through
+
+// In a browser the folder lives in memory over IndexedDB: the page's syncStore takes the
+// tabs' lock, reads the stored file back, has the store merge with it again (SaveHere) and
+// writes the result through.
+class BrowserStore : public Settings::WriteThrough {
+ public:
+  void Saved(Settings& rStore) override {
+    webStore = &rStore;
+    EM_ASM({
+      if (Module.syncStore) Module.syncStore();
+    });
+  }
+
+  // A write-through may still be waiting for the tabs' lock when the run ends: a copy merges
+  // for it, so the last save is not lost (kept for the page's life, which is short after that).
+  void Closing(Settings& rStore) override {
+    if (webStore == &rStore) webStore = rStore.File().empty() ? nullptr : new Settings(rStore);
+  }
+};
+
+BrowserStore browserStore;
+
+}  // namespace
+
+bool InBrowser() { return true; }
+
+void RunFrames(void (*fnFrame)(void* pArg), void* pArg) { emscripten_set_main_loop_arg(fnFrame, pArg, 0, 0); }
+
+void StopFrames() { emscripten_cancel_main_loop(); }
+
+void NotifyGameEnd(int nStatus) {
+  // Compiled in, not a string to evaluate: the page's policy allows no eval.
+  EM_ASM(
+      {
+        if (Module['onGameEnd']) Module['onGameEnd']($0);
+      },
+      nStatus);
+}
+
+void WriteStoreThrough(Settings& rStore) { rStore.SetWriteThrough(&browserStore); }
+
+std::filesystem::path PackedDataDir() { return "/hexpop"; }
+
+}  // namespace engine::backend::web
+
+// The page's side of a save (web/pre.js), called with the tabs' lock held once the stored file
+// has been read back from IndexedDB: merge with it and write the result into the folder.
+extern "C" EMSCRIPTEN_KEEPALIVE int hexpop_store_merge() {
+  using engine::backend::web::webStore;
+  return webStore == nullptr || webStore->SaveHere() ? 1 : 0;
+}
+
+// The page could not write a save through to the browser's storage.
+extern "C" EMSCRIPTEN_KEEPALIVE void hexpop_store_failed() {
+  using engine::backend::web::webStore;
+  if (webStore != nullptr) webStore->NoteFailedSave("the browser's storage refused it");
+}
+
+#else
+
+namespace engine::backend::web {
+
+bool InBrowser() { return false; }
+
+void RunFrames(void (*)(void*), void*) {}
+
+void StopFrames() {}
+
+void NotifyGameEnd(int) {}
+
+void WriteStoreThrough(Settings&) {}
+
+std::filesystem::path PackedDataDir() { return {}; }
+
+}  // namespace engine::backend::web
+
+#endif

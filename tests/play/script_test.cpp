@@ -144,7 +144,7 @@ TEST_F(PlayTest, ReportsTheLoadedAndTheNextColour) {
 }
 
 // `until ready` holds only when a shot can really be fired: nothing covers the play field.
-enum class COVER { INTERSTITIAL, PAUSE, VOLUME, HELP };
+enum class COVER { INTERSTITIAL, PAUSE, VOLUME };
 
 struct SCoverCase {
   const char* szName;
@@ -173,7 +173,6 @@ TEST_P(ReadyTest, WaitsUntilNothingIsInTheWay) {
       break;
     case COVER::PAUSE: rGrid->MessagePaused->Show(); break;
     case COVER::VOLUME: rGrid->MessageVolume->Show(); break;
-    case COVER::HELP: rGrid->MessageHelp[0]->Show(); break;
   }
   EXPECT_EQ(Play("until ready 0.5\n"), "failed: line 1: until ready 0.5 timed out after 0.5 s");
 
@@ -181,18 +180,36 @@ TEST_P(ReadyTest, WaitsUntilNothingIsInTheWay) {
     case COVER::INTERSTITIAL: rAdverts.CloseInterstitial(); break;
     case COVER::PAUSE: rGrid->MessagePaused->OnButtonResumeClicked(); break;
     case COVER::VOLUME: rGrid->MessageVolume->OnButtonCrossClicked(); break;
-    case COVER::HELP: rGrid->MessageHelp[0]->Hide(); break;
   }
   // Once it is gone, a shot fired at once lands.
   ASSERT_EQ(Play("until ready 5\nshoot 0 0.8\n"), "script");
   EXPECT_EQ(rGrid->ShooterTotal(), Game::CLevels::LevelShooters(2) - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Covers, ReadyTest,
-    ::testing::Values(SCoverCase{"Interstitial", COVER::INTERSTITIAL}, SCoverCase{"PauseDialog", COVER::PAUSE},
-                      SCoverCase{"VolumeDialog", COVER::VOLUME}, SCoverCase{"HelpDialog", COVER::HELP}),
-    [](const ::testing::TestParamInfo<SCoverCase>& sInfo) { return std::string(sInfo.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Covers, ReadyTest,
+                         ::testing::Values(SCoverCase{"Interstitial", COVER::INTERSTITIAL},
+                                           SCoverCase{"PauseDialog", COVER::PAUSE},
+                                           SCoverCase{"VolumeDialog", COVER::VOLUME}),
+                         [](const ::testing::TestParamInfo<SCoverCase>& sInfo) {
+                           return std::string(sInfo.param.szName);
+                         });
+
+// A help waits for a tap: the run reads it, works its button, each time it opens, and plays
+// on.
+TEST_F(PlayTest, ReadyTapsAnOpenHelpAway) {
+  MakePlatform({540, 960}, /*bStandInAdverts=*/true);
+  StartLevel(2);
+  ASSERT_EQ(Play("until ready 20\n"), "script");
+  Game::CGrid* rGrid = Grid();
+  Game::CMessageHelp& rHelp = *rGrid->MessageHelp[0];
+  for (int nTime = 0; nTime < 2; ++nTime) {
+    rHelp.Show();
+    ASSERT_EQ(Play("until ready 5\n"), "script");
+    EXPECT_FALSE(rHelp.Object().ActiveSelf());
+  }
+  ASSERT_EQ(Play("until ready 5\nshoot 0 0.8\n"), "script");
+  EXPECT_EQ(rGrid->ShooterTotal(), Game::CLevels::LevelShooters(2) - 1);
+}
 
 // The whole program in this process, as the binary runs it.
 class GameRunTest : public ::testing::Test {

@@ -438,7 +438,9 @@ TEST_F(DialogTest, VolumeStepsUndoEachOtherAndAreStoredInTenths) {
   EXPECT_EQ(sStored.at("Music Volume").dump(), "0.3");
 }
 
-TEST_F(DialogTest, HelpSlidesOutByItselfAndStaysActive) {
+// The help waits for the player: a press on its panel leaves it up, only its button (or the
+// back key) closes it.
+TEST_F(DialogTest, HelpStaysUntilItsButtonIsTapped) {
   CRun& rRun = Play();
   Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
   ASSERT_NE(rGrid.MessageHelp.at(0), nullptr);  // level 1 has a hint
@@ -448,33 +450,72 @@ TEST_F(DialogTest, HelpSlidesOutByItselfAndStaysActive) {
   rHelp.Show();
   rRun.Seconds(0.3f);
   EXPECT_NEAR(rHelp.GetTransform().Position().x, 0.0f, 1e-4f);
-  rRun.Seconds(2.1f);
+  const engine::Vec2 sPanel = rHelp.Object().GetComponent<engine::UiElement>()->ScreenCentre();
+  rRun.Input().ScriptPress(sPanel);
+  rRun.Input().ScriptRelease(sPanel);
+  rRun.Seconds(10.0f);
+  EXPECT_FALSE(rHelp.Object().IsDestroyed());
   EXPECT_NEAR(rHelp.GetTransform().Position().x, 0.0f, 1e-4f);
-  rRun.Seconds(0.6f);
-  EXPECT_NEAR(rHelp.GetTransform().Position().x, Game::DIALOG_HIDDEN_X, 1e-4f);
-  EXPECT_TRUE(rHelp.Object().ActiveSelf());
-  rHelp.Hide();
-  rRun.Seconds(0.6f);
-  EXPECT_FALSE(rHelp.Object().ActiveSelf());
+  EXPECT_TRUE(DialogUp("MessageHelp"));
+  ASSERT_TRUE(rRun.Tap("Hide"));
+  rRun.Seconds(1.0f);
+  EXPECT_EQ(rRun.Find("MessageHelp"), nullptr);
 }
 
-TEST_F(DialogTest, LettingGoOfTheHelpPanelRemovesItTwoSecondsLater) {
+// Paused on a level with a hint, the help button lets play run again and brings the hint
+// back; shown again while it slides out, it stays.
+TEST_F(DialogTest, ThePauseHelpButtonShowsTheLevelsHintAgain) {
   CRun& rRun = Play();
   Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
-  Game::CMessageHelp& rHelp = *rGrid.MessageHelp.at(0);
+  Game::CMessageHelp& rHelp = LevelOneHelp(&rGrid);
   rHelp.Object().SetActive(false);
+  ASSERT_TRUE(rRun.Tap("Pause"));
+  rRun.Seconds(0.6f);
+  ASSERT_EQ(rRun.Engine().time.Scale(), 0.0f);
+  ASSERT_TRUE(rRun.Tap("Help"));
+  rRun.Seconds(1.0f);
+  EXPECT_EQ(rRun.Engine().time.Scale(), 1.0f);
+  EXPECT_EQ(rRun.Find("MessagePaused"), nullptr);
+  EXPECT_TRUE(DialogUp("MessageHelp"));
+  rHelp.Hide();
+  rRun.Seconds(0.2f);
   rHelp.Show();
-  rRun.Seconds(0.5f);
-  engine::SceneObject& rObject = rHelp.Object();
-  const engine::UiElement* rPanel = rObject.GetComponent<engine::UiElement>();
-  ASSERT_NE(rPanel, nullptr);
-  const engine::Vec2 sAt = rPanel->ScreenCentre();
+  rRun.Seconds(1.0f);
+  EXPECT_TRUE(DialogUp("MessageHelp"));
+  EXPECT_NEAR(rHelp.GetTransform().Position().x, 0.0f, 1e-4f);
+}
+
+// A panel of its own, not the help dialog, which waits for its button.
+TEST_F(DialogTest, LettingGoOfAScrollHelpPanelRemovesItTwoSecondsLater) {
+  CRun& rRun = Play();
+  Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
+  engine::SceneObject* rCanvas = &LevelOneHelp(&rGrid).GetTransform().Parent()->Object();
+  engine::SceneObject* rObject =
+      App::MakeDialog(rRun.Scenes().Active(), rCanvas, "ScrollPanel", "dialog_panel_small", 0.0f, false);
+  rObject->AddComponent<Game::CScrollHelp>();
+  rObject->SetActive(true);
+  rRun.Frames(1);
+  const engine::Vec2 sAt = rObject->GetComponent<engine::UiElement>()->ScreenCentre();
   rRun.Input().ScriptPress(sAt);
   rRun.Input().ScriptRelease(sAt);
   rRun.Seconds(1.9f);
-  EXPECT_FALSE(rObject.IsDestroyed());
+  EXPECT_FALSE(rObject->IsDestroyed());
   rRun.Seconds(0.2f);
-  EXPECT_EQ(rRun.Find("MessageHelp"), nullptr);
+  EXPECT_EQ(rRun.Find("ScrollPanel"), nullptr);
+}
+
+// The pause of a level without a hint has no help button.
+TEST_F(DialogTest, APauseWithoutAHintHasNoHelpButton) {
+  Store([](engine::Settings& rStore) {
+    rStore.SetInt("CurrentLevel", 1);
+    rStore.SetInt("HighestLevel", 1);
+  });
+  CRun& rRun = Play();
+  ASSERT_EQ(Game::CLevels::CurrentLevel(), 1);
+  ASSERT_EQ(rRun.Scenes().FindFirstActive<Game::CGrid>()->MessageHelp.at(1), nullptr);
+  ASSERT_TRUE(rRun.Tap("Pause"));
+  rRun.Seconds(0.6f);
+  EXPECT_EQ(rRun.Find("Help"), nullptr);
 }
 
 TEST_F(DialogTest, TheFirstLevelShowsItsHintAfterTheCountIn) {

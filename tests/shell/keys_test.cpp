@@ -88,6 +88,8 @@ TEST_F(KeysTest, PauseThenQuitWithTheKeysAlone) {
   // Escape was a key: the focus shows on Resume at once.
   EXPECT_EQ(Highlighted(), std::vector<std::string>{"Resume"});
   Tap(engine::Key::Right);
+  EXPECT_EQ(Highlighted(), std::vector<std::string>{"Help"});
+  Tap(engine::Key::Right);
   EXPECT_EQ(Highlighted(), std::vector<std::string>{"Quit"});
   Tap(engine::Key::Enter);
   ASSERT_TRUE(rRun.UntilScene("Map", 0.5f));
@@ -115,11 +117,13 @@ TEST_F(KeysTest, TheMapsLevelDialogIsOpenedAndPlayedWithThePad) {
 // The rope sounds as the pull grows, as under a finger: turning at one pull is silent.
 TEST_F(KeysTest, TheRopeSoundsWhenTheKeysPullHarderNotWhileTheyTurn) {
   CRun& rRun = Play();
-  // The level's start, until the shooter is loaded and the first level's hint has gone.
+  // The level's start, until the shooter is loaded and the first level's hint is closed.
   const Game::CCrossbow* rCrossbow = rRun.Scenes().FindFirstActive<Game::CCrossbow>();
   ASSERT_NE(rCrossbow, nullptr);
   for (int n = 0; n < 900 && rCrossbow->Shooter() == nullptr; ++n) rRun.Frame();
-  rRun.Seconds(3.5f);
+  rRun.Seconds(0.5f);
+  ASSERT_TRUE(rRun.Tap("Hide"));  // the hint waits for its button
+  rRun.Seconds(1.0f);
   ASSERT_NE(rCrossbow->Shooter(), nullptr);
   ASSERT_EQ(Game::CDialogBack::Newest(), nullptr);
   const auto fnSounds = [&] { return rRun.Platform().GetAudio().PlayCount("Crossbow"); };
@@ -175,7 +179,13 @@ using engine::Key;
 const SMoveCase kMoveCases[] = {
     {"PauseDialog",
      false,
-     {{Key::Right, "Quit"}, {Key::Right, "Resume"}, {Key::Left, "Quit"}, {Key::Down, "Resume"}, {Key::Up, "Quit"}}},
+     {{Key::Right, "Help"},
+      {Key::Right, "Quit"},
+      {Key::Right, "Resume"},
+      {Key::Left, "Quit"},
+      {Key::Down, "Resume"},
+      {Key::Up, "Quit"},
+      {Key::Left, "Help"}}},
     // Section 1's buttons (levels 10 to 19 by index) in rows of 4, 4 and 2 over the Left and
     // Right buttons; the focus starts on the level to play next.
     {"Map",
@@ -215,9 +225,11 @@ TEST_P(VolumeKeysTest, SlidersAreSteppedAndKept) {
   CRun& rRun = Play();
   Game::CGrid* rGrid = rRun.Scenes().FindFirstActive<Game::CGrid>();
   ASSERT_NE(rGrid, nullptr);
-  // Past the level's introduction, whose help dialog would take the keys.
+  // Past the level's introduction, and its help dialog, which would take the keys, closed.
   for (int n = 0; n < 900 && (rGrid->Crossbow == nullptr || rGrid->Crossbow->Shooter() == nullptr); ++n) rRun.Frame();
-  rRun.Seconds(3.5f);
+  rRun.Seconds(0.5f);
+  ASSERT_TRUE(rRun.Tap("Hide"));
+  rRun.Seconds(1.0f);
   ASSERT_EQ(Game::CDialogBack::Newest(), nullptr);
   Press(engine::Key::Volume);
   rRun.Seconds(0.8f);
@@ -265,7 +277,9 @@ TEST_F(KeysTest, AFocusedSliderStepsAtOnceAfterThePointer) {
   Game::CGrid* rGrid = rRun.Scenes().FindFirstActive<Game::CGrid>();
   ASSERT_NE(rGrid, nullptr);
   for (int n = 0; n < 900 && (rGrid->Crossbow == nullptr || rGrid->Crossbow->Shooter() == nullptr); ++n) rRun.Frame();
-  rRun.Seconds(3.5f);
+  rRun.Seconds(0.5f);
+  ASSERT_TRUE(rRun.Tap("Hide"));  // the hint waits for its button
+  rRun.Seconds(1.0f);
   Tap(engine::Key::Volume, 0.8f);
   ASSERT_NE(rRun.Find("MessageVolume"), nullptr);
   const Game::CSlider& rMusic = *rGrid->MessageVolume->sliderMusic;
@@ -346,14 +360,17 @@ class KeyboardGame : public KeysTest {
       Run().Frames(1);
     }
   }
-  // Closes the interstitial card that covers a level's start, with the back key.
+  // Closes the interstitial card that covers a level's start, or a hint, with the back key.
   virtual void CloseCover() { Tap(engine::Key::Back); }
   // Frames until a shot can be fired with nothing over the field (two frames in a row, as the
   // shot before finishes resolving a frame after the next shooter is loaded).
   bool UntilReady(Game::CGrid& rGrid, float fTimeout) {
     int nReadyFrames = 0;
     for (int n = 0; n < static_cast<int>(fTimeout * 60.0f); ++n) {
-      if (Run().Input().ModalActive()) {
+      // The level's hint waits for its button: the same key closes it.
+      const Game::CDialogBack* rNewest = Game::CDialogBack::Newest();
+      if (Run().Input().ModalActive() ||
+          (rNewest != nullptr && rNewest->Object().GetComponent<Game::CMessageHelp>() != nullptr)) {
         CloseCover();
         nReadyFrames = 0;
         continue;

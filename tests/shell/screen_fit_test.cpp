@@ -192,19 +192,15 @@ std::string SizeName(const ::testing::TestParamInfo<SScreenShape>& sInfo) {
   return std::to_string(sInfo.param.sScreen.width) + "x" + std::to_string(sInfo.param.sScreen.height);
 }
 
-TEST_P(ScreenShapeTest, TheHelpParksWhollyOutsideTheScreen) {
+TEST_P(ScreenShapeTest, TheHelpSlidesOutWhollyPastTheScreen) {
   const engine::PixelSize sScreen = GetParam().sScreen;
   Game::CGrid& rGrid = PlayAt(sScreen);
   ASSERT_NE(rGrid.MessageHelp.at(0), nullptr);
   Game::CMessageHelp& rHelp = *rGrid.MessageHelp[0];
-  rHelp.Object().SetActive(false);
-  rHelp.Show();
-  Run().Seconds(3.2f);
-  ASSERT_TRUE(rHelp.Object().ActiveSelf());
   const auto* rPanel = rHelp.Object().GetComponent<engine::UiElement>();
   ASSERT_NE(rPanel, nullptr);
-  const engine::Transform& rTransform = rHelp.GetTransform();
-  const float fLeftEdge = rTransform.Position().x - rPanel->Width() * rTransform.LossyScale().x * 0.5f;
+  // Where its slide out ends, the moment before it is deactivated.
+  const float fLeftEdge = Game::HiddenX(rHelp.Object()) - rPanel->Width() * rHelp.GetTransform().LossyScale().x * 0.5f;
   const engine::Camera* rCamera = rGrid.GameCamera->camera;
   EXPECT_GT(rCamera->WorldToScreen({fLeftEdge, 0.0f}, sScreen).x, static_cast<float>(sScreen.width));
 }

@@ -115,17 +115,23 @@ engine::SceneObject* MakeDialog(engine::Scene& rScene, engine::SceneObject* rCan
   return rDialog;
 }
 
-Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObject* rCanvas) {
+Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObject* rCanvas,
+                                         Game::CMessageHelp* rHelp) {
   engine::SceneObject* rDialog =
       MakeDialog(rScene, rCanvas, "MessagePaused", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, true);
   auto* rPaused = rDialog->AddComponent<Game::CMessagePaused>();
+  rPaused->Help = rHelp;
   rDialog->AddComponent<Game::CDialogBack>([rPaused] { rPaused->OnButtonResumeClicked(); });
   AddRibbon(rScene, rDialog, 230.0f, Tr("Paused"));
-  AddButton(rScene, "Resume", rDialog, "button_play", {-120.0f, 10.0f},
-            [rPaused] { rPaused->OnButtonResumeClicked(); });
-  AddCaption(rScene, rDialog, Tr("Resume"), {-120.0f, -120.0f});
-  AddButton(rScene, "Quit", rDialog, "button_map", {120.0f, 10.0f}, [rPaused] { rPaused->OnButtonQuitClicked(); });
-  AddCaption(rScene, rDialog, Tr("Map"), {120.0f, -120.0f});
+  // With a help to show again, its button sits between the other two, which move apart.
+  const float fSide = rHelp != nullptr ? 170.0f : 120.0f;
+  AddButton(rScene, "Resume", rDialog, "button_play", {-fSide, 10.0f}, [rPaused] { rPaused->OnButtonResumeClicked(); });
+  AddCaption(rScene, rDialog, Tr("Resume"), {-fSide, -120.0f});
+  if (rHelp != nullptr) {
+    AddButton(rScene, "Help", rDialog, "button_help", {0.0f, 10.0f}, [rPaused] { rPaused->OnButtonHelpClicked(); });
+  }
+  AddButton(rScene, "Quit", rDialog, "button_map", {fSide, 10.0f}, [rPaused] { rPaused->OnButtonQuitClicked(); });
+  AddCaption(rScene, rDialog, Tr("Map"), {fSide, -120.0f});
   SetSortingLayerTree(*rDialog, DIALOG_LAYER);
   return rPaused;
 }
@@ -156,7 +162,6 @@ Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject*
       MakeDialog(rScene, rCanvas, "MessageHelp", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, false);
   auto* rHelp = rDialog->AddComponent<Game::CMessageHelp>();
   rDialog->AddComponent<Game::CDialogBack>([rHelp] { rHelp->Hide(); });
-  rDialog->AddComponent<Game::CScrollHelp>();
   AddRibbon(rScene, rDialog, 230.0f, szTitle);
   AddText(rScene, "Text", rDialog, szText, 29.0f, {600.0f, 220.0f}, {0.0f, 35.0f});
   AddButton(rScene, "Hide", rDialog, "button_tick", {0.0f, -150.0f}, [rHelp] { rHelp->Hide(); });
@@ -316,7 +321,10 @@ void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, Game:
         BuildMessageHelp(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText), rEntry->szPicture, rEntry->szMark);
   }
   rGrid.MessageVolume = BuildMessageVolume(rScene, rCanvas);
-  rGrid.MessagePaused = BuildMessagePaused(rScene, rCanvas);
+  // Each level plays in a scene of its own, built once the level is chosen.
+  const auto nLevel = static_cast<std::size_t>(Game::CLevels::CurrentLevel());
+  rGrid.MessagePaused =
+      BuildMessagePaused(rScene, rCanvas, nLevel < rGrid.MessageHelp.size() ? rGrid.MessageHelp[nLevel] : nullptr);
 }
 
 }  // namespace App

@@ -52,14 +52,16 @@ inline constexpr engine::Vec2 NEW_BEST_BOX{320.0f, 56.0f};
 engine::SceneObject* MakeDialog(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szName,
                                 const char* szPanel, float fHiddenX, bool bVeil);
 
-/// "MessagePaused": Resume and Quit.
-Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObject* rCanvas);
+/// "MessagePaused": Resume and Quit, and with rHelp (the level's help) Help between them,
+/// which resumes and shows that help again.
+Game::CMessagePaused* BuildMessagePaused(engine::Scene& rScene, engine::SceneObject* rCanvas,
+                                         Game::CMessageHelp* rHelp = nullptr);
 /// "MessageVolume": the sound and music sliders ("SoundMinus", "SoundPlus", "MusicMinus",
 /// "MusicPlus"), Tick and Cross.
 Game::CMessageVolume* BuildMessageVolume(engine::Scene& rScene, engine::SceneObject* rCanvas);
 /// "MessageHelp": a titled hint with a Hide button and the picture szPicture (a sprite, none
 /// when null) on both sides of it, with the mark szMark over each where the kind has one; a tap
-/// on the panel removes it soon after.
+/// on the panel leaves it up: only Hide or the back key closes it.
 Game::CMessageHelp* BuildMessageHelp(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
                                      const std::string& szText, const char* szPicture = nullptr,
                                      const char* szMark = nullptr);

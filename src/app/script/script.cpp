@@ -12,9 +12,11 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui.h"
 #include "engine/services/adverts.h"
 #include "game/grid/const.h"
 #include "game/launcher/crossbow.h"
+#include "game/play/dialog_back.h"
 #include "game/play/dialogs.h"
 #include "game/play/grid_play.h"
 #include "game/play/messages.h"
@@ -86,6 +88,16 @@ bool IsPlayCovered(engine::Engine& rEngine, const Game::CGrid& rGrid) {
     if (IsUp(rEngine, rHelp)) return true;
   }
   return false;
+}
+
+// The help dialog that is open, or null.
+const Game::CMessageHelp* OpenHelp(const Game::CGrid& rGrid) {
+  for (const Game::CMessageHelp* rHelp : rGrid.MessageHelp) {
+    if (rHelp == nullptr || !rHelp->Object().ActiveInHierarchy()) continue;
+    const auto* rBack = rHelp->Object().GetComponent<Game::CDialogBack>();
+    if (rBack != nullptr && rBack->IsOpen()) return rHelp;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -243,6 +255,29 @@ void CScriptRunner::Next() {
   m_nReadySince = -1;
 }
 
+void CScriptRunner::TapHelpAway() {
+  engine::Engine& rEngine = EngineOf(m_rPlatform);
+  const Game::CGrid* rGrid = CReport::PlayGrid(rEngine);
+  const Game::CMessageHelp* rHelp = rGrid != nullptr ? OpenHelp(*rGrid) : nullptr;
+  if (rHelp == nullptr) return;
+  // Each opening is read once, from when it is first seen, in game time as the player's.
+  const std::uint64_t nOpened = rHelp->Object().GetComponent<Game::CDialogBack>()->OpenedOrder();
+  const double fNow = rEngine.time.Now();
+  if (nOpened != m_nHelpSeen) {
+    m_nHelpSeen = nOpened;
+    m_fHelpSeenAt = fNow;
+  }
+  if (nOpened == m_nHelpTapped || fNow + kTimeSlack < m_fHelpSeenAt + HELP_READ_SECONDS) return;
+  if (rEngine.tweens.IsTweening(rHelp->Object())) return;
+  for (const engine::Transform* rChild : rHelp->GetTransform().Children()) {
+    auto* rButton = rChild->Object().GetComponent<engine::UiButton>();
+    if (rButton == nullptr || rChild->Object().Name() != "Hide") continue;
+    rButton->Click();
+    m_nHelpTapped = nOpened;
+    return;
+  }
+}
+
 bool CScriptRunner::IsMet(const SCommand& sCommand) {
   const bool bHolds = Holds(sCommand.cond, sCommand.szArg);
   if (sCommand.cond != SCommand::READY) return bHolds;
@@ -279,6 +314,7 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
   switch (sCommand.kind) {
     case SCommand::WAIT: return fNow + kTimeSlack >= m_fStart + static_cast<double>(sCommand.fA);
     case SCommand::UNTIL:
+      if (sCommand.cond == SCommand::READY) TapHelpAway();
       if (IsMet(sCommand)) return true;
       if (fNow + kTimeSlack >= m_fStart + static_cast<double>(sCommand.fA)) {
         std::ostringstream sWhy;

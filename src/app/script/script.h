@@ -55,6 +55,8 @@ class CScriptRunner {
  public:
   /// Frames a `shoot` spends dragging from the pivot to its point, after the press.
   static constexpr std::int32_t SHOOT_DRAG_FRAMES = 6;
+  /// Seconds an `until ready` spends reading a level's help before it taps the help's button.
+  static constexpr float HELP_READ_SECONDS = 2.5f;
 
   /// Plays rScript on rPlatform; report lines go to rReport.
   CScriptRunner(engine::backend::Platform& rPlatform, CScript rScript, CReport& rReport);
@@ -79,6 +81,10 @@ class CScriptRunner {
   bool RunShoot(const SCommand& sCommand);
   // Whether an `until` is met in this frame.
   bool IsMet(const SCommand& sCommand);
+  // A level's help stays until its button is tapped: an open one is read for
+  // HELP_READ_SECONDS from when it is first seen, then its button is worked as a tap does.
+  // That was when the help used to leave by itself, so kept lines play as they did.
+  void TapHelpAway();
   bool Fail(const SCommand& sCommand, const std::string& szWhy);
   void Next();
 
@@ -97,6 +103,11 @@ class CScriptRunner {
   engine::Vec2 m_sPointer{};
   // The frame in which the launcher was first seen ready, or -1.
   std::int32_t m_nReadySince = -1;
+  // The opening (CDialogBack::OpenedOrder) of the help last seen, when it was first seen,
+  // and the one last tapped away.
+  std::uint64_t m_nHelpSeen = 0;
+  double m_fHelpSeenAt = 0.0;
+  std::uint64_t m_nHelpTapped = 0;
   bool m_bFailed = false;
   std::string m_szFailure;
 };

@@ -86,6 +86,12 @@ void CMessagePaused::OnButtonQuitClicked() {
   engine::GetScenes().Load(SCENE_MAP_NAME);
 }
 
+void CMessagePaused::OnButtonHelpClicked() {
+  if (Help == nullptr) return;
+  OnButtonResumeClicked();
+  Help->Show();
+}
+
 engine::Routine CMessagePaused::CoShow() {
   Slide(Object(), DIALOG_SHOWN_X, SLIDE_SECONDS, engine::Ease::OutBack);
   co_await engine::Seconds(SETTLE_SECONDS);
@@ -242,35 +248,19 @@ engine::Routine CMessageVolume::CoHide() {
 // --- Help ----------------------------------------------------------------------------------
 
 void CMessageHelp::Show() {
-  m_bParked = false;
+  // Shown again while it slides out: that slide must not deactivate it at its end.
+  StopAllRoutines();
+  engine::GetTweens().Cancel(Object());
   Object().SetActive(true);
   MarkOpen(*this, true);
-  StartRoutine(CoShow());
+  Slide(Object(), DIALOG_SHOWN_X, 0.2f, engine::Ease::OutCirc);
 }
 
 void CMessageHelp::Hide() {
-  m_bParked = false;
+  StopAllRoutines();
+  engine::GetTweens().Cancel(Object());
   MarkOpen(*this, false);
   StartRoutine(CoHide());
-}
-
-engine::Routine CMessageHelp::CoShow() {
-  Slide(Object(), DIALOG_SHOWN_X, 0.2f, engine::Ease::OutCirc);
-  co_await engine::Seconds(HELP_SECONDS);
-  MarkOpen(*this, false);
-  Slide(Object(), HiddenX(Object()), 0.5f, engine::Ease::InCirc);
-  co_await engine::Seconds(0.5f);
-  m_bParked = true;
-}
-
-void CMessageHelp::Update() {
-  if (!m_bParked || engine::GetTweens().IsTweening(Object())) return;
-  engine::Transform& rTransform = GetTransform();
-  const float fX = HiddenX(Object());
-  if (rTransform.Position().x != fX) {
-    const engine::Vec3 sAt = rTransform.Position();
-    rTransform.SetPosition({fX, sAt.y, sAt.z});
-  }
 }
 
 engine::Routine CMessageHelp::CoHide() {

@@ -25,15 +25,22 @@ inline constexpr float DIALOG_HIDDEN_X = 10.0f;
 /// or further where the screen is wide enough to show a dialog there (landscape windows).
 float HiddenX(const engine::SceneObject& rDialog);
 
+class CMessageHelp;
+
 /// The pause dialog: once it has slid in, the time scale is 0 and play stands still.
 class CMessagePaused : public engine::Component {
  public:
+  /// The level's help, which the help button shows again; null on a level without one.
+  CMessageHelp* Help = nullptr;
+
   /// Activates, slides in, then freezes play.
   void Show();
   /// Lets play run again and slides out.
   void OnButtonResumeClicked();
   /// Lets play run again and leaves the level for the map (nothing is stored).
   void OnButtonQuitClicked();
+  /// Resumes, so that the help can slide in (it moves in game time), and shows the help.
+  void OnButtonHelpClicked();
   std::string TypeName() const override { return "CMessagePaused"; }
 
  private:
@@ -130,27 +137,18 @@ class CMessageVolume : public engine::Component {
   engine::Routine CoHide();
 };
 
-/// The help dialog of a level: slides in, stays 2.5 s, slides out again by itself and stays
-/// active off screen.
+/// The help dialog of a level: slides in and stays until its button (or the back key) closes
+/// it, so that the player reads it at their own pace.
 class CMessageHelp : public engine::Component {
  public:
-  /// Seconds the help stays on screen.
-  static constexpr float HELP_SECONDS = 2.5f;
-
-  /// Slides in, waits, slides out.
+  /// Activates and slides in; shown again at any time, also while it slides out.
   void Show();
   /// Slides out and deactivates.
   void Hide();
-  /// Keeps a parked help beyond the screen's edge, also once the window has grown wider.
-  void Update() override;
   std::string TypeName() const override { return "CMessageHelp"; }
 
  private:
-  engine::Routine CoShow();
   engine::Routine CoHide();
-
-  /// Slid out by itself and left active, off screen.
-  bool m_bParked = false;
 };
 
 /// A help panel that goes away two seconds after the player lets go of a press on it.

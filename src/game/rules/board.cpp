@@ -124,6 +124,15 @@ void Fall(CLanding& rLanding) {
   }
 }
 
+// An electric row takes bubbles out as surely as a pop: the electric bubble itself always
+// goes, and the shot with it when they share the row.
+bool SweptByElectric(const SOutcome& rOut) {
+  for (const SAct& s : rOut.rActs) {
+    if (s.what == SAct::ELECTRIFY || (s.what == SAct::POP && s.kind == K::ELECTRIC)) return true;
+  }
+  return false;
+}
+
 // A reveal started by an earlier landing is over by the next.
 void FinishReveals(CBoard& rBoard) {
   const std::int32_t nLowest = rBoard.LowestRow();
@@ -250,8 +259,8 @@ SOutcome Land(CBoard& rBoard, SPos sPos, Colour colour) {
   // together.
   Fall(sLanding);
   // After a miss the kinds act on what is left hanging, so a bubble that just fell is never
-  // taken.
-  if (!sOut.bPopped) {
+  // taken. A shot whose electric row swept bubbles away popped something: no miss.
+  if (!sOut.bPopped && !SweptByElectric(sOut)) {
     for (const K::SKind& sKind : K::KINDS) {
       const SKindRule& rRule = RuleOf(sKind.type);
       if (rRule.fnAfterMiss != nullptr) rRule.fnAfterMiss(sLanding);

@@ -83,9 +83,13 @@ void DripPopped(CLanding& rLanding, SPos sPos, SCell sCell, float fDelay) {
 
 // Poison: after a shot whose group did not pop, one coloured bubble below row 0 that touches
 // poison turns into poison: one a shot, so it grows steadily, never doubling at every miss.
-// Row 0 keeps its colours, so whatever hangs hangs from a colour the shooter can take.
+// Row 0 keeps its colours, so whatever hangs hangs from a colour the shooter can take; and the
+// last bubble with a colour is never taken, or the squirrel would have no colour to load.
 void PoisonAfterMiss(CLanding& rLanding) {
   CBoard& rBoard = rLanding.board;
+  std::int32_t nColoured = 0;
+  for (const std::int32_t n : rBoard.m_nColourCount) nColoured += n;
+  if (nColoured <= 1) return;
   // Every such bubble once, with the poison that touches it first in reading order.
   std::vector<std::pair<SPos, SPos>> rSpreads;
   std::vector<bool> rTaken(rBoard.m_rCells.size());

@@ -35,7 +35,8 @@ struct SKindRule {
   bool (*fnTouched)(CLanding& rLanding, SPos sShot, SPos sTouching) = nullptr;
   /// Run once its whole group has left, for each bubble of this kind that popped with it.
   void (*fnPoppedWithGroup)(CLanding& rLanding, SPos sPos, SCell sCell, float fDelay) = nullptr;
-  /// Run once after a landing whose group did not pop, if any bubble of this kind is left.
+  /// Run once after a miss (a landing whose group did not pop and that set off no electric
+  /// row), if any bubble of this kind is left.
   void (*fnAfterMiss)(CLanding& rLanding) = nullptr;
 };
 

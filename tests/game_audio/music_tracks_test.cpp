@@ -130,6 +130,21 @@ TEST(MusicTracksTest, ALateTrackIsSilenceUntilItArrivesThenPlays) {
     EXPECT_EQ(rManager->audioSource->Clip()->Name(), "be_happy") << c.szName;
     EXPECT_EQ(sWorld.m_sEngine.settings->GetInt("Music Track", -1), 1) << c.szName;
   }
+
+  // The next track is read only near the end of the one playing, when it is due.
+  std::filesystem::copy_file(MusicFolder() / "good_things.ogg", sFolder / "good_things.ogg");
+  AudioWorld sWorld;
+  engine::SceneObject* rObject = sWorld.m_sEngine.scenes.Active().CreateObject("MusicManager");
+  CMusicManager* rManager = rObject->AddComponent<CMusicManager>();
+  rManager->audioSource = rObject->AddComponent<engine::AudioSource>();
+  rManager->lazyFolder = sFolder;
+  sWorld.m_sEngine.RunFrame();
+  ASSERT_TRUE(rManager->audioClipBeHappy);
+  const float fLength = static_cast<float>(rManager->audioClipBeHappy->Length());
+  sWorld.m_sEngine.RunFor(fLength - CMusicManager::NEXT_LEAD - 1.0f);
+  EXPECT_FALSE(rManager->audioClipGoodThings);
+  sWorld.m_sEngine.RunFor(2.0f);
+  EXPECT_TRUE(rManager->audioClipGoodThings);
   std::filesystem::remove_all(sFolder);
 }
 

@@ -126,9 +126,9 @@ test('the music comes after the first frame, and a track plays once it has come'
   const firstFrame = await page.evaluate(() => window.firstFrame);
   const tracks = (await page.evaluate(() => window.fetched)).filter(([, url]) => url.endsWith('.ogg'));
   assert.ok(firstFrame !== null, 'no frame drawn');
-  // The track a fresh start plays, and the one after it, both fetched only once the first
-  // frame was drawn; no other.
-  assert.deepEqual(tracks.map(([, url]) => url.replace(/\..*/, '')).sort(), ['be_happy', 'good_things']);
+  // The track a fresh start plays, fetched only once the first frame was drawn; the next one
+  // is not due yet.
+  assert.deepEqual(tracks.map(([, url]) => url.replace(/\..*/, '')), ['be_happy']);
   for (const [at, url] of tracks) assert.ok(at >= firstFrame, `${url} at ${at} ms, before the first frame at ${firstFrame} ms`);
   // The first track played: the rotation moved on to the next one.
   assert.equal(reports(page).at(-1).musicTrack, 1, page.lines.join('\n'));

@@ -78,13 +78,13 @@ void CMusicManager::Play() {
   if (!lazyFolder.empty()) {
     if (!Arrived(nTrack)) {
       // Silence until it is here; the rotation waits for it.
+      m_bNextAsked = true;
       m_fNextIn = TRACK_RETRY;
       m_bNextScheduled = true;
       m_nScheduledFrame = engine::GetTime().FrameCount();
       return;
     }
-    // The next one is on its way while this one plays.
-    Arrived((nTrack + 1) % TOTAL_TRACKS);
+    m_bNextAsked = false;
   }
   const std::shared_ptr<engine::AudioClip>& rClip = Track(nTrack);
   if (rClip && audioSource) {
@@ -102,5 +102,12 @@ void CMusicManager::Play() {
 void CMusicManager::Update() {
   if (!m_bNextScheduled || engine::GetTime().FrameCount() == m_nScheduledFrame) return;
   m_fNextIn -= engine::GetTime().UnscaledDelta();
+  // The next track is asked for near the end of this one, so it is there when due and a slow
+  // link is not shared with it before.
+  if (!lazyFolder.empty() && !m_bNextAsked && m_fNextIn <= NEXT_LEAD) {
+    m_bNextAsked = true;
+    const int nNext = SettingKeys::MUSIC_TRACK.Get(engine::GetSettings());
+    Arrived((nNext % TOTAL_TRACKS + TOTAL_TRACKS) % TOTAL_TRACKS);
+  }
   if (m_fNextIn <= 0.0) Play();
 }

@@ -34,6 +34,8 @@ class CMusicManager : public engine::Component, public Game::CMusicPort {
   std::filesystem::path lazyFolder;
   /// Seconds until a due track that has not arrived is looked for again.
   static constexpr float TRACK_RETRY = 0.5f;
+  /// Seconds before a track's end that the next one is asked for (when it comes later).
+  static constexpr float NEXT_LEAD = 20.0f;
 
   /// The live manager, or null before it is made and after it is destroyed.
   static CMusicManager* Instance();
@@ -69,4 +71,5 @@ class CMusicManager : public engine::Component, public Game::CMusicPort {
   // Loads track nTrack from lazyFolder when it is there; asks for it otherwise.
   std::shared_ptr<engine::AudioClip>& Slot(int nTrack);
   bool Arrived(int nTrack);
+  bool m_bNextAsked = false;
 };

@@ -17,7 +17,7 @@ const scripts = path.dirname(new URL(import.meta.url).pathname);
 
 async function serve() {
   const server = spawn('python3', [path.join(sourceDir, 'scripts/web-serve.py'), '--port', '0', '--scripts', scripts, folder],
-    { stdio: ['ignore', 'pipe', 'ignore'] });
+    { stdio: ['ignore', 'pipe', process.env.HEXPOP_BENCH_SERVER_LOG ? 'inherit' : 'ignore'] });
   const lines = readline.createInterface({ input: server.stdout });
   server.base = await new Promise((resolve, reject) => {
     server.once('exit', (code) => reject(new Error(`web-serve.py ended with ${code}`)));
@@ -45,14 +45,17 @@ const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, u
 // Bytes on the wire (headers and compressed bodies) by the time each request finished, the
 // page's and its service worker's alike (the worker's fetches are throttled on their own).
 const finished = [];
+const urls = new Map();
 let navigationStart = null;
 
 async function watch(client) {
   await client.send('Network.enable');
   await client.send('Network.emulateNetworkConditions', SLOW_4G);
-  client.on('Network.loadingFinished', (event) => finished.push([event.timestamp, event.encodedDataLength]));
+  client.on('Network.loadingFinished', (event) => finished.push([event.timestamp, event.encodedDataLength,
+    urls.get(event.requestId) || '?']));
   client.on('Network.requestWillBeSent', (event) => {
     if (navigationStart === null) navigationStart = event.timestamp;
+    urls.set(event.requestId, new URL(event.request.url).pathname);
   });
 }
 
@@ -78,7 +81,14 @@ async function visit(browser, base, query) {
   if (frame === null) frame = await page.evaluate(() => window.hexpopFirstFrame);
   const bytesBy = (ms) => finished.filter(([at]) => navigationStart !== null && (at - navigationStart) * 1000 <= ms)
     .reduce((sum, [, bytes]) => sum + bytes, 0);
-  const figures = { frame, shot, frameBytes: bytesBy(frame), shotBytes: bytesBy(shot) };
+  // The files that made up most of the bytes by the first shot, biggest first.
+  const byFile = new Map();
+  for (const [at, bytes, url] of finished) {
+    if ((at - navigationStart) * 1000 <= shot) byFile.set(url, (byFile.get(url) || 0) + bytes);
+  }
+  const biggest = [...byFile].sort((a, b) => b[1] - a[1]).slice(0, 6)
+    .map(([url, bytes]) => `${url} ${(bytes / 1e6).toFixed(2)}`).join(', ');
+  const figures = { frame, shot, frameBytes: bytesBy(frame), shotBytes: bytesBy(shot), biggest };
   await client.detach();
   await page.close();
   return figures;
@@ -96,7 +106,7 @@ try {
     ['second visit', '?script=web_first_shot.script']]) {
     const f = await visit(browser, server.base, query);
     console.log(`${name}: first frame ${s(f.frame)} (${mb(f.frameBytes)}), first shot ${s(f.shot)} ` +
-      `(${mb(f.shotBytes)}), first frame to first shot ${s(f.shot - f.frame)}`);
+      `(${mb(f.shotBytes)}), first frame to first shot ${s(f.shot - f.frame)}; by the first shot: ${f.biggest}`);
   }
 } finally {
   await browser.close();

@@ -108,33 +108,58 @@ foreach(made music/be_happy.ogg web-icons/icon-192.png web-icons/icon-512.png we
   endif()
 endforeach()
 
-# The page: the game's data packed into hexpop.data (art, music, texts, the two fonts at the
-# paths the game was built with), the store on IndexedDB, and the page's own files beside it.
+# Tools the page is made with: fonts cut down to the letters the texts use, and every file
+# compressed ahead (a server sends the .br or .gz beside a file as it is).
+find_program(HEXPOP_PYFTSUBSET pyftsubset REQUIRED DOC "fonttools' font subsetter" NO_CMAKE_FIND_ROOT_PATH)
+find_program(HEXPOP_BROTLI brotli REQUIRED DOC "Brotli compressor" NO_CMAKE_FIND_ROOT_PATH)
+find_program(HEXPOP_GZIP gzip REQUIRED DOC "gzip compressor" NO_CMAKE_FIND_ROOT_PATH)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# The page: the game's data packed into hexpop.data (art, texts, the two fonts at the paths the
+# game was built with), the store on IndexedDB, and the page's own files beside it. The music
+# stays out of the first download: the page fetches each track when the game asks for it.
 function(hexpop_web_page)
-  set(data ${HEXPOP_WEB_NATIVE}/music ${HEXPOP_LOCALE_DIR})
   file(GLOB_RECURSE art CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
   file(GLOB tracks CONFIGURE_DEPENDS ${HEXPOP_WEB_NATIVE}/music/*.ogg)
+  file(GLOB catalogs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po ${PROJECT_SOURCE_DIR}/po/*.pot)
+  # Both fonts hold only the letters of the texts in every language, and the whole of Latin-1
+  # for what the player types or the game prints itself (names, numbers).
+  set(fonts ${PROJECT_BINARY_DIR}/fonts)
+  set(letters ${fonts}/letters.txt)
+  get_filename_component(font_name ${HEXPOP_FONT} NAME)
+  get_filename_component(fallback_name ${HEXPOP_FALLBACK_FONT} NAME)
+  set(subset --unicodes=U+0020-007E,U+00A0-00FF --layout-features=* --name-IDs=*)
+  add_custom_command(OUTPUT ${fonts}/${font_name} ${fonts}/${fallback_name}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/letters.py ${letters} ${catalogs}
+    COMMAND ${HEXPOP_PYFTSUBSET} ${HEXPOP_FONT} --text-file=${letters} ${subset}
+            --output-file=${fonts}/${font_name}
+    COMMAND ${HEXPOP_PYFTSUBSET} ${HEXPOP_FALLBACK_FONT} --text-file=${letters} ${subset}
+            --output-file=${fonts}/${fallback_name}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/letters.py ${catalogs} ${HEXPOP_FONT} ${HEXPOP_FALLBACK_FONT}
+    COMMENT "Cutting the fonts down to the letters of the texts" VERBATIM)
+  add_custom_target(hexpop_fonts DEPENDS ${fonts}/${font_name} ${fonts}/${fallback_name})
   target_link_options(hexpop PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
     # SDL's accelerated renderer draws with WebGL.
     -lGL
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/hexpop/assets"
-    "SHELL:--preload-file ${HEXPOP_WEB_NATIVE}/music@/hexpop/music"
     "SHELL:--preload-file ${HEXPOP_LOCALE_DIR}@/hexpop/locale"
-    "SHELL:--preload-file ${HEXPOP_FONT}@${HEXPOP_FONT}"
-    "SHELL:--preload-file ${HEXPOP_FALLBACK_FONT}@${HEXPOP_FALLBACK_FONT}"
+    "SHELL:--preload-file ${fonts}/${font_name}@${HEXPOP_FONT}"
+    "SHELL:--preload-file ${fonts}/${fallback_name}@${HEXPOP_FALLBACK_FONT}"
     # Sources of the art, its notes and the scores stay out: the game reads none of them.
     "SHELL:--exclude-file */assets/source" "SHELL:--exclude-file *.md" "SHELL:--exclude-file *.notes"
     "SHELL:--exclude-file *.pcm")
-  set_property(TARGET hexpop APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js ${art} ${tracks})
-  add_dependencies(hexpop hexpop_catalogs)
+  set_property(TARGET hexpop APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js ${art}
+    ${fonts}/${font_name} ${fonts}/${fallback_name})
+  add_dependencies(hexpop hexpop_catalogs hexpop_fonts)
   set(page_files index.html page.css page.js manifest.webmanifest sw.js.in page.cmake)
   list(TRANSFORM page_files PREPEND ${PROJECT_SOURCE_DIR}/web/)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/web -DICONS=${HEXPOP_WEB_NATIVE}/web-icons
+            -DMUSIC=${HEXPOP_WEB_NATIVE}/music -DBROTLI=${HEXPOP_BROTLI} -DGZIP=${HEXPOP_GZIP}
             -DOUT=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/web/page.cmake
-    DEPENDS hexpop ${page_files} ${HEXPOP_WEB_NATIVE}/web-icons/icon-192.png ${HEXPOP_WEB_NATIVE}/web-icons/icon-512.png
+    DEPENDS hexpop ${page_files} ${tracks} ${HEXPOP_WEB_NATIVE}/web-icons/icon-192.png ${HEXPOP_WEB_NATIVE}/web-icons/icon-512.png
             ${HEXPOP_WEB_NATIVE}/web-icons/icon-maskable-512.png
     COMMENT "Writing the page and its offline cache" VERBATIM)
   add_custom_target(hexpop_page ALL DEPENDS ${PROJECT_BINARY_DIR}/sw.js)

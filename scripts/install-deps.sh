@@ -23,9 +23,10 @@ for flag in "$@"; do
     # The tests drive a real window too, under a virtual X server (xprop, of x11-utils,
     # reads its class); the fuzz targets need clang and its libFuzzer runtime; the web
     # version is built with emscripten (whose optimiser needs node-acorn) and tested in
-    # chromium, driven by puppeteer-core from npm. ccache keeps compiles between clones.
+    # chromium, driven by puppeteer-core from npm; its page cuts the fonts down with
+    # fonttools and compresses its files with brotli. ccache keeps compiles between clones.
     --test)
-      packages+=(ccache xvfb xauth x11-utils clang libclang-rt-14-dev emscripten node-acorn chromium)
+      packages+=(ccache xvfb xauth x11-utils clang libclang-rt-14-dev emscripten node-acorn chromium fonttools brotli)
       # A Node.js that brings its own npm conflicts with Debian's package of it.
       command -v npm > /dev/null 2>&1 || packages+=(npm)
       ;;

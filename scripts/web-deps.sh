@@ -3,7 +3,8 @@
 # compiled with emcc from Debian's own source packages of the very versions the native build
 # links, into build/web-deps/prefix (include/, lib/*.a, lib/cmake/). OpenAL is Emscripten's own.
 #
-# Installs what is missing (emscripten, node-acorn, dpkg-dev), adds a deb-src entry for the
+# Installs what is missing (emscripten, node-acorn, dpkg-dev, and fonttools and brotli for the
+# page), adds a deb-src entry for the
 # Debian archive this machine already uses, and fetches the sources with `apt-get source`, which
 # checks them against the archive's signed index. Nothing comes from anywhere else.
 #
@@ -102,7 +103,7 @@ fi
 
 scripts/install-deps.sh
 missing=()
-for p in emscripten node-acorn dpkg-dev; do
+for p in emscripten node-acorn dpkg-dev fonttools brotli; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

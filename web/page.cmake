@@ -1,17 +1,40 @@
-# Puts the page beside the linked game (cmake -P): its files, the icons, and the service
-# worker with the list of every file and a version that changes with any of them.
+# Puts the page beside the linked game (cmake -P): its files, the icons, the music, and the
+# service worker with the list of every file and a version that changes with any of them.
 #   -DSOURCE=web/ -DICONS=folder of icon-192.png, icon-512.png and icon-maskable-512.png
-#   -DOUT=the build folder
+#   -DMUSIC=folder of the tracks -DBROTLI=brotli -DGZIP=gzip -DOUT=the build folder
 foreach(file index.html page.css page.js manifest.webmanifest)
   configure_file(${SOURCE}/${file} ${OUT}/${file} COPYONLY)
 endforeach()
 foreach(size 192 512 maskable-512)
   configure_file(${ICONS}/icon-${size}.png ${OUT}/icon-${size}.png COPYONLY)
 endforeach()
-set(files index.html page.css page.js hexpop.js hexpop.wasm hexpop.data manifest.webmanifest icon-192.png icon-512.png
+
+# The tracks are named by their digest, so a browser keeps one for good and a new build
+# fetches only a track that changed; music.json says which file is which track.
+file(GLOB old_tracks ${OUT}/*.ogg ${OUT}/*.ogg.br ${OUT}/*.ogg.gz)
+if(old_tracks)
+  file(REMOVE ${old_tracks})
+endif()
+file(GLOB tracks ${MUSIC}/*.ogg)
+set(names "")
+foreach(track ${tracks})
+  get_filename_component(name ${track} NAME_WE)
+  file(SHA256 ${track} digest)
+  string(SUBSTRING "${digest}" 0 16 digest)
+  configure_file(${track} ${OUT}/${name}.${digest}.ogg COPYONLY)
+  if(names)
+    string(APPEND names ",\n")
+  endif()
+  string(APPEND names "  \"${name}\": \"${name}.${digest}.ogg\"")
+endforeach()
+file(WRITE ${OUT}/music.json.new "{\n${names}\n}\n")
+file(RENAME ${OUT}/music.json.new ${OUT}/music.json)
+
+set(files index.html page.css page.js hexpop.js hexpop.wasm hexpop.data manifest.webmanifest music.json icon-192.png icon-512.png
     icon-maskable-512.png)
 set(digests "")
 set(quoted "'./'")
+set(named "")
 foreach(file ${files})
   if(NOT EXISTS ${OUT}/${file})
     message(FATAL_ERROR "The page misses ${OUT}/${file}")
@@ -19,8 +42,28 @@ foreach(file ${files})
   file(SHA256 ${OUT}/${file} digest)
   string(APPEND digests "${digest}")
   string(APPEND quoted ", '${file}'")
+  string(APPEND named "  '${file}': '${digest}',\n")
+  if(file STREQUAL "index.html")
+    string(APPEND named "  './': '${digest}',\n")
+  endif()
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 HEXPOP_WEB_VERSION)
 set(HEXPOP_WEB_FILES "${quoted}")
+set(HEXPOP_WEB_DIGESTS "${named}")
 configure_file(${SOURCE}/sw.js.in ${OUT}/sw.js @ONLY)
+
+# Each file that compresses is kept compressed beside itself as well (NAME.br, NAME.gz), so a
+# server sends those as they are; the tracks and icons are compressed already.
+foreach(file index.html page.css page.js hexpop.js hexpop.wasm hexpop.data manifest.webmanifest music.json sw.js)
+  execute_process(COMMAND ${BROTLI} --force --best --output=${OUT}/${file}.br ${OUT}/${file}
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "brotli cannot compress ${OUT}/${file}")
+  endif()
+  execute_process(COMMAND ${GZIP} --best --no-name --stdout ${OUT}/${file} OUTPUT_FILE ${OUT}/${file}.gz
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip cannot compress ${OUT}/${file}")
+  endif()
+endforeach()

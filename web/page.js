@@ -122,6 +122,7 @@
       loading.style.display = 'none';
       canvas.focus();
       armBack();
+      keepOffline();
     },
     // The run ended: a script played to its end, the player left from the map, or the game
     // could not start (a bad option, a missing script).
@@ -136,8 +137,12 @@
     onAbort: (what) => show('The game stopped: ' + what),
   };
 
-  // Every file of the game is cached by the service worker, so the game starts offline.
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('hexpop: no offline cache: ' + error));
+  // Every file of the game is cached by the service worker, so the game starts offline. It is
+  // installed once the game has its files: its copies then come from the browser's cache
+  // instead of a second download beside the first.
+  function keepOffline() {
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn('hexpop: no offline cache: ' + error));
+    }
   }
 })();

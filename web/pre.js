@@ -8,6 +8,69 @@ Module['postRun'].push(function () {
   if (EXITSTATUS && Module['onGameEnd']) Module['onGameEnd'](EXITSTATUS);
 });
 
+// The music is no part of the first download. The game asks for a track when it is due (and
+// for the next one while it plays); the page fetches it, by the name music.json gives it, once
+// the first frame is drawn, and writes it where the game looks for it. Until then the track is
+// silence; a track that cannot be fetched is asked for again a while later.
+(function () {
+  let drawn = false;
+  let names = null;
+  const waiting = [];
+  const asked = new Set();
+  function fetchTrack(name, file) {
+    if (asked.has(name)) return;
+    asked.add(name);
+    if (!drawn) {
+      waiting.push([name, file]);
+      return;
+    }
+    if (names === null) {
+      names = fetch('music.json').then(function (response) {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return response.json();
+      });
+      names.catch(function () {
+        names = null;
+      });
+    }
+    names
+      .then(function (list) {
+        if (!list[name]) throw new Error('no such track');
+        return fetch(list[name]);
+      })
+      .then(function (response) {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      })
+      .then(function (body) {
+        // Whole or not at all: the game never sees half a track.
+        const folder = file.substring(0, file.lastIndexOf('/'));
+        FS.mkdirTree(folder);
+        FS.writeFile(file + '.part', new Uint8Array(body));
+        FS.rename(file + '.part', file);
+      })
+      .catch(function (error) {
+        console.warn('hexpop: no music ' + name + ' yet: ' + error.message);
+        setTimeout(function () {
+          asked.delete(name);
+        }, 30000);
+      });
+  }
+  Module['fetchTrack'] = fetchTrack;
+  Module['postRun'].push(function () {
+    // Two frames: the first has then been drawn and shown.
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () {
+        drawn = true;
+        for (const track of waiting.splice(0)) {
+          asked.delete(track[0]);
+          fetchTrack(track[0], track[1]);
+        }
+      });
+    });
+  });
+})();
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The store's folder is IndexedDB's (IDBFS): read in before the game starts, and written

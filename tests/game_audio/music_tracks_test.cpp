@@ -100,6 +100,54 @@ TEST(MusicTracksTest, AMissingOrBrokenFileIsOneErrorLine) {
   std::filesystem::remove(sFile);
 }
 
+// Tracks that come later (the web page fetches them): silence and a waiting rotation until
+// the file is there, whatever lies there meanwhile, then the track plays.
+TEST(MusicTracksTest, ALateTrackIsSilenceUntilItArrivesThenPlays) {
+  const std::filesystem::path sFolder =
+      std::filesystem::temp_directory_path() / ("hexpop_late_" + std::to_string(::getpid()));
+  const std::filesystem::path sTrack = sFolder / "be_happy.ogg";
+  struct Case {
+    const char* szName;
+    const char* szMeanwhile;  // what lies at the track's place before it arrives; null: nothing
+  };
+  for (const Case& c : {Case{"missing", nullptr}, Case{"broken", "OggS but not really"}, Case{"empty", ""}}) {
+    std::filesystem::remove_all(sFolder);
+    std::filesystem::create_directories(sFolder);
+    if (c.szMeanwhile) std::ofstream(sTrack) << c.szMeanwhile;
+    AudioWorld sWorld;
+    engine::SceneObject* rObject = sWorld.m_sEngine.scenes.Active().CreateObject("MusicManager");
+    CMusicManager* rManager = rObject->AddComponent<CMusicManager>();
+    rManager->audioSource = rObject->AddComponent<engine::AudioSource>();
+    rManager->lazyFolder = sFolder;
+    sWorld.m_sEngine.RunFor(3.0f);
+    EXPECT_FALSE(rManager->audioSource->IsPlaying()) << c.szName;
+    EXPECT_EQ(sWorld.m_sEngine.settings->GetInt("Music Track", -1), -1) << c.szName;
+
+    std::filesystem::copy_file(MusicFolder() / "be_happy.ogg", sTrack,
+                               std::filesystem::copy_options::overwrite_existing);
+    sWorld.m_sEngine.RunFor(CMusicManager::TRACK_RETRY + 0.1f);
+    ASSERT_TRUE(rManager->audioSource->IsPlaying()) << c.szName;
+    EXPECT_EQ(rManager->audioSource->Clip()->Name(), "be_happy") << c.szName;
+    EXPECT_EQ(sWorld.m_sEngine.settings->GetInt("Music Track", -1), 1) << c.szName;
+  }
+
+  // The next track is read only near the end of the one playing, when it is due.
+  std::filesystem::copy_file(MusicFolder() / "good_things.ogg", sFolder / "good_things.ogg");
+  AudioWorld sWorld;
+  engine::SceneObject* rObject = sWorld.m_sEngine.scenes.Active().CreateObject("MusicManager");
+  CMusicManager* rManager = rObject->AddComponent<CMusicManager>();
+  rManager->audioSource = rObject->AddComponent<engine::AudioSource>();
+  rManager->lazyFolder = sFolder;
+  sWorld.m_sEngine.RunFrame();
+  ASSERT_TRUE(rManager->audioClipBeHappy);
+  const float fLength = static_cast<float>(rManager->audioClipBeHappy->Length());
+  sWorld.m_sEngine.RunFor(fLength - CMusicManager::NEXT_LEAD - 1.0f);
+  EXPECT_FALSE(rManager->audioClipGoodThings);
+  sWorld.m_sEngine.RunFor(2.0f);
+  EXPECT_TRUE(rManager->audioClipGoodThings);
+  std::filesystem::remove_all(sFolder);
+}
+
 TEST(MusicTracksTest, CreateAudioManagersBuildsBothPersistentManagers) {
   AudioWorld sWorld;
   std::string szError;

@@ -24,7 +24,7 @@ export const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: 
 const types = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-  '.script': 'text/plain; charset=utf-8',
+  '.script': 'text/plain; charset=utf-8', '.json': 'application/json', '.ogg': 'audio/ogg',
 };
 
 /// Serves build/web on 127.0.0.1 (a free port, or the given one: the same site again, with its

@@ -1,22 +1,27 @@
 // The page as scripts/web.sh serves it (scripts/web-serve.py on build/web): the headers it
-// sends, the game starting under the page's Content-Security-Policy with nothing refused, and
+// sends, its files sent compressed as the build made them, the game starting under the page's
+// Content-Security-Policy with nothing refused, the music coming after the first frame, and
 // the page asking the browser to keep the progress.
 //
 //   scripts/web-test.sh
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import readline from 'node:readline';
+import zlib from 'node:zlib';
 
-import { launchBrowser, phone, phonePage, sourceDir, webDir } from './page.mjs';
+import { launchBrowser, phone, phonePage, reports, sourceDir, untilEnd, webDir } from './page.mjs';
 
 let server;
 let base;
 let browser;
 
 before(async () => {
-  server = spawn('python3', [path.join(sourceDir, 'scripts/web-serve.py'), '--port', '0', webDir],
+  server = spawn('python3', [path.join(sourceDir, 'scripts/web-serve.py'), '--port', '0',
+    '--scripts', path.join(sourceDir, 'tests/web'), webDir],
     { stdio: ['ignore', 'pipe', 'ignore'] });
   const lines = readline.createInterface({ input: server.stdout });
   base = await new Promise((resolve, reject) => {
@@ -56,6 +61,79 @@ test('the server sends the security headers and the types a browser checks', asy
     assert.equal(response.headers.get('x-frame-options'), 'DENY', name);
     assert.equal(response.headers.get('content-security-policy'), "frame-ancestors 'none'", name);
   }
+});
+
+// One request as it goes over the wire: the body as sent, not decoded.
+function get(name, headers) {
+  return new Promise((resolve, reject) => {
+    http.get(base + name, { headers }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+test('the server sends the compressed copies the build made, and keeps digest-named files for good', async () => {
+  const list = JSON.parse(fs.readFileSync(path.join(webDir, 'music.json'), 'utf8'));
+  const track = list.be_happy;
+  assert.match(track, /^be_happy\.[0-9a-f]{16}\.ogg$/);
+  const decode = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, identity: (body) => body };
+  const cases = [
+    // file, Accept-Encoding, encoding sent, Cache-Control
+    ['hexpop.wasm', 'gzip, deflate, br', 'br', 'no-cache'],
+    ['hexpop.data', 'gzip', 'gzip', 'no-cache'],
+    ['hexpop.js', 'br;q=0, gzip;q=0.5', 'gzip', 'no-cache'],
+    ['index.html', '', 'identity', 'no-cache'],
+    ['music.json', 'br', 'br', 'no-cache'],
+    // The tracks are compressed already: sent as they are, to be kept for a year.
+    [track, 'gzip, br', 'identity', 'public, max-age=31536000, immutable'],
+  ];
+  for (const [name, accept, encoding, cache] of cases) {
+    const response = await get(name, accept ? { 'Accept-Encoding': accept } : {});
+    assert.equal(response.status, 200, name);
+    assert.equal(response.headers['content-encoding'] || 'identity', encoding, `${name} for "${accept}"`);
+    assert.equal(response.headers['cache-control'], cache, name);
+    if (name !== track) assert.equal(response.headers.vary, 'Accept-Encoding', name);
+    assert.equal(Number(response.headers['content-length']), response.body.length, name);
+    assert.ok(decode[encoding](response.body).equals(fs.readFileSync(path.join(webDir, name))), name);
+    // The same file again, as a browser asks once it has it: nothing is sent.
+    const again = await get(name, { 'Accept-Encoding': accept, 'If-None-Match': response.headers.etag });
+    assert.equal(again.status, 304, name);
+    assert.equal(again.body.length, 0, name);
+  }
+});
+
+test('the music comes after the first frame, and a track plays once it has come', async () => {
+  const page = await phonePage(browser);
+  await page.evaluateOnNewDocument(() => {
+    window.firstFrame = null;
+    window.fetched = [];
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request((now) => {
+      callback(now);
+      if (window.firstFrame === null && window.Module && window.Module.calledRun) window.firstFrame = performance.now();
+    });
+    const fetchFile = window.fetch.bind(window);
+    window.fetch = (url, ...rest) => {
+      window.fetched.push([performance.now(), String(url)]);
+      return fetchFile(url, ...rest);
+    };
+  });
+  await page.goto(base + 'index.html?fresh=1&script=music.script', { waitUntil: 'load' });
+  const lines = await untilEnd(page, 120);
+  assert.equal(lines.at(-1).reason, 'script', page.lines.join('\n'));
+  const firstFrame = await page.evaluate(() => window.firstFrame);
+  const tracks = (await page.evaluate(() => window.fetched)).filter(([, url]) => url.endsWith('.ogg'));
+  assert.ok(firstFrame !== null, 'no frame drawn');
+  // The track a fresh start plays, fetched only once the first frame was drawn; the next one
+  // is not due yet.
+  assert.deepEqual(tracks.map(([, url]) => url.replace(/\..*/, '')), ['be_happy']);
+  for (const [at, url] of tracks) assert.ok(at >= firstFrame, `${url} at ${at} ms, before the first frame at ${firstFrame} ms`);
+  // The first track played: the rotation moved on to the next one.
+  assert.equal(reports(page).at(-1).musicTrack, 1, page.lines.join('\n'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });
 
 test('the game starts under the page\'s policy with nothing refused', async () => {

@@ -11,13 +11,22 @@ SAudioManagers CreateAudioManagers(engine::Scene& rScene, std::string& szError, 
   SAudioManagers sManagers;
   // Load first so a failure leaves nothing half made.
   MusicTracks rTracks;
+#ifdef __EMSCRIPTEN__
+  // The page's first download holds no music: each track is fetched when it is due, and
+  // the manager reads it once it is there.
+  (void)szError;
+#else
   if (!LoadMusicTracks(rTracks, szError)) return sManagers;
+#endif
 
   engine::SceneObject* rMusicObject = rScene.CreateObject("MusicManager");
   engine::AudioSource* rMusicSource = rMusicObject->AddComponent<engine::AudioSource>();
   CMusicManager* rMusic = rMusicObject->AddComponent<CMusicManager>();
   rMusic->audioSource = rMusicSource;
   SetMusicTracks(*rMusic, rTracks);
+#ifdef __EMSCRIPTEN__
+  rMusic->lazyFolder = MusicFolder();
+#endif
 
   // The pool's sources are children, so they travel with the manager to the persistent scene.
   engine::SceneObject* rSoundObject = rScene.CreateObject("SoundManager");

@@ -1,5 +1,6 @@
 #include "app/audio/music_manager.h"
 
+#include "app/audio/music_tracks.h"
 #include "engine/engine.h"
 #include "game/ports/volume.h"
 
@@ -44,6 +45,29 @@ const std::shared_ptr<engine::AudioClip>& CMusicManager::Track(int nTrack) const
   }
 }
 
+std::shared_ptr<engine::AudioClip>& CMusicManager::Slot(int nTrack) {
+  switch (nTrack) {
+    case 0: return audioClipBeHappy;
+    case 1: return audioClipGoodThings;
+    case 2: return audioClipHappyDigitalAnthem;
+    case 3: return audioClipUkuleleTheme;
+    default: return audioClipWithASmile;
+  }
+}
+
+bool CMusicManager::Arrived(int nTrack) {
+  std::shared_ptr<engine::AudioClip>& rSlot = Slot(nTrack);
+  if (rSlot) return true;
+  const std::filesystem::path sFile = lazyFolder / (std::string(MUSIC_TRACK_NAMES[nTrack]) + ".ogg");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(sFile, ec)) {
+    std::string szError;
+    rSlot = LoadMusicTrack(sFile, szError);
+  }
+  if (!rSlot) RequestMusicTrack(MUSIC_TRACK_NAMES[nTrack], sFile);
+  return static_cast<bool>(rSlot);
+}
+
 void CMusicManager::Play() {
   engine::Settings& rSettings = engine::GetSettings();
   // A stored number outside 0..4 (an edited or damaged store) still picks a track, so
@@ -51,6 +75,17 @@ void CMusicManager::Play() {
   const int nStored = SettingKeys::MUSIC_TRACK.Get(rSettings);
   const int nTrack = (nStored % TOTAL_TRACKS + TOTAL_TRACKS) % TOTAL_TRACKS;
   m_bNextScheduled = false;
+  if (!lazyFolder.empty()) {
+    if (!Arrived(nTrack)) {
+      // Silence until it is here; the rotation waits for it.
+      m_bNextAsked = true;
+      m_fNextIn = TRACK_RETRY;
+      m_bNextScheduled = true;
+      m_nScheduledFrame = engine::GetTime().FrameCount();
+      return;
+    }
+    m_bNextAsked = false;
+  }
   const std::shared_ptr<engine::AudioClip>& rClip = Track(nTrack);
   if (rClip && audioSource) {
     audioSource->SetClip(rClip);
@@ -67,5 +102,12 @@ void CMusicManager::Play() {
 void CMusicManager::Update() {
   if (!m_bNextScheduled || engine::GetTime().FrameCount() == m_nScheduledFrame) return;
   m_fNextIn -= engine::GetTime().UnscaledDelta();
+  // The next track is asked for near the end of this one, so it is there when due and a slow
+  // link is not shared with it before.
+  if (!lazyFolder.empty() && !m_bNextAsked && m_fNextIn <= NEXT_LEAD) {
+    m_bNextAsked = true;
+    const int nNext = SettingKeys::MUSIC_TRACK.Get(engine::GetSettings());
+    Arrived((nNext % TOTAL_TRACKS + TOTAL_TRACKS) % TOTAL_TRACKS);
+  }
   if (m_fNextIn <= 0.0) Play();
 }

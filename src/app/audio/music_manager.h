@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,13 @@ class CMusicManager : public engine::Component, public Game::CMusicPort {
   std::shared_ptr<engine::AudioClip> audioClipHappyDigitalAnthem;
   std::shared_ptr<engine::AudioClip> audioClipUkuleleTheme;
   std::shared_ptr<engine::AudioClip> audioClipWithASmile;
+  /// Where tracks that are not loaded yet are read from when they are due (the web page
+  /// fetches them after its first frame); empty when every track was loaded up front.
+  std::filesystem::path lazyFolder;
+  /// Seconds until a due track that has not arrived is looked for again.
+  static constexpr float TRACK_RETRY = 0.5f;
+  /// Seconds before a track's end that the next one is asked for (when it comes later).
+  static constexpr float NEXT_LEAD = 20.0f;
 
   /// The live manager, or null before it is made and after it is destroyed.
   static CMusicManager* Instance();
@@ -36,7 +44,8 @@ class CMusicManager : public engine::Component, public Game::CMusicPort {
   void Volume(float fVolume);
   void SetVolume(float fVolume) override { Volume(fVolume); }
   /// Starts the stored track, advances "Music Track" (saved at once) and schedules the
-  /// next track for when this one has ended and the gap has passed.
+  /// next track for when this one has ended and the gap has passed. A track still on its
+  /// way (lazyFolder) is silence: it is asked for, and looked for again shortly.
   void Play();
   /// Track 0..4, or null for another number.
   const std::shared_ptr<engine::AudioClip>& Track(int nTrack) const;
@@ -59,4 +68,8 @@ class CMusicManager : public engine::Component, public Game::CMusicPort {
   double m_fNextIn = 0.0;
   bool m_bNextScheduled = false;
   int m_nScheduledFrame = -1;  // the wait starts with the frame after Play
+  // Loads track nTrack from lazyFolder when it is there; asks for it otherwise.
+  std::shared_ptr<engine::AudioClip>& Slot(int nTrack);
+  bool Arrived(int nTrack);
+  bool m_bNextAsked = false;
 };

@@ -2,6 +2,10 @@
 
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/audio/music_manager.h"
 #include "engine/audio/vorbis.h"
 #include "engine/render/assets.h"
@@ -34,6 +38,18 @@ bool LoadMusicTracks(MusicTracks& rTracks, std::string& szError, const std::file
   }
   rTracks = std::move(rLoaded);
   return true;
+}
+
+void RequestMusicTrack([[maybe_unused]] const char* szName, [[maybe_unused]] const std::filesystem::path& sFile) {
+#ifdef __EMSCRIPTEN__
+  const std::string szPath = sFile.string();
+  // Compiled in, not a string to evaluate: the page's policy allows no eval.
+  EM_ASM(
+      {
+        if (Module['fetchTrack']) Module['fetchTrack'](UTF8ToString($0), UTF8ToString($1));
+      },
+      szName, szPath.c_str());
+#endif
 }
 
 void SetMusicTracks(CMusicManager& rManager, const MusicTracks& rTracks) {

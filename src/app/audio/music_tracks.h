@@ -31,5 +31,8 @@ using MusicTracks = std::array<std::shared_ptr<engine::AudioClip>, MUSIC_TRACK_N
 /// Loads all five tracks from `sFolder`; false with one error line when any of them
 /// cannot be loaded.
 bool LoadMusicTracks(MusicTracks& rTracks, std::string& szError, const std::filesystem::path& sFolder = MusicFolder());
+/// Asks for a track that is not at `sFile` yet: the web page fetches it from beside itself
+/// and writes it there (once its first frame is drawn); elsewhere nothing comes.
+void RequestMusicTrack(const char* szName, const std::filesystem::path& sFile);
 /// Gives the manager the five tracks.
 void SetMusicTracks(CMusicManager& rManager, const MusicTracks& rTracks);

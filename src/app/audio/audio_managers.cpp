@@ -5,28 +5,24 @@
 #include "app/audio/sound_effects.h"
 #include "app/audio/sound_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/backend/web_host.h"
 #include "engine/core/scene.h"
 
 SAudioManagers CreateAudioManagers(engine::Scene& rScene, std::string& szError, int nPoolSize) {
   SAudioManagers sManagers;
   // Load first so a failure leaves nothing half made.
   MusicTracks rTracks;
-#ifdef __EMSCRIPTEN__
-  // The page's first download holds no music: each track is fetched when it is due, and
-  // the manager reads it once it is there.
-  (void)szError;
-#else
-  if (!LoadMusicTracks(rTracks, szError)) return sManagers;
-#endif
+  // In a browser the page's first download holds no music: each track is fetched when it is
+  // due, and the manager reads it once it is there.
+  const bool bLazy = engine::backend::web::InBrowser();
+  if (!bLazy && !LoadMusicTracks(rTracks, szError)) return sManagers;
 
   engine::SceneObject* rMusicObject = rScene.CreateObject("MusicManager");
   engine::AudioSource* rMusicSource = rMusicObject->AddComponent<engine::AudioSource>();
   CMusicManager* rMusic = rMusicObject->AddComponent<CMusicManager>();
   rMusic->audioSource = rMusicSource;
   SetMusicTracks(*rMusic, rTracks);
-#ifdef __EMSCRIPTEN__
-  rMusic->lazyFolder = MusicFolder();
-#endif
+  if (bLazy) rMusic->lazyFolder = MusicFolder();
 
   // The pool's sources are children, so they travel with the manager to the persistent scene.
   engine::SceneObject* rSoundObject = rScene.CreateObject("SoundManager");

@@ -2,12 +2,9 @@
 
 #include <system_error>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include "app/audio/music_manager.h"
 #include "engine/audio/vorbis.h"
+#include "engine/backend/web_host.h"
 #include "engine/render/assets.h"
 
 // The scores live with the art, so --assets and $HEXPOP_ASSETS move them too.
@@ -40,16 +37,8 @@ bool LoadMusicTracks(MusicTracks& rTracks, std::string& szError, const std::file
   return true;
 }
 
-void RequestMusicTrack([[maybe_unused]] const char* szName, [[maybe_unused]] const std::filesystem::path& sFile) {
-#ifdef __EMSCRIPTEN__
-  const std::string szPath = sFile.string();
-  // Compiled in, not a string to evaluate: the page's policy allows no eval.
-  EM_ASM(
-      {
-        if (Module['fetchTrack']) Module['fetchTrack'](UTF8ToString($0), UTF8ToString($1));
-      },
-      szName, szPath.c_str());
-#endif
+void RequestMusicTrack(const char* szName, const std::filesystem::path& sFile) {
+  engine::backend::web::RequestTrack(szName, sFile);
 }
 
 void SetMusicTracks(CMusicManager& rManager, const MusicTracks& rTracks) {

@@ -128,9 +128,8 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
     sShared = Game::CLevelCode::Decode(sOptions.szLevelCode, szError);
     if (!sShared) {
       Complain("bad --level: " + szError);
-#ifndef __EMSCRIPTEN__
-      return 2;
-#endif
+      // A shared link that cannot be read still opens the game in a browser.
+      if (!engine::backend::web::InBrowser()) return 2;
     }
   }
 

@@ -120,6 +120,8 @@ std::unique_ptr<Platform> Platform::Create(const Options& options, std::string& 
   p->host_ = std::make_unique<SdlDeviceHost>(*p->renderer_, !options.headless);
   p->device_ = std::make_unique<Device>(p->host_.get());
   if (!options.language.empty()) p->device_->SetLanguageOverride(options.language);
+  // A page cannot close itself.
+  p->device_->SetCanQuit(!web::InBrowser());
   if (options.headless) p->device_->SetLocalTimeOverride(kHeadlessTime);
   // Adverts come from an advertising network; this platform links none, so only the
   // stand-in, when asked for, serves them.

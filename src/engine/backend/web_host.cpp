@@ -53,6 +53,16 @@ void WriteStoreThrough(Settings& rStore) { rStore.SetWriteThrough(&browserStore)
 
 std::filesystem::path PackedDataDir() { return "/hexpop"; }
 
+void RequestTrack(const char* szName, const std::filesystem::path& file) {
+  const std::string path = file.string();
+  // Compiled in, not a string to evaluate: the page's policy allows no eval.
+  EM_ASM(
+      {
+        if (Module['fetchTrack']) Module['fetchTrack'](UTF8ToString($0), UTF8ToString($1));
+      },
+      szName, path.c_str());
+}
+
 }  // namespace engine::backend::web
 
 // The page's side of a save (web/pre.js), called with the tabs' lock held once the stored file
@@ -83,6 +93,8 @@ void NotifyGameEnd(int) {}
 void WriteStoreThrough(Settings&) {}
 
 std::filesystem::path PackedDataDir() { return {}; }
+
+void RequestTrack(const char*, const std::filesystem::path&) {}
 
 }  // namespace engine::backend::web
 

@@ -28,4 +28,8 @@ void WriteStoreThrough(Settings& rStore);
 /// The folder the web build packs its data (art, music, texts) under; empty natively.
 std::filesystem::path PackedDataDir();
 
+/// Asks the page to fetch the music track named szName into file, where the game looks for it
+/// later (the page's first download holds no music). Natively every track is there: nothing.
+void RequestTrack(const char* szName, const std::filesystem::path& file);
+
 }  // namespace engine::backend::web

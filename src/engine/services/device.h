@@ -103,7 +103,7 @@ class Device {
   /// Whether the application can close itself: a web page cannot (it would leave an empty
   /// page behind), a program in a window can.
   bool CanQuit() const { return canQuit_; }
-  /// Sets that (headless tests of the web's behaviour).
+  /// Sets that: the backend says so for a browser page, tests to try the web's behaviour.
   void SetCanQuit(bool canQuit) { canQuit_ = canQuit; }
 
  private:
@@ -112,11 +112,7 @@ class Device {
   std::optional<LocalDateTime> timeOverride_;
   std::vector<std::string> opened_;
   int targetFrameRate_ = 60;
-#ifdef __EMSCRIPTEN__
-  bool canQuit_ = false;
-#else
   bool canQuit_ = true;
-#endif
 };
 
 /// The running engine's device facts, or null when the platform was built without them.

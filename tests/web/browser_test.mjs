@@ -4,34 +4,26 @@
 //
 //   scripts/web-test.sh     (scripts/test.sh runs it after the native tests)
 // Screenshots go to build/web-shots/.
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { launchBrowser, phonePage, reports, sourceDir, startServer, untilEnd, untilReports } from './page.mjs';
+import { phonePage, reports, shareServerAndBrowser, sourceDir, startServer, untilEnd, untilReports } from './page.mjs';
 
 const shots = path.join(sourceDir, 'build/web-shots');
 // The native game of the build the page took its music from, to compare report lines with.
 const nativeGame = path.resolve(process.env.HEXPOP_NATIVE_GAME || path.join(sourceDir, 'build/web-native/hexpop'));
-let server;
-let browser;
+const shared = shareServerAndBrowser();
 
-before(async () => {
+before(() => {
   fs.mkdirSync(shots, { recursive: true });
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
 });
 
 async function open(query, options) {
-  const page = await phonePage(browser, options);
-  await page.goto(server.base + 'index.html' + query, { waitUntil: 'load' });
+  const page = await phonePage(shared.browser, options);
+  await page.goto(shared.server.base + 'index.html' + query, { waitUntil: 'load' });
   return page;
 }
 
@@ -142,18 +134,18 @@ test('the progress survives a reload and a closed tab', async () => {
 
 test('with the network cut the game still starts, with its progress', async () => {
   // The first loads filled the offline cache; now the server is gone and the page is offline.
-  const page = await phonePage(browser);
-  await server.stop();
+  const page = await phonePage(shared.browser);
+  await shared.server.stop();
   try {
     await page.setOfflineMode(true);
-    await page.goto(server.base + 'index.html?script=progress.script', { waitUntil: 'load' });
+    await page.goto(shared.server.base + 'index.html?script=progress.script', { waitUntil: 'load' });
     const lines = await untilEnd(page, 120);
     const game = lines.find((line) => line.scene === 'Game');
     assert.ok(game, page.lines.join('\n'));
     assert.equal(game.level, 1);
   } finally {
     await page.close();
-    server = await startServer(undefined, Number(new URL(server.base).port));
+    shared.server = await startServer(undefined, Number(new URL(shared.server.base).port));
   }
 });
 
@@ -177,13 +169,13 @@ test('a link asking for a fresh start erases the progress only when the player a
     ['?fresh=1', true, 0],
   ];
   for (const [query, answer, level] of cases) {
-    const page = await phonePage(browser);
+    const page = await phonePage(shared.browser);
     const asked = [];
     page.on('dialog', async (dialog) => {
       asked.push(`${dialog.type()}: ${dialog.message()}`);
       await (answer ? dialog.accept() : dialog.dismiss());
     });
-    await page.goto(server.base + 'index.html' + query, { waitUntil: 'load' });
+    await page.goto(shared.server.base + 'index.html' + query, { waitUntil: 'load' });
     await page.waitForFunction(() => window.hexpopEnded || document.getElementById('loading').style.display === 'none',
       { timeout: 60000 });
     if (answer === null) {
@@ -224,7 +216,7 @@ test('screenshots of the title, level 1 and the map at a phone size', async () =
 // so both are pictured at the very same frame of the simulated clock.
 test('WebGL draws the title, level 1 and the map as the software renderer does', async () => {
   const pictures = async (query) => {
-    const page = await phonePage(browser);
+    const page = await phonePage(shared.browser);
     await page.evaluateOnNewDocument(() => {
       const log = console.log.bind(console);
       console.log = (...args) => {
@@ -232,7 +224,7 @@ test('WebGL draws the title, level 1 and the map as the software renderer does',
         log(...args);
       };
     });
-    await page.goto(server.base + 'index.html?fresh=1&seed=1&script=screens.script' + query, { waitUntil: 'load' });
+    await page.goto(shared.server.base + 'index.html?fresh=1&seed=1&script=screens.script' + query, { waitUntil: 'load' });
     const shots = [];
     for (let n = 1; n <= 3; ++n) {
       await untilReports(page, n, 120);
@@ -249,7 +241,7 @@ test('WebGL draws the title, level 1 and the map as the software renderer does',
   const software = await pictures('&renderer=software');
   assert.ok(gpu.webgl && gpu.lines.includes("renderer: accelerated: the browser's WebGL"), gpu.lines.join('\n'));
   assert.ok(!software.webgl, 'the software run drew with WebGL');
-  const page = await browser.newPage();
+  const page = await shared.browser.newPage();
   for (const [n, name] of ['title', 'level 1', 'map'].entries()) {
     // Blending and filtering round a little differently on the GPU: a few levels here and
     // there, never a missing, misplaced or miscoloured picture.

@@ -2,25 +2,14 @@
 // and the lab read it; a bad code is one console line and the game starts as usual.
 //
 //   node --test tests/web/level_code_test.mjs   (after scripts/web.sh build; see browser_test.mjs)
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 
-import { launchBrowser, phonePage, sourceDir, startServer, untilReports } from './page.mjs';
+import { phonePage, shareServerAndBrowser, sourceDir, untilReports } from './page.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const shared = shareServerAndBrowser();
 
 // The native lab's answers to commands, one JSON object each.
 function lab(commands) {
@@ -33,8 +22,8 @@ function lab(commands) {
 test('a level code in the address opens that level in play', async () => {
   const code = lab('level 14\ncode\n')[1].code;
   const [decoded, grid] = lab(`decode ${code}\ngrid\n`);
-  const page = await phonePage(browser);
-  await page.goto(`${server.base}index.html?fresh=1&script=level_code.script#level=${code}`, { waitUntil: 'load' });
+  const page = await phonePage(shared.browser);
+  await page.goto(`${shared.server.base}index.html?fresh=1&script=level_code.script#level=${code}`, { waitUntil: 'load' });
   const [report] = await untilReports(page, 1, 120);
   assert.equal(report.shooterTotal, decoded.shooters);
   assert.equal(report.starsTotal, decoded.stars);
@@ -43,10 +32,10 @@ test('a level code in the address opens that level in play', async () => {
 });
 
 test('a bad level code is told and the game starts as usual', async () => {
-  const page = await phonePage(browser);
+  const page = await phonePage(shared.browser);
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
-  await page.goto(`${server.base}index.html#level=B%25`, { waitUntil: 'load' });
+  await page.goto(`${shared.server.base}index.html#level=B%25`, { waitUntil: 'load' });
   await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', { timeout: 60000 });
   assert.ok(lines.some((line) => line.includes('bad --level: the level code holds "%"')), lines.join('\n'));
   assert.deepEqual(page.errors, []);

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -109,6 +110,21 @@ export async function phonePage(browser, options = {}) {
   });
   page.on('pageerror', (error) => page.errors.push(String(error)));
   return page;
+}
+
+// The server and the browser the tests of one file share: started before its first test and
+// closed after its last. A test that restarts the server puts the new one in `server`.
+export function shareServerAndBrowser() {
+  const shared = { server: null, browser: null };
+  before(async () => {
+    shared.server = await startServer();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.server) await shared.server.stop();
+  });
+  return shared;
 }
 
 /// The report lines (JSON objects) written so far.

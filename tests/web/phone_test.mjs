@@ -3,23 +3,12 @@
 // going back to the title instead of leaving an empty page.
 //
 //   scripts/web-test.sh
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchBrowser, phone, phonePage, startServer, untilEnd } from './page.mjs';
+import { phone, phonePage, shareServerAndBrowser, untilEnd } from './page.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const shared = shareServerAndBrowser();
 
 // The console's errors of a page, kept from its first line on.
 function collectErrors(page) {
@@ -44,7 +33,7 @@ test('on a notched phone the game keeps to the safe area, drawn at the device\'s
     { name: 'rounded corners at the sides', insets: { top: 0, right: 30, bottom: 21, left: 47 }, box: [47, 0, 283, 719] },
   ];
   for (const { name, insets, box } of cases) {
-    const page = await phonePage(browser);
+    const page = await phonePage(shared.browser);
     if (insets) {
       // Set as the document is parsed, before the game sizes itself to the canvas.
       await page.evaluateOnNewDocument((sides) => {
@@ -55,7 +44,7 @@ test('on a notched phone the game keeps to the safe area, drawn at the device\'s
         }, { once: true });
       }, insets);
     }
-    await page.goto(server.base + 'index.html?fresh=1&script=first_start.script', { waitUntil: 'load' });
+    await page.goto(shared.server.base + 'index.html?fresh=1&script=first_start.script', { waitUntil: 'load' });
     await untilEnd(page, 120);
     const drawn = await page.$eval('#canvas', (canvas) => {
       const r = canvas.getBoundingClientRect();
@@ -69,8 +58,8 @@ test('on a notched phone the game keeps to the safe area, drawn at the device\'s
 });
 
 test('the page may be zoomed while the canvas keeps its touches', async () => {
-  const page = await phonePage(browser);
-  await page.goto(server.base + 'index.html', { waitUntil: 'load' });
+  const page = await phonePage(shared.browser);
+  await page.goto(shared.server.base + 'index.html', { waitUntil: 'load' });
   const viewport = await page.$eval('meta[name=viewport]', (meta) => meta.content);
   assert.doesNotMatch(viewport, /user-scalable\s*=\s*(no|0)/);
   assert.doesNotMatch(viewport, /maximum-scale/);
@@ -80,10 +69,10 @@ test('the page may be zoomed while the canvas keeps its touches', async () => {
 });
 
 test('the manifest offers a maskable icon the page serves', async () => {
-  const manifest = await (await fetch(server.base + 'manifest.webmanifest')).json();
+  const manifest = await (await fetch(shared.server.base + 'manifest.webmanifest')).json();
   const maskable = manifest.icons.filter((icon) => icon.purpose.split(' ').includes('maskable'));
   assert.equal(maskable.length, 1);
-  const response = await fetch(server.base + maskable[0].src);
+  const response = await fetch(shared.server.base + maskable[0].src);
   assert.equal(response.status, 200);
   const png = Buffer.from(await response.arrayBuffer());
   // The PNG's own size, from its header, is the one the manifest states.
@@ -92,9 +81,9 @@ test('the manifest offers a maskable icon the page serves', async () => {
 });
 
 test('a normal start writes no error to the console', async () => {
-  const page = await phonePage(browser);
+  const page = await phonePage(shared.browser);
   const errors = collectErrors(page);
-  await page.goto(server.base + 'index.html', { waitUntil: 'load' });
+  await page.goto(shared.server.base + 'index.html', { waitUntil: 'load' });
   await untilRunning(page);
   // The title and the start of level 1.
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 4000)));
@@ -104,8 +93,8 @@ test('a normal start writes no error to the console', async () => {
 });
 
 test('the exit dialog\'s Yes goes back to the title and on into play', async () => {
-  const page = await phonePage(browser);
-  await page.goto(server.base + 'index.html?fresh=1&script=exit.script', { waitUntil: 'load' });
+  const page = await phonePage(shared.browser);
+  await page.goto(shared.server.base + 'index.html?fresh=1&script=exit.script', { waitUntil: 'load' });
   const lines = await untilEnd(page, 120);
   assert.equal(lines.at(-1).reason, 'script', page.lines.join('\n'));
   assert.deepEqual(lines.filter((line) => !line.end).map((line) => line.scene), ['Title', 'Game']);

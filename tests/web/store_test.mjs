@@ -2,27 +2,16 @@
 // what they saved, though one of them read the store before the other one won a level.
 //
 //   node --test tests/web/store_test.mjs   (after scripts/web.sh build; see browser_test.mjs)
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { launchBrowser, phonePage, startServer, untilEnd, untilReports } from './page.mjs';
+import { phonePage, shareServerAndBrowser, untilEnd, untilReports } from './page.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const shared = shareServerAndBrowser();
 
 async function open(query) {
-  const page = await phonePage(browser);
-  await page.goto(server.base + 'index.html' + query, { waitUntil: 'load' });
+  const page = await phonePage(shared.browser);
+  await page.goto(shared.server.base + 'index.html' + query, { waitUntil: 'load' });
   return page;
 }
 

@@ -2,11 +2,7 @@
 // bad code is refused with its reason, and prove wins an easy level and suggests its stars.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,39 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "solver/lab_run.h"
+
 namespace provetest {
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class ProveTest : public ::testing::Test {
+class ProveTest : public labrun::CLabRun {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hexpop-prove-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs a program; the exit status, its JSON lines and its error output.
-  int Run(const std::string& szCommand, std::vector<json>& rLines) {
-    const fs::path sOut = dir / "out.txt";
-    const int nRaw =
-        std::system((szCommand + " > '" + sOut.string() + "' 2>'" + (dir / "err.txt").string() + "'").c_str());
-    std::ifstream sFile(sOut);
-    for (std::string szLine; std::getline(sFile, szLine);) rLines.push_back(json::parse(szLine));
-    std::ifstream sErr(dir / "err.txt");
-    szErr.assign(std::istreambuf_iterator<char>(sErr), std::istreambuf_iterator<char>());
-    return WIFEXITED(nRaw) ? WEXITSTATUS(nRaw) : -1;
-  }
-
-  // Runs the lab on szCommands.
-  int Lab(const std::string& szCommands, std::vector<json>& rLines) {
-    std::ofstream(dir / "in.txt") << szCommands;
-    return Run((fs::path(HEXPOP_BINARY_DIR) / "hexpop-lab").string() + " '" + (dir / "in.txt").string() + "'", rLines);
-  }
-
   // Runs the game headless on the store settings.json with szOptions.
   int Game(const std::string& szOptions, std::vector<json>& rLines) {
     return Run((fs::path(HEXPOP_BINARY_DIR) / "hexpop").string() + " --headless --settings '" +
@@ -58,10 +31,6 @@ class ProveTest : public ::testing::Test {
     std::ifstream sFile(dir / "settings.json");
     return json::parse(sFile, nullptr, false);
   }
-
-  std::string szErr;
-
-  fs::path dir;
 };
 
 TEST_F(ProveTest, ACodeLoadsTheLevelItCameFrom) {

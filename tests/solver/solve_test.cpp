@@ -2,11 +2,7 @@
 // game itself, which must win it with the same score and stars; the survey's report lines.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,40 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "solver/lab_run.h"
+
 namespace solvertest {
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class SolverTest : public ::testing::Test {
+class SolverTest : public labrun::CLabRun {
  protected:
-  void SetUp() override {
-    const auto* rInfo = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string szName = std::string(rInfo->name());
-    for (char& c : szName) {
-      if (c == '/') c = '_';
-    }
-    dir = fs::temp_directory_path() / ("hexpop-solver-test-" + std::to_string(::getpid()) + "-" + szName);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs a program with its output into a file; the exit status and the JSON lines.
-  int Run(const std::string& szCommand, std::vector<json>& rLines) {
-    const fs::path sOut = dir / "out.txt";
-    const int nRaw =
-        std::system((szCommand + " > '" + sOut.string() + "' 2>'" + (dir / "err.txt").string() + "'").c_str());
-    std::ifstream sFile(sOut);
-    for (std::string szLine; std::getline(sFile, szLine);) rLines.push_back(json::parse(szLine));
-    return WIFEXITED(nRaw) ? WEXITSTATUS(nRaw) : -1;
-  }
-
-  int Lab(const std::string& szCommands, std::vector<json>& rLines) {
-    std::ofstream(dir / "in.txt") << szCommands;
-    return Run((fs::path(HEXPOP_BINARY_DIR) / "hexpop-lab").string() + " '" + (dir / "in.txt").string() + "'", rLines);
-  }
-
   // Plays a solve's script in the game, started at its level with its seed; the exit status
   // and the report lines.
   int Replay(const json& sSolve, std::vector<json>& rReport) {
@@ -62,8 +34,6 @@ class SolverTest : public ::testing::Test {
                                (dir / "settings.json").string() + "' --script '" + (dir / "line.txt").string() + "'";
     return Run(szGame, rReport);
   }
-
-  fs::path dir;
 };
 
 struct SLevelCase {

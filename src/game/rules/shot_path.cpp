@@ -71,33 +71,10 @@ class CNearest {
 
 bool Free(const CBoard& rBoard, SPos s) { return OnField(s) && rBoard.At(s).Empty(); }
 
-// The cell a shot settles in, its centre at sCentre: next to the bubble in sTouched (or, past
-// the top, in row 0), the nearest empty cell; failing those, the nearest that hangs on.
+// A shot that rose above the top row settles in row 0.
 SPos Settle(const CBoard& rBoard, SPoint sCentre, const std::optional<SPos>& sTouched, SPos sLastVacant) {
-  CNearest sNearest(sCentre, sLastVacant);
-  if (sTouched) {
-    for (std::int32_t n = 0; n < 6; ++n) {
-      const SPos sNext = CBoard::Neighbour(*sTouched, n);
-      if (Free(rBoard, sNext)) sNearest.Offer(sNext);
-    }
-  } else {
-    for (std::int32_t nColumn = 0; nColumn < kColumns; ++nColumn) {
-      if (Free(rBoard, {nColumn, 0})) sNearest.Offer({nColumn, 0});
-    }
-  }
-  if (sNearest.Found()) return sNearest.Best();
-  for (std::int32_t nRow = 0; nRow < kRows; ++nRow) {
-    for (std::int32_t nColumn = 0; nColumn < kColumns; ++nColumn) {
-      const SPos s{nColumn, nRow};
-      if (!Free(rBoard, s)) continue;
-      bool bHangs = nRow == 0;
-      for (std::int32_t n = 0; n < 6 && !bHangs; ++n) bHangs = rBoard.Occupied(CBoard::Neighbour(s, n));
-      if (bHangs) sNearest.Offer(s);
-    }
-  }
-  return sNearest.Found() ? sNearest.Best() : sLastVacant;
+  return SettleCell(rBoard, sCentre, sTouched, !sTouched, sLastVacant);
 }
-
 // The first bubble the move from sFrom by sMove brings within the continuous collision's
 // stop, and where along it (0..1); a shot passes through glass.
 struct SHit {
@@ -215,6 +192,33 @@ SPos CellAt(SPoint s) {
 bool OnField(SPos s) {
   if (s.nRow < 0 || s.nRow >= kRows || s.nColumn < 0) return false;
   return s.nColumn < kColumns - (s.nRow & 1);
+}
+
+SPos SettleCell(const CBoard& rBoard, SPoint sCentre, const std::optional<SPos>& sTouched, bool bPassedTop,
+                SPos sLastVacant) {
+  CNearest sNearest(sCentre, sLastVacant);
+  if (sTouched) {
+    for (std::int32_t n = 0; n < 6; ++n) {
+      const SPos sNext = CBoard::Neighbour(*sTouched, n);
+      if (Free(rBoard, sNext)) sNearest.Offer(sNext);
+    }
+  } else if (bPassedTop) {
+    for (std::int32_t nColumn = 0; nColumn < kColumns; ++nColumn) {
+      if (Free(rBoard, {nColumn, 0})) sNearest.Offer({nColumn, 0});
+    }
+  }
+  if (sNearest.Found()) return sNearest.Best();
+  // Anywhere the new bubble would hang on: row 0, or next to a bubble.
+  for (std::int32_t nRow = 0; nRow < kRows; ++nRow) {
+    for (std::int32_t nColumn = 0; nColumn < kColumns; ++nColumn) {
+      const SPos s{nColumn, nRow};
+      if (!Free(rBoard, s)) continue;
+      bool bHangs = nRow == 0;
+      for (std::int32_t n = 0; n < 6 && !bHangs; ++n) bHangs = rBoard.Occupied(CBoard::Neighbour(s, n));
+      if (bHangs) sNearest.Offer(s);
+    }
+  }
+  return sNearest.Found() ? sNearest.Best() : sLastVacant;
 }
 
 std::optional<SPos> ShotCell(const CBoard& rBoard, const SAim& sAim) {

@@ -31,6 +31,13 @@ struct SAim {
   float fTension = 0.8f;
 };
 
+/// The empty cell a shot whose centre is at sCentre settles in: next to the bubble in sTouched
+/// (or, bPassedTop, in row 0) the nearest empty cell, sLastVacant (the last empty cell its centre
+/// was in) winning a tie; failing those, the nearest empty cell that would hang on; failing all,
+/// sLastVacant. The game settles its shots here too, from their contact.
+SPos SettleCell(const CBoard& rBoard, SPoint sCentre, const std::optional<SPos>& sTouched, bool bPassedTop,
+                SPos sLastVacant);
+
 /// The empty cell a shot with that aim settles in on this board, or nothing when it would
 /// never settle (it flies off, or stops short of the grid).
 std::optional<SPos> ShotCell(const CBoard& rBoard, const SAim& sAim);

@@ -284,8 +284,9 @@ std::optional<SLevelFile> CLevelCode::Decode(std::string_view szCode, std::strin
     return fnFail("the level code does not check out: a character is wrong or missing");
   }
 
-  if (sFile.nShooters < 1 || sFile.nShooters > 999) return fnFail("the level code gives no shooters from 1 to 999");
-  if (sFile.nStars > 1000000) return fnFail("the level code gives more than 1000000 stars");
+  if (sFile.nShooters < SLevelFile::MIN_SHOOTERS || sFile.nShooters > SLevelFile::MAX_SHOOTERS)
+    return fnFail("the level code gives no shooters from 1 to 999");
+  if (sFile.nStars > SLevelFile::MAX_STARS) return fnFail("the level code gives more than 1000000 stars");
   if (static_cast<std::size_t>(nHelp) > HELP_LIMIT) return fnFail("the level code gives a help key too long");
   CBitReader sBits(szBody.substr(1));
   sBits.Get(kHeaderBits);

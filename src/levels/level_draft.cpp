@@ -89,7 +89,8 @@ std::string CLevelDraft::RemoveRow() {
 }
 
 std::string CLevelDraft::SetShooters(std::int32_t nShooters) {
-  if (nShooters < 1 || nShooters > 999) return "shooters must be from 1 to 999";
+  if (nShooters < SLevelFile::MIN_SHOOTERS || nShooters > SLevelFile::MAX_SHOOTERS)
+    return "shooters must be from 1 to 999";
   if (nShooters != m_sState.nShooters) {
     Remember();
     m_sState.nShooters = nShooters;
@@ -98,7 +99,7 @@ std::string CLevelDraft::SetShooters(std::int32_t nShooters) {
 }
 
 std::string CLevelDraft::SetStars(std::int32_t nStars) {
-  if (nStars < 0 || nStars > 1000000) return "stars must be from 0 to 1000000";
+  if (nStars < 0 || nStars > SLevelFile::MAX_STARS) return "stars must be from 0 to 1000000";
   if (nStars != m_sState.nStars) {
     Remember();
     m_sState.nStars = nStars;

@@ -128,12 +128,12 @@ std::optional<SLevelFile> SLevelFile::Parse(std::string_view szText, std::string
     bool* rSeen = nullptr;
     if (szKey == "shooters") {
       rSeen = &bShooters;
-      if (!ReadNumber(szValue, 1, 999, sFile.nShooters)) {
+      if (!ReadNumber(szValue, MIN_SHOOTERS, MAX_SHOOTERS, sFile.nShooters)) {
         return fnFail(nLine, "shooters must be a whole number from 1 to 999, not " + Quoted(szValue));
       }
     } else if (szKey == "stars") {
       rSeen = &bStars;
-      if (!ReadNumber(szValue, 0, 1000000, sFile.nStars)) {
+      if (!ReadNumber(szValue, 0, MAX_STARS, sFile.nStars)) {
         return fnFail(nLine, "stars must be a whole number from 0 to 1000000, not " + Quoted(szValue));
       }
     } else if (szKey == "goal") {

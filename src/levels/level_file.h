@@ -27,6 +27,10 @@ struct SLevelFile {
   /// Goal kinds.
   static constexpr std::int32_t POP_THE_TOP = 0;
   static constexpr std::int32_t POP_IN_TIME = 1;
+  /// The shots a level may give and the star points it may ask for.
+  static constexpr std::int32_t MIN_SHOOTERS = 1;
+  static constexpr std::int32_t MAX_SHOOTERS = 999;
+  static constexpr std::int32_t MAX_STARS = 1000000;
 
   std::int32_t nShooters = 0;
   std::int32_t nStars = 0;

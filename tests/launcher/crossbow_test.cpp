@@ -1,5 +1,8 @@
 // Aiming and firing: tension and angle, the pose of the bow, the rope and the sights.
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/audio/sound_manager.h"
@@ -8,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/launcher/sights.h"
+#include "game/rules/shot_path.h"
 #include "launcher_fixture.h"
 
 namespace launcher_test {
@@ -322,6 +326,99 @@ INSTANTIATE_TEST_SUITE_P(Sights, SightsEndTest,
                          [](const ::testing::TestParamInfo<SSightsEnd>& sInfo) {
                            return std::string(sInfo.param.szName);
                          });
+
+// The sights and the rules' prediction follow one flight: the dots end on a bubble next to the
+// cell the shot then settles in, in the game's own physics, and that is the predicted cell.
+struct SSightsAgree {
+  const char* szName;
+  // Each cell "t" a stone, "g" glass.
+  std::vector<std::pair<Rules::SPos, const char*>> rCells;
+  engine::Vec2 sPull;  // the finger from the pivot
+};
+
+void PrintTo(const SSightsAgree& s, std::ostream* rOut) { *rOut << s.szName; }
+
+class SightsAgreeTest : public CrossbowTest, public ::testing::WithParamInterface<SSightsAgree> {};
+
+TEST_P(SightsAgreeTest, TheDotsEndWhereThePredictedShotTouches) {
+  const SSightsAgree& s = GetParam();
+  Counters(5, 5);
+  CShooter* rShooter = Load(CColour::GREEN);
+  CCrossbow* rCrossbow = launcher.rCrossbow;
+  CSights* rSights = rCrossbow->Sights;
+  for (const auto& [sAt, szKind] : s.rCells) {
+    const CBubble::TYPE nType = std::string(szKind) == "g" ? CBubble::GLASS : CBubble::STONE;
+    grid->CreateBubbleInGrid(nType, CColour::NO_COLOUR, {sAt.nColumn, sAt.nRow});
+  }
+  const Rules::CBoard sBoard = grid->Board();
+
+  rSights->Object().SetActive(true);
+  ASSERT_TRUE(rCrossbow->CalculateTensionAndAngle(s.sPull));
+  rCrossbow->AimBow();
+  const float fReach = rSights->Reach(rCrossbow->Tension());
+  const std::optional<Rules::SPos> sPredicted =
+      Rules::ShotCell(sBoard, {{Pivot().x, Pivot().y}, rCrossbow->Angle(), rCrossbow->Tension()});
+  ASSERT_TRUE(sPredicted.has_value());
+  ASSERT_LT(fReach, 100.0f);
+
+  // The end of the dots' line, folded at the walls as the dots are.
+  const engine::Transform& rOwn = rSights->GetTransform();
+  engine::Vec3 sEnd = rOwn.TransformPoint({0.0f, fReach, 0.0f});
+  bool bFolded = false;
+  for (int n = 0; n < 3 && std::fabs(sEnd.x) > 3.8f; ++n) {
+    sEnd.x = sEnd.x < 0.0f ? -7.6f - sEnd.x : 7.6f - sEnd.x;
+    bFolded = true;
+  }
+  // The dots fold at the wall itself, the flight one physics step past it: a little aside.
+  const float fSlack = bFolded ? 0.55f : 0.02f;
+  std::optional<Rules::SPos> sTouched;
+  float fNearest = 100.0f;
+  for (std::int32_t r = 0; r < Rules::kRows; ++r) {
+    for (std::int32_t c = 0; c < Rules::kColumns; ++c) {
+      const Rules::SCell& sCell = sBoard.At({c, r});
+      if (sCell.Empty() || sCell.nKind == CBubbleKinds::GLASS) continue;
+      const Rules::SPoint sCentre = Rules::CellCentre({c, r});
+      const float fApart = std::hypot(sCentre.fX - sEnd.x, sCentre.fY - sEnd.y);
+      if (fApart < fNearest) {
+        fNearest = fApart;
+        sTouched = Rules::SPos{c, r};
+      }
+    }
+  }
+  ASSERT_TRUE(sTouched.has_value());
+  EXPECT_LT(fNearest, 0.74f + fSlack);
+  EXPECT_GT(fNearest, 0.70f - fSlack);
+  bool bBeside = false;
+  for (std::int32_t n = 0; n < 6; ++n) bBeside = bBeside || Rules::CBoard::Neighbour(*sTouched, n) == *sPredicted;
+  EXPECT_TRUE(bBeside) << "touched " << sTouched->nColumn << "," << sTouched->nRow << ", predicted "
+                       << sPredicted->nColumn << "," << sPredicted->nRow;
+
+  // The game's shot settles in the predicted cell.
+  Pull(s.sPull);
+  for (int n = 0; n < 240 && !rShooter->HandedOver(); ++n) Frames(1);
+  ASSERT_TRUE(rShooter->HandedOver());
+  const CBubble* rLanded = grid->GetBubbleInGridAtPos({sPredicted->nColumn, sPredicted->nRow});
+  ASSERT_NE(rLanded, nullptr);
+  EXPECT_EQ(rLanded->Colour(), CColour::GREEN);
+}
+
+// Bubbles hang from the top row, so that the shot stays where it settles.
+std::vector<std::pair<Rules::SPos, const char*>> FullTopRow() {
+  std::vector<std::pair<Rules::SPos, const char*>> rCells;
+  for (std::int32_t c = 0; c < Rules::kColumns; ++c) rCells.push_back({{c, 0}, "t"});
+  return rCells;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sights, SightsAgreeTest,
+    ::testing::Values(SSightsAgree{"StraightUpUnderAStone", {{{5, 0}, "t"}}, {0.0f, -0.5f}},
+                      SSightsAgree{"ThroughGlassToTheStonesAbove",
+                                   {{{5, 0}, "t"}, {{4, 1}, "t"}, {{5, 1}, "t"}, {{5, 2}, "g"}},
+                                   {0.0f, -2.0f}},
+                      SSightsAgree{
+                          "AslantUnderAFewStones", {{{2, 0}, "t"}, {{3, 0}, "t"}, {{4, 0}, "t"}}, {0.15f, -1.0f}},
+                      SSightsAgree{"OffTheLeftWallToTheTopRow", FullTopRow(), {0.29f, -0.5f}}),
+    [](const ::testing::TestParamInfo<SSightsAgree>& sInfo) { return std::string(sInfo.param.szName); });
 
 TEST_F(CrossbowTest, PressesOnAnEmptyCrossbowAreIgnored) {
   Counters(5, 5);

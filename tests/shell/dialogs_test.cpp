@@ -7,7 +7,6 @@
 
 #include "app/audio/music_manager.h"
 #include "app/audio/sound_manager.h"
-#include "app/scenes/dialog_builders.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/sprite.h"
@@ -17,6 +16,7 @@
 #include "game/play/grid_play.h"
 #include "game/play/help.h"
 #include "game/play/messages.h"
+#include "game/play/ui_build.h"
 #include "levels/levels.h"
 #include "shell_fixture.h"
 
@@ -132,9 +132,9 @@ TEST_F(SliderTest, BlipStatesShowTheirPictures) {
 TEST_F(SliderTest, LayoutSpreadsTheBlipsBetweenTheButtons) {
   engine::Engine sEngine;
   engine::SceneObject* rCanvas = sEngine.scenes.Active().CreateObject("Canvas");
-  Game::CMessageVolume* rVolume = App::BuildMessageVolume(sEngine.scenes.Active(), rCanvas);
+  Game::CMessageVolume* rVolume = Game::CMessageVolume::Build(sEngine.scenes.Active(), rCanvas);
   const Game::CSlider& rSlider = *rVolume->sliderSound;
-  ASSERT_EQ(rSlider.Blips.size(), static_cast<std::size_t>(App::VOLUME_BLIPS));
+  ASSERT_EQ(rSlider.Blips.size(), static_cast<std::size_t>(Game::VOLUME_BLIPS));
   const float w = rSlider.Blips[0]->Object().GetComponent<engine::UiElement>()->Width();
   const float b = rSlider.ButtonMinus->Object().GetComponent<engine::UiElement>()->Width();
   EXPECT_FLOAT_EQ(rSlider.Blips[0]->GetTransform().LocalPosition().x, -w * 4.5f);
@@ -158,7 +158,7 @@ TEST(HelpPictures, AHintAboutAKindShowsItBesideTheButton) {
     const Game::CHelpTexts::SEntry* rEntry = Game::CHelpTexts::Find(c.szKey);
     ASSERT_NE(rEntry, nullptr);
     Game::CMessageHelp* rHelp =
-        App::BuildMessageHelp(rScene, rCanvas, "Title", "Text", rEntry->szPicture, rEntry->szMark);
+        Game::CMessageHelp::Build(rScene, rCanvas, "Title", "Text", rEntry->szPicture, rEntry->szMark);
     int nPictures = 0;
     for (engine::Transform* rChild : rHelp->GetTransform().Children()) {
       if (rChild->Object().Name() != "Picture") continue;
@@ -173,7 +173,7 @@ TEST(HelpPictures, AHintAboutAKindShowsItBesideTheButton) {
     EXPECT_EQ(nPictures, 2);
   }
   // A hint about no kind shows none.
-  const Game::CMessageHelp* rPlain = App::BuildMessageHelp(rScene, rCanvas, "Title", "Text", nullptr);
+  const Game::CMessageHelp* rPlain = Game::CMessageHelp::Build(rScene, rCanvas, "Title", "Text", nullptr);
   for (engine::Transform* rChild : rPlain->GetTransform().Children()) EXPECT_NE(rChild->Object().Name(), "Picture");
 }
 
@@ -491,7 +491,7 @@ TEST_F(DialogTest, LettingGoOfAScrollHelpPanelRemovesItTwoSecondsLater) {
   Game::CGrid& rGrid = *rRun.Scenes().FindFirstActive<Game::CGrid>();
   engine::SceneObject* rCanvas = &LevelOneHelp(&rGrid).GetTransform().Parent()->Object();
   engine::SceneObject* rObject =
-      App::MakeDialog(rRun.Scenes().Active(), rCanvas, "ScrollPanel", "dialog_panel_small", 0.0f, false);
+      Game::MakeDialog(rRun.Scenes().Active(), rCanvas, "ScrollPanel", "dialog_panel_small", 0.0f, false);
   rObject->AddComponent<Game::CScrollHelp>();
   rObject->SetActive(true);
   rRun.Frames(1);

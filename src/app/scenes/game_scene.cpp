@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/scenes/dialog_builders.h"
 #include "app/scenes/shell_ui.h"
 #include "base/texts.h"
 #include "engine/core/scene_object.h"
@@ -322,12 +321,12 @@ void BuildDialogs(engine::Scene& rScene) {
   Game::CPlayScene& rPlay = Play(rScene);
   Game::CGrid* rGrid = rPlay.Grid;
   SceneObject* rCanvas = &rPlay.MessageCanvas->Object();
-  Game::CMessageWon* rWon = BuildMessageWon(rScene, rCanvas);
+  Game::CMessageWon* rWon = Game::CMessageWon::Build(rScene, rCanvas);
   rGrid->MessageWon = rWon;
-  Game::CMessageLost* rLost = BuildMessageLost(rScene, rCanvas);
+  Game::CMessageLost* rLost = Game::CMessageLost::Build(rScene, rCanvas);
   rGrid->MessageLost = rLost;
   // The pause, volume and help dialogs, over every other message.
-  BuildPlayDialogs(rScene, rCanvas, *rGrid);
+  Game::BuildPlayDialogs(rScene, rCanvas, *rGrid);
 
   rPlay.Promise("CGrid.MessageWon", &rGrid->MessageWon);
   rPlay.Promise("CMessageWon.Title", &rWon->Title);

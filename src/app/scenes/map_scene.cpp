@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/flow/clicks.h"
-#include "app/scenes/dialog_builders.h"
 #include "app/scenes/shell_scenes.h"
 #include "app/scenes/shell_ui.h"
 #include "base/texts.h"
@@ -150,8 +149,8 @@ void BuildMapScene(engine::Scene& rScene) {
     AddText(rScene, "Label", &rWeb->Object(), Tr("More games"), 44.0f, {280.0f, 80.0f}, {0.0f, 6.0f}, TEXT_LIGHT);
   }
 
-  rSection->MessagePlay = BuildMessagePlay(rScene, rCanvas);
-  rSection->MessageExit = BuildMessageExit(rScene, rCanvas);
+  rSection->MessagePlay = Game::CMessagePlay::Build(rScene, rCanvas);
+  rSection->MessageExit = CMessageExit::Build(rScene, rCanvas);
   for (Map::CLevel* rLevel : rLevels) rLevel->MessagePlay = rSection->MessagePlay;
   rSection->Position();
 

@@ -1,6 +1,7 @@
 // The two builds' answers to web_host.h: the browser's first, then the native ones.
 #include "engine/backend/web_host.h"
 
+#include "engine/core/log.h"
 #include "engine/services/settings.h"
 
 #ifdef __EMSCRIPTEN__
@@ -31,6 +32,10 @@ class BrowserStore : public Settings::WriteThrough {
 };
 
 BrowserStore browserStore;
+
+// A page shows what comes on stderr as the console's errors: the news goes to stdout, from
+// the first line on (before main, so that nothing logged at start is shown as an error).
+[[maybe_unused]] const bool newsToStdout = (SetLogStream(LogLevel::Info, stdout), true);
 
 }  // namespace
 

@@ -13,6 +13,12 @@ Sink& CurrentSink() {
   static Sink* sink = new Sink();
   return *sink;
 }
+
+std::FILE*& StreamOf(LogLevel level) {
+  // Set before main by a backend's start, so made on first use, whatever the order of starts.
+  static std::FILE* streams[] = {stderr, stderr, stderr};
+  return streams[static_cast<int>(level)];
+}
 }  // namespace
 
 void Log(LogLevel level, std::string_view line) {
@@ -22,14 +28,10 @@ void Log(LogLevel level, std::string_view line) {
     return;
   }
   const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-#ifdef __EMSCRIPTEN__
-  // A page shows what comes on stderr as the console's errors: news there goes to stdout.
-  std::FILE* out = level == LogLevel::Info ? stdout : stderr;
-#else
-  std::FILE* out = stderr;
-#endif
-  std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+  std::fprintf(StreamOf(level), "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
+
+void SetLogStream(LogLevel level, std::FILE* out) { StreamOf(level) = out != nullptr ? out : stderr; }
 
 void SetLogSink(std::function<void(LogLevel, std::string_view)> sink) { CurrentSink() = std::move(sink); }
 

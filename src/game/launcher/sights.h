@@ -22,9 +22,9 @@ class CSight : public engine::Component {
 };
 
 /// A line of dots along the sights object's up direction, 0.6 apart, mirrored once at each
-/// side wall (x = +-3.8) and sized by the pull. The object turns with the crossbow, so the dots
-/// show the direction of flight, up to where the shot would first touch a bubble of the grid
-/// or pass the top edge.
+/// side wall (x = +-3.8) and sized by the pull. The object turns with the crossbow (its
+/// parent), so the dots show the direction of flight, up to where the shot's flight on the
+/// grid's board (Rules::Trace) ends on a bubble or at the top edge.
 class CSights : public engine::Component {
  public:
   /// The dots, in order from the crossbow outwards; each carries a CSight.
@@ -36,10 +36,10 @@ class CSights : public engine::Component {
   /// Lays the dots out for tension t: their scale is 2t, so they vanish at rest. The dots
   /// past the end of the line are deactivated.
   void SetTension(float t);
-  /// How far a shot's centre travels from sFrom, setting off along the unit vector sDir and
-  /// bouncing off the side walls, before it touches a bubble or reaches the top edge
-  /// (infinity when it never does).
-  float Reach(engine::Vec2 sFrom, engine::Vec2 sDir) const;
+  /// How far along the line of dots, from the sights object, a shot pulled to tension t
+  /// travels before it meets a bubble or reaches the top edge: the rules' flight from the
+  /// crossbow's pivot at the sights' angle (infinity when it never ends, or without a pull).
+  float Reach(float t) const;
   /// Tints every dot.
   void SetColour(engine::Color c);
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/texts.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/render/canvas.h"
@@ -10,11 +13,16 @@
 #include "engine/render/ui.h"
 #include "engine/services/device.h"
 #include "engine/tween/tweens.h"
+#include "game/play/button_focus.h"
 #include "game/play/dialog_back.h"
+#include "game/play/grid_play.h"
+#include "game/play/help.h"
 #include "game/play/messages.h"
+#include "game/play/ui_build.h"
 #include "game/ports/music.h"
 #include "game/ports/sound.h"
 #include "game/ports/volume.h"
+#include "levels/levels.h"
 
 namespace Game {
 
@@ -38,6 +46,54 @@ void MarkOpen(engine::Component& rDialog, bool bOpen) { CDialogBack::SetOpen(rDi
 
 engine::UiElement* RectOf(const engine::Component* rComponent) {
   return rComponent != nullptr ? rComponent->Object().GetComponent<engine::UiElement>() : nullptr;
+}
+
+CSlider* AddSlider(engine::Scene& rScene, engine::SceneObject* rDialog, const std::string& szKind, float fY,
+                   CMessageVolume* rVolume, bool bSound) {
+  engine::SceneObject* rObject = AddUiObject(rScene, szKind + "Slider", rDialog, {0.0f, fY});
+  auto* rRect = rObject->AddComponent<engine::UiImage>();
+  rRect->SetVisible(false);  // only its rectangle is used: the slider's extent
+  rRect->SetRaycastTarget(false);
+  rRect->SetSize({400.0f, 80.0f});
+  auto* rSlider = rObject->AddComponent<CSlider>();
+  // A stop of the keys' focus, which steps it with left and right; the pointer has the two
+  // buttons.
+  rObject->AddComponent<engine::UiButton>();
+
+  // Each button steps the slider, then tells the dialog, in that order.
+  auto changed = [rVolume, bSound] {
+    if (bSound) {
+      rVolume->OnSoundVolumeChanged();
+    } else {
+      rVolume->OnMusicVolumeChanged();
+    }
+  };
+  engine::UiButton* rMinus =
+      AddButton(rScene, szKind + "Minus", rObject, "button_minus", {0.0f, 0.0f}, [rSlider, changed] {
+        rSlider->OnButtonMinusClick();
+        changed();
+      });
+  rSlider->ButtonMinus = rMinus->Object().AddComponent<CButtonMinus>();
+  engine::UiButton* rPlus =
+      AddButton(rScene, szKind + "Plus", rObject, "button_plus", {0.0f, 0.0f}, [rSlider, changed] {
+        rSlider->OnButtonPlusClick();
+        changed();
+      });
+  rSlider->ButtonPlus = rPlus->Object().AddComponent<CButtonPlus>();
+
+  const engine::Sprite sOff = UiSprite("blip_off");
+  const engine::Sprite sOn = UiSprite("blip_on");
+  for (int n = 0; n < VOLUME_BLIPS; ++n) {
+    engine::UiImage* rImage = AddImage(rScene, "Blip" + std::to_string(n), rObject, "blip_off", {0.0f, 0.0f});
+    auto* rBlip = rImage->Object().AddComponent<CBlip>();
+    rBlip->imageComponent = rImage;
+    rBlip->spriteOff = sOff;
+    rBlip->spriteOn = sOn;
+    rSlider->Blips.push_back(rBlip);
+  }
+  rSlider->Layout();
+  rSlider->SetValue(0.5f);
+  return rSlider;
 }
 
 }  // namespace
@@ -287,6 +343,91 @@ engine::Routine CScrollHelp::CoHide() {
   Object().Destroy();
 }
 
+// --- Building ------------------------------------------------------------------------------
+
+CMessagePaused* CMessagePaused::Build(engine::Scene& rScene, engine::SceneObject* rCanvas, CMessageHelp* rHelp) {
+  engine::SceneObject* rDialog =
+      MakeDialog(rScene, rCanvas, "MessagePaused", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, true);
+  auto* rPaused = rDialog->AddComponent<CMessagePaused>();
+  rPaused->Help = rHelp;
+  rDialog->AddComponent<CDialogBack>([rPaused] { rPaused->OnButtonResumeClicked(); });
+  AddRibbon(rScene, rDialog, 230.0f, Tr("Paused"));
+  // With a help to show again, its button sits between the other two, which move apart.
+  const float fSide = rHelp != nullptr ? 170.0f : 120.0f;
+  AddButton(rScene, "Resume", rDialog, "button_play", {-fSide, 10.0f}, [rPaused] { rPaused->OnButtonResumeClicked(); });
+  AddCaption(rScene, rDialog, Tr("Resume"), {-fSide, -120.0f});
+  if (rHelp != nullptr) {
+    AddButton(rScene, "Help", rDialog, "button_help", {0.0f, 10.0f}, [rPaused] { rPaused->OnButtonHelpClicked(); });
+  }
+  AddButton(rScene, "Quit", rDialog, "button_map", {fSide, 10.0f}, [rPaused] { rPaused->OnButtonQuitClicked(); });
+  AddCaption(rScene, rDialog, Tr("Map"), {fSide, -120.0f});
+  SetSortingLayerTree(*rDialog, DIALOG_LAYER);
+  return rPaused;
+}
+
+CMessageVolume* CMessageVolume::Build(engine::Scene& rScene, engine::SceneObject* rCanvas) {
+  engine::SceneObject* rDialog =
+      MakeDialog(rScene, rCanvas, "MessageVolume", "dialog_panel", DIALOG_HIDDEN_RIGHT, true);
+  auto* rVolume = rDialog->AddComponent<CMessageVolume>();
+  rDialog->AddComponent<CDialogBack>([rVolume] { rVolume->OnButtonCrossClicked(); });
+  AddRibbon(rScene, rDialog, 400.0f, Tr("Volume"));
+  AddImage(rScene, "SoundIcon", rDialog, "icon_sound", {-150.0f, 240.0f});
+  AddText(rScene, "SoundLabel", rDialog, Tr("Sounds"), 40.0f, {240.0f, 60.0f}, {30.0f, 240.0f});
+  rVolume->sliderSound = AddSlider(rScene, rDialog, "Sound", 140.0f, rVolume, true);
+  AddImage(rScene, "MusicIcon", rDialog, "icon_music", {-150.0f, 0.0f});
+  AddText(rScene, "MusicLabel", rDialog, Tr("Music"), 40.0f, {240.0f, 60.0f}, {30.0f, 0.0f});
+  rVolume->sliderMusic = AddSlider(rScene, rDialog, "Music", -100.0f, rVolume, false);
+  FocusFirst(*rDialog, AddButton(rScene, "Tick", rDialog, "button_tick", {-110.0f, -270.0f},
+                                 [rVolume] { rVolume->OnButtonTickClicked(); }));
+  AddButton(rScene, "Cross", rDialog, "button_cross", {110.0f, -270.0f},
+            [rVolume] { rVolume->OnButtonCrossClicked(); });
+  SetSortingLayerTree(*rDialog, DIALOG_LAYER);
+  return rVolume;
+}
+
+CMessageHelp* CMessageHelp::Build(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
+                                  const std::string& szText, const char* szPicture, const char* szMark) {
+  engine::SceneObject* rDialog =
+      MakeDialog(rScene, rCanvas, "MessageHelp", "dialog_panel_small", DIALOG_HIDDEN_RIGHT, false);
+  auto* rHelp = rDialog->AddComponent<CMessageHelp>();
+  rDialog->AddComponent<CDialogBack>([rHelp] { rHelp->Hide(); });
+  AddRibbon(rScene, rDialog, 230.0f, szTitle);
+  AddText(rScene, "Text", rDialog, szText, 29.0f, {600.0f, 220.0f}, {0.0f, 35.0f});
+  AddButton(rScene, "Hide", rDialog, "button_tick", {0.0f, -150.0f}, [rHelp] { rHelp->Hide(); });
+  // The kind the hint is about, on either side of the button.
+  if (szPicture != nullptr) {
+    for (const float fX : {-170.0f, 170.0f}) {
+      engine::UiImage* rPicture = AddImage(rScene, "Picture", rDialog, szPicture, {fX, -150.0f});
+      rPicture->SetSize({84.0f, 84.0f});
+      if (szMark != nullptr) AddImage(rScene, "Mark", &rPicture->Object(), szMark, {0.0f, 0.0f});
+    }
+  }
+  SetSortingLayerTree(*rDialog, DIALOG_LAYER);
+  return rHelp;
+}
+
+void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, CGrid& rGrid) {
+  // Help first, so that the pause and volume dialogs draw over a hint still on screen.
+  rGrid.MessageHelp.assign(CLevels::LevelData().size(), nullptr);
+  for (std::size_t n = 0; n < rGrid.MessageHelp.size(); ++n) {
+    const std::string& szKey = CLevels::LevelHelp(static_cast<std::int32_t>(n));
+    if (szKey.empty()) continue;
+    const CHelpTexts::SEntry* rEntry = CHelpTexts::Find(szKey);
+    if (rEntry == nullptr) {
+      engine::Log(engine::LogLevel::Error, "level " + std::to_string(n + 1) + " names the hint \"" + szKey +
+                                               "\", which there is not; it starts without one");
+      continue;
+    }
+    rGrid.MessageHelp[n] = CMessageHelp::Build(rScene, rCanvas, Tr(rEntry->szTitle), Tr(rEntry->szText),
+                                               rEntry->szPicture, rEntry->szMark);
+  }
+  rGrid.MessageVolume = CMessageVolume::Build(rScene, rCanvas);
+  // Each level plays in a scene of its own, built once the level is chosen.
+  const auto nLevel = static_cast<std::size_t>(CLevels::CurrentLevel());
+  rGrid.MessagePaused =
+      CMessagePaused::Build(rScene, rCanvas, nLevel < rGrid.MessageHelp.size() ? rGrid.MessageHelp[nLevel] : nullptr);
+}
+
 }  // namespace Game
 
 // --- Exit ------------------------------------------------------------------------------------
@@ -324,4 +465,21 @@ engine::Routine CMessageExit::CoHide() {
   Game::Slide(Object(), Game::HiddenX(Object()), Game::SLIDE_SECONDS, engine::Ease::InBack);
   co_await engine::Seconds(Game::SETTLE_SECONDS);
   Object().SetActive(false);
+}
+
+CMessageExit* CMessageExit::Build(engine::Scene& rScene, engine::SceneObject* rCanvas) {
+  engine::SceneObject* rDialog =
+      Game::MakeDialog(rScene, rCanvas, "MessageExit", "dialog_panel_small", Game::DIALOG_HIDDEN_RIGHT, true);
+  auto* rExit = rDialog->AddComponent<CMessageExit>();
+  rDialog->AddComponent<Game::CDialogBack>([rExit] { rExit->OnButtonNoClicked(); });
+  Game::AddRibbon(rScene, rDialog, 230.0f, Tr("Leaving?"));
+  Game::AddText(rScene, "Question", rDialog, Tr("Do you want to stop\nplaying Hexpop?"), 40.0f, {560.0f, 140.0f},
+                {0.0f, 85.0f});
+  Game::AddButton(rScene, "Yes", rDialog, "button_tick", {-120.0f, -75.0f}, [rExit] { rExit->OnButtonYesClicked(); });
+  Game::AddCaption(rScene, rDialog, Tr("Yes"), {-120.0f, -160.0f});
+  Game::FocusFirst(*rDialog, Game::AddButton(rScene, "No", rDialog, "button_cross", {120.0f, -75.0f},
+                                             [rExit] { rExit->OnButtonNoClicked(); }));
+  Game::AddCaption(rScene, rDialog, Tr("No"), {120.0f, -160.0f});
+  Game::SetSortingLayerTree(*rDialog, Game::DIALOG_LAYER);
+  return rExit;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -11,6 +12,7 @@
 #include "engine/render/sprite.h"
 
 namespace engine {
+class Scene;
 class SceneObject;
 class UiImage;
 }  // namespace engine
@@ -25,11 +27,23 @@ inline constexpr float DIALOG_HIDDEN_X = 10.0f;
 /// or further where the screen is wide enough to show a dialog there (landscape windows).
 float HiddenX(const engine::SceneObject& rDialog);
 
+/// Blips per volume slider: a step of 10 % each.
+inline constexpr int VOLUME_BLIPS = 10;
+
+class CGrid;
 class CMessageHelp;
+
+/// The play scene's dialogs on its message canvas, wired to the grid: pause, volume, and a help
+/// dialog for each level that has a hint (the grid's MessageHelp, one entry per level index).
+void BuildPlayDialogs(engine::Scene& rScene, engine::SceneObject* rCanvas, CGrid& rGrid);
 
 /// The pause dialog: once it has slid in, the time scale is 0 and play stands still.
 class CMessagePaused : public engine::Component {
  public:
+  /// "MessagePaused": Resume and Quit, and with rHelp (the level's help) Help between them,
+  /// which resumes and shows that help again.
+  static CMessagePaused* Build(engine::Scene& rScene, engine::SceneObject* rCanvas, CMessageHelp* rHelp = nullptr);
+
   /// The level's help, which the help button shows again; null on a level without one.
   CMessageHelp* Help = nullptr;
 
@@ -115,6 +129,10 @@ class CSlider : public engine::Component {
 /// the new volumes, the cross puts the sliders back (the sound keeps what was tried).
 class CMessageVolume : public engine::Component {
  public:
+  /// "MessageVolume": the sound and music sliders ("SoundMinus", "SoundPlus", "MusicMinus",
+  /// "MusicPlus"), Tick and Cross.
+  static CMessageVolume* Build(engine::Scene& rScene, engine::SceneObject* rCanvas);
+
   // Wired by the dialog's builder; the play scene's check requires both.
   CSlider* sliderSound = nullptr;
   CSlider* sliderMusic = nullptr;
@@ -141,6 +159,12 @@ class CMessageVolume : public engine::Component {
 /// it, so that the player reads it at their own pace.
 class CMessageHelp : public engine::Component {
  public:
+  /// "MessageHelp": a titled hint with a Hide button and the picture szPicture (a sprite, none
+  /// when null) on both sides of it, with the mark szMark over each where the kind has one; a
+  /// tap on the panel leaves it up: only Hide or the back key closes it.
+  static CMessageHelp* Build(engine::Scene& rScene, engine::SceneObject* rCanvas, const std::string& szTitle,
+                             const std::string& szText, const char* szPicture = nullptr, const char* szMark = nullptr);
+
   /// Activates and slides in; shown again at any time, also while it slides out.
   void Show();
   /// Slides out and deactivates.
@@ -168,6 +192,9 @@ class CScrollHelp : public engine::Component {
 /// The exit dialog of the map: quit the application, or stay.
 class CMessageExit : public engine::Component {
  public:
+  /// "MessageExit": Yes quits, No stays.
+  static CMessageExit* Build(engine::Scene& rScene, engine::SceneObject* rCanvas);
+
   /// Activates and slides in.
   void Show();
   /// Quits the application; where it cannot quit (a web page), loads the title.

@@ -9,7 +9,9 @@
 #include "engine/core/routine.h"
 
 namespace engine {
+class Scene;
 class SceneLoad;
+class SceneObject;
 class UiImage;
 class UiText;
 }  // namespace engine
@@ -42,6 +44,10 @@ class CBigStar;
 /// loading bar) and Close.
 class CMessagePlay : public engine::Component {
  public:
+  /// "MessagePlay": the level's title, three big stars, the best score, Play with its loading
+  /// bar ("MessageLoading") and Close.
+  static CMessagePlay* Build(engine::Scene& rScene, engine::SceneObject* rCanvas);
+
   engine::UiText* Level = nullptr;
   std::array<CBigStar*, 3> Stars{};
   engine::UiText* Hiscore = nullptr;

@@ -10,7 +10,11 @@
 #include "engine/render/ui.h"
 #include "engine/tween/tweens.h"
 #include "game/pieces/effects.h"
+#include "game/play/button_focus.h"
+#include "game/play/dialog_back.h"
 #include "game/play/dialogs.h"
+#include "game/play/fx_scene.h"
+#include "game/play/ui_build.h"
 #include "levels/levels.h"
 
 namespace {
@@ -274,6 +278,85 @@ void CMessageLost::OnTryAgain() {
 void CMessageLost::OnQuitLevel() {
   CLevels::SetAutoPlayMessage(false);
   engine::GetScenes().Load(SCENE_MAP);
+}
+
+// --- Building ------------------------------------------------------------------------------
+
+namespace {
+
+// The lettering of the result dialogs.
+constexpr engine::Color PLUM{0.36f, 0.16f, 0.45f, 1.0f};
+constexpr engine::Color DEEP_PLUM{0.25f, 0.09f, 0.33f, 1.0f};
+
+}  // namespace
+
+CMessageWon* CMessageWon::Build(engine::Scene& rScene, engine::SceneObject* rCanvas) {
+  engine::SceneObject* rWon = MakeDialog(rScene, rCanvas, "MessageWon", "dialog_panel", DIALOG_HIDDEN_LEFT, true);
+  engine::UiText* rTitle = AddRibbon(rScene, rWon, 372.0f, "Level", 44.0f, {520.0f, 70.0f});
+  auto* rMessageWon = rWon->AddComponent<CMessageWon>();
+  // The back key on a result dialog goes to the map, as its map button does.
+  rWon->AddComponent<CDialogBack>([rMessageWon] { rMessageWon->OnButtonPrevious(); });
+  rMessageWon->Title = rTitle;
+  // A glow that swells behind the stars each time the dialog opens.
+  engine::UiImage* rGlow = AddImage(rScene, "Glow", rWon, "particle_flash", {0.0f, 205.0f});
+  rGlow->SetSize({420.0f, 420.0f});
+  rGlow->Object().GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+  rGlow->Object().AddComponent<CLTGrowDelayShrink>(1.3f, 0.35f, 1.4f, 0.6f);
+  const std::array<engine::Vec2, 3> sStarAt = {{{-170.0f, 185.0f}, {0.0f, 225.0f}, {170.0f, 185.0f}}};
+  const engine::Sprite sOn = UiSprite("star_big_full");
+  const engine::Sprite sOff = UiSprite("star_big_empty");
+  for (std::size_t n = 0; n < sStarAt.size(); ++n) {
+    engine::UiImage* rImage = AddImage(rScene, "BigStar " + std::to_string(n + 1), rWon, "star_big_empty", sStarAt[n]);
+    const float fScale = n == 1 ? 1.0f : 0.85f;
+    rImage->Object().GetTransform().SetLocalScale({fScale, fScale, 1.0f});
+    auto* rStar = rImage->Object().AddComponent<CBigStar>();
+    rStar->StarOnTexture = sOn;
+    rStar->StarOffTexture = sOff;
+    rStar->SetImageComponent(rImage);
+    rMessageWon->BigStars[n] = rStar;
+  }
+  AddImage(rScene, "Inset", rWon, "dialog_inset", {0.0f, -10.0f})->SetSize({520.0f, 120.0f});
+  engine::UiText* rCaption =
+      AddText(rScene, "TextScore", rWon, Tr("SCORE"), 26.0f, {400.0f, 34.0f}, {0.0f, 30.0f}, PLUM);
+  rMessageWon->TextScore = &rCaption->Object();
+  rMessageWon->Score = AddText(rScene, "Score", rWon, "0", 60.0f, {480.0f, 70.0f}, {0.0f, -22.0f}, DEEP_PLUM);
+  // A burst with "New best!" written across it, in the player's language: the words' box lies
+  // inside the burst's rays, so that no language's words spill past it.
+  engine::UiImage* rNewBest = AddImage(rScene, "TextHiScore", rWon, "label_burst", {0.0f, -150.0f});
+  AddOutlinedText(rScene, "Words", &rNewBest->Object(), Tr("New best!"), 38.0f, NEW_BEST_BOX, {0.0f, 0.0f},
+                  {1.0f, 0.88f, 0.92f, 1.0f}, 3.0f);
+  rNewBest->Object().GetTransform().SetLocalScale({0.2f, 0.2f, 1.0f});
+  rNewBest->Object().SetActive(false);
+  rMessageWon->TextHiScore = &rNewBest->Object();
+  // It leaves for the map (the next level unlocked): the map's button, as on the Lost dialog.
+  AddButton(rScene, "Previous", rWon, "button_map", {-190.0f, -300.0f},
+            [rMessageWon] { rMessageWon->OnButtonPrevious(); });
+  AddButton(rScene, "Replay", rWon, "button_replay", {0.0f, -300.0f}, [rMessageWon] { rMessageWon->OnButtonReplay(); });
+  engine::UiButton* rNext =
+      AddButton(rScene, "Next", rWon, "button_next", {190.0f, -300.0f}, [rMessageWon] { rMessageWon->OnButtonNext(); });
+  rMessageWon->ButtonNext = &rNext->Object();
+  FocusFirst(*rWon, rNext);
+  SetSortingLayerTree(*rWon, DIALOG_LAYER);
+  return rMessageWon;
+}
+
+CMessageLost* CMessageLost::Build(engine::Scene& rScene, engine::SceneObject* rCanvas) {
+  engine::SceneObject* rLost = MakeDialog(rScene, rCanvas, "MessageLost", "dialog_panel", DIALOG_HIDDEN_LEFT, true);
+  engine::UiText* rTitle = AddRibbon(rScene, rLost, 372.0f, "Level", 44.0f, {520.0f, 70.0f});
+  auto* rMessageLost = rLost->AddComponent<CMessageLost>();
+  rLost->AddComponent<CDialogBack>([rMessageLost] { rMessageLost->OnQuitLevel(); });
+  rMessageLost->Title = rTitle;
+  engine::UiImage* rSquirrel = AddImage(rScene, "Squirrel", rLost, "squirrel_sad_0", {0.0f, 120.0f});
+  // The squirrel hangs its head a little once the dialog is up.
+  rSquirrel->Object().AddComponent<CFxShakeRotation>(0.6f, 0.4f, engine::Vec3{0.0f, 0.0f, 8.0f});
+  AddText(rScene, "Text", rLost, Tr("Out of shots!\nGive it another go?"), 34.0f, {520.0f, 110.0f}, {0.0f, -90.0f},
+          PLUM);
+  AddButton(rScene, "QuitLevel", rLost, "button_map", {-120.0f, -300.0f},
+            [rMessageLost] { rMessageLost->OnQuitLevel(); });
+  FocusFirst(*rLost, AddButton(rScene, "TryAgain", rLost, "button_replay", {120.0f, -300.0f},
+                               [rMessageLost] { rMessageLost->OnTryAgain(); }));
+  SetSortingLayerTree(*rLost, DIALOG_LAYER);
+  return rMessageLost;
 }
 
 }  // namespace Game

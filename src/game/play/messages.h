@@ -16,6 +16,7 @@
 
 namespace engine {
 class Drawable;
+class Scene;
 class SceneObject;
 class UiImage;
 class UiText;
@@ -55,6 +56,10 @@ class CMessageWinLost : public engine::Component {
 };
 
 namespace Game {
+
+/// The box of the words "New best!" on the win dialog's burst (canvas units, the burst
+/// unscaled), inside its rays.
+inline constexpr engine::Vec2 NEW_BEST_BOX{320.0f, 56.0f};
 
 /// A big star of the play and win dialogs.
 class CBigStar : public engine::Component {
@@ -111,6 +116,10 @@ class CMessage123 : public engine::Component {
 /// big stars lighting on the way, and leaves for the map by its buttons.
 class CMessageWon : public engine::Component {
  public:
+  /// "MessageWon": the level's title, three big stars over a glow, the score, "new best", and
+  /// Previous (to the map), Replay and Next; the back key works Previous.
+  static CMessageWon* Build(engine::Scene& rScene, engine::SceneObject* rCanvas);
+
   // Wired by the dialog's builder; the play scene's check requires every one.
   std::array<CBigStar*, 3> BigStars{};
   engine::UiText* Score = nullptr;
@@ -150,6 +159,10 @@ class CMessageWon : public engine::Component {
 /// The dialog after a lost level.
 class CMessageLost : public engine::Component {
  public:
+  /// "MessageLost": the level's title, the sad squirrel, QuitLevel and TryAgain; the back key
+  /// works QuitLevel.
+  static CMessageLost* Build(engine::Scene& rScene, engine::SceneObject* rCanvas);
+
   /// Wired by the dialog's builder; the play scene's check requires it.
   engine::UiText* Title = nullptr;
 

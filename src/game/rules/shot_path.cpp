@@ -168,6 +168,82 @@ SPoint AfterContact(SPoint sAt, SPos sCell, SPoint sVelocity) {
   return {fTx + fVnAfter * fNx, fTy + fVnAfter * fNy};
 }
 
+float Apart(SPoint a, SPoint b) { return std::hypot(b.fX - a.fX, b.fY - a.fY); }
+
+// The flight on the board itself, which loses the glass the shot breaks on its way.
+STrace TraceOn(CBoard& rBoard, const SAim& sAim) {
+  const float fRadians = sAim.fAngle * kRadians;
+  const float fSin = std::sin(fRadians);
+  const float fCos = std::cos(fRadians);
+  // It leaves from where the pull holds it, opposite to the pull.
+  SPoint sAt{sAim.sPivot.fX + sAim.fTension * fSin, sAim.sPivot.fY - sAim.fTension * fCos};
+  SPoint sVelocity{-fSin * sAim.fTension * kSpeedPerPull, fCos * sAim.fTension * kSpeedPerPull};
+  STrace sTrace;
+  sTrace.rLegs.push_back(sAt);
+  // The end at sEnd, on the bubble in sTouched or at the top edge, settling in sCell.
+  const auto fnEnd = [&](SPoint sEnd, const std::optional<SPos>& sTouched, SPos sCell) {
+    sTrace.fDistance += Apart(sTrace.rLegs.back(), sEnd);
+    sTrace.rLegs.push_back(sEnd);
+    sTrace.bEnds = true;
+    sTrace.sTouched = sTouched;
+    sTrace.sCell = sCell;
+    return sTrace;
+  };
+  if (sVelocity.fY <= 0.0f) return sTrace;
+  SPoint sLast = sAt;  // where the last step began
+  SPos sLastVacant{};
+  // A bubble the shot came to overlap in the last step without the continuous collision
+  // stopping it: the contact starts with the next step.
+  std::optional<SPos> sOverlap;
+  // Glass the shot came to overlap: the next step notices it, and it breaks after that step.
+  std::vector<SPos> rGlassSeen;
+  for (std::int32_t nStep = 0; nStep < kMaxSteps; ++nStep) {
+    // The look before the step: the top ends it, the walls turn it, the cell under it is noted.
+    if (sAt.fY > 0.0f) {
+      // The line ends where it crossed the top edge, within the last step.
+      const float fAlong = sAt.fY > sLast.fY ? -sLast.fY / (sAt.fY - sLast.fY) : 0.0f;
+      const SPoint sTop{sLast.fX + (sAt.fX - sLast.fX) * fAlong, 0.0f};
+      return fnEnd(sTop, std::nullopt, Settle(rBoard, sAt, std::nullopt, sLastVacant));
+    }
+    const bool bTurns = (sAt.fX <= -kSideLimit && sVelocity.fX < 0.0f) || (sAt.fX >= kSideLimit && sVelocity.fX > 0.0f);
+    if (bTurns) {
+      sVelocity.fX = -sVelocity.fX;
+      sTrace.fDistance += Apart(sTrace.rLegs.back(), sAt);
+      sTrace.rLegs.push_back(sAt);
+    }
+    if (sAt.fX > -kSideLimit && sAt.fX < kSideLimit && sAt.fY < 0.0f) {
+      const SPos sCell = CellAt(sAt);
+      if (rBoard.At(sCell).Empty()) sLastVacant = sCell;
+    }
+    if (sOverlap) {
+      // The step solves the contact and moves the shot on; then it is handed over.
+      const SPoint sAfter = AfterContact(sAt, *sOverlap, sVelocity);
+      return fnEnd(sAt, sOverlap,
+                   Settle(rBoard, {sAt.fX + sAfter.fX * kStep, sAt.fY + sAfter.fY * kStep}, *sOverlap, sLastVacant));
+    }
+    const SPoint sMove{sVelocity.fX * kStep, sVelocity.fY * kStep};
+    if (const std::optional<SHit> sHit = FirstStop(rBoard, sAt, sMove)) {
+      // Stopped at the time of impact, the contact solved there, it slides on for the rest of
+      // the step.
+      const SPoint sStop{sAt.fX + sMove.fX * sHit->fAlong, sAt.fY + sMove.fY * sHit->fAlong};
+      const SPoint sAfter = AfterContact(sStop, sHit->sCell, sVelocity);
+      const float fRest = (1.0f - sHit->fAlong) * kStep;
+      return fnEnd(
+          sStop, sHit->sCell,
+          Settle(rBoard, {sStop.fX + sAfter.fX * fRest, sStop.fY + sAfter.fY * fRest}, sHit->sCell, sLastVacant));
+    }
+    sLast = sAt;
+    sAt = {sAt.fX + sMove.fX, sAt.fY + sMove.fY};
+    for (const SPos& sGlass : rGlassSeen) rBoard.Take(sGlass);
+    rGlassSeen = GlassOverlapping(rBoard, sAt);
+    sOverlap = Overlapping(rBoard, sAt);
+  }
+  // It never ends: the path so far.
+  sTrace.fDistance += Apart(sTrace.rLegs.back(), sAt);
+  sTrace.rLegs.push_back(sAt);
+  return sTrace;
+}
+
 }  // namespace
 
 SPoint CellCentre(SPos s) {
@@ -221,54 +297,13 @@ SPos SettleCell(const CBoard& rBoard, SPoint sCentre, const std::optional<SPos>&
   return sNearest.Found() ? sNearest.Best() : sLastVacant;
 }
 
-std::optional<SPos> ShotCell(const CBoard& rBoard, const SAim& sAim) {
+STrace Trace(const CBoard& rBoard, const SAim& sAim) {
   CBoard sBoard = rBoard;
-  return Fly(sBoard, sAim);
+  return TraceOn(sBoard, sAim);
 }
 
-std::optional<SPos> Fly(CBoard& rBoard, const SAim& sAim) {
-  const float fRadians = sAim.fAngle * kRadians;
-  const float fSin = std::sin(fRadians);
-  const float fCos = std::cos(fRadians);
-  // It leaves from where the pull holds it, opposite to the pull.
-  SPoint sAt{sAim.sPivot.fX + sAim.fTension * fSin, sAim.sPivot.fY - sAim.fTension * fCos};
-  SPoint sVelocity{-fSin * sAim.fTension * kSpeedPerPull, fCos * sAim.fTension * kSpeedPerPull};
-  if (sVelocity.fY <= 0.0f) return std::nullopt;
-  SPos sLastVacant{};
-  // A bubble the shot came to overlap in the last step without the continuous collision
-  // stopping it: the contact starts with the next step.
-  std::optional<SPos> sOverlap;
-  // Glass the shot came to overlap: the next step notices it, and it breaks after that step.
-  std::vector<SPos> rGlassSeen;
-  for (std::int32_t nStep = 0; nStep < kMaxSteps; ++nStep) {
-    // The look before the step: the walls turn it, the cell under it is noted, the top ends it.
-    if (sAt.fX <= -kSideLimit && sVelocity.fX < 0.0f) sVelocity.fX = -sVelocity.fX;
-    if (sAt.fX >= kSideLimit && sVelocity.fX > 0.0f) sVelocity.fX = -sVelocity.fX;
-    if (sAt.fX > -kSideLimit && sAt.fX < kSideLimit && sAt.fY < 0.0f) {
-      const SPos sCell = CellAt(sAt);
-      if (rBoard.At(sCell).Empty()) sLastVacant = sCell;
-    }
-    if (sAt.fY > 0.0f) return Settle(rBoard, sAt, std::nullopt, sLastVacant);
-    if (sOverlap) {
-      // The step solves the contact and moves the shot on; then it is handed over.
-      const SPoint sAfter = AfterContact(sAt, *sOverlap, sVelocity);
-      return Settle(rBoard, {sAt.fX + sAfter.fX * kStep, sAt.fY + sAfter.fY * kStep}, *sOverlap, sLastVacant);
-    }
-    const SPoint sMove{sVelocity.fX * kStep, sVelocity.fY * kStep};
-    if (const std::optional<SHit> sHit = FirstStop(rBoard, sAt, sMove)) {
-      // Stopped at the time of impact, the contact solved there, it slides on for the rest of
-      // the step.
-      const SPoint sStop{sAt.fX + sMove.fX * sHit->fAlong, sAt.fY + sMove.fY * sHit->fAlong};
-      const SPoint sAfter = AfterContact(sStop, sHit->sCell, sVelocity);
-      const float fRest = (1.0f - sHit->fAlong) * kStep;
-      return Settle(rBoard, {sStop.fX + sAfter.fX * fRest, sStop.fY + sAfter.fY * fRest}, sHit->sCell, sLastVacant);
-    }
-    sAt = {sAt.fX + sMove.fX, sAt.fY + sMove.fY};
-    for (const SPos& sGlass : rGlassSeen) rBoard.Take(sGlass);
-    rGlassSeen = GlassOverlapping(rBoard, sAt);
-    sOverlap = Overlapping(rBoard, sAt);
-  }
-  return std::nullopt;
-}
+std::optional<SPos> ShotCell(const CBoard& rBoard, const SAim& sAim) { return Trace(rBoard, sAim).sCell; }
+
+std::optional<SPos> Fly(CBoard& rBoard, const SAim& sAim) { return TraceOn(rBoard, sAim).sCell; }
 
 }  // namespace Game::Rules

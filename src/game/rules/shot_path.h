@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "game/rules/board.h"
 
@@ -38,6 +39,26 @@ struct SAim {
 SPos SettleCell(const CBoard& rBoard, SPoint sCentre, const std::optional<SPos>& sTouched, bool bPassedTop,
                 SPos sLastVacant);
 
+/// The flight of one shot, from where it leaves the crossbow to where it ends.
+struct STrace {
+  /// The path of the shot's centre: where it leaves, each point where a wall turned it, and
+  /// its end (the last point reached when it never ends).
+  std::vector<SPoint> rLegs;
+  /// Whether it ends: it meets a bubble or reaches the top edge.
+  bool bEnds = false;
+  /// How far the centre travels along the legs to its end (where the physics halts it on
+  /// a bubble, or where it crosses the top edge).
+  float fDistance = 0.0f;
+  /// The bubble it meets; nothing when it reaches the top edge (or never ends).
+  std::optional<SPos> sTouched;
+  /// The empty cell it settles in; nothing when it never ends.
+  std::optional<SPos> sCell;
+};
+
+/// The flight of a shot with that aim on this board, step by physics step: the walls turn it,
+/// glass lets it through, and it ends on the first other bubble or at the top edge. The
+/// sights draw it, and ShotCell and Fly answer from it.
+STrace Trace(const CBoard& rBoard, const SAim& sAim);
 /// The empty cell a shot with that aim settles in on this board, or nothing when it would
 /// never settle (it flies off, or stops short of the grid).
 std::optional<SPos> ShotCell(const CBoard& rBoard, const SAim& sAim);

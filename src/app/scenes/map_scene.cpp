@@ -171,8 +171,7 @@ void BuildMapScene(engine::Scene& rScene) {
   auto wideButton = [&](const std::string& szName, const char* szSprite, engine::Vec2 sAt, const std::string& szLabel,
                         std::function<void()> fnClick) {
     engine::UiButton* rButton = AddButton(rScene, szName, rCanvas, szSprite, sAt, std::move(fnClick));
-    rButton->Object().GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
-    AddText(rScene, "Label", &rButton->Object(), szLabel, 44.0f, {280.0f, 80.0f}, {0.0f, 6.0f}, TEXT_LIGHT);
+    AddText(rScene, "Label", &rButton->Object(), szLabel, 32.0f, {270.0f, 70.0f}, {0.0f, 5.0f}, TEXT_LIGHT);
     return &rButton->Object();
   };
   rSection->MyLevelsButton = wideButton("MyLevels", "button_wide_green", {0.0f, -560.0f}, Tr("Your levels"),

@@ -71,6 +71,13 @@ Module['postRun'].push(function () {
   });
 })();
 
+// A file the player chose to import (web/page.js): written where the game reads it, through
+// its own capped reader and level checks.
+Module['importFile'] = function (bytes) {
+  FS.writeFile('/tmp/chosen.level', bytes);
+  Module['_hexpop_file_chosen']();
+};
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The store's folder is IndexedDB's (IDBFS): read in before the game starts, and written

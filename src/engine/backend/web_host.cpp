@@ -144,9 +144,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hexpop_store_merge() {
   return webStore == nullptr || webStore->SaveHere() ? 1 : 0;
 }
 
-// The page has put the file the player chose at its path (web/page.js): the game reads it.
-extern "C" EMSCRIPTEN_KEEPALIVE void hexpop_file_chosen(const char* szPath) {
-  if (engine::backend::web::fileChosen != nullptr) engine::backend::web::fileChosen(szPath);
+// The page has written the file the player chose here (web/pre.js): the game reads it.
+extern "C" EMSCRIPTEN_KEEPALIVE void hexpop_file_chosen() {
+  if (engine::backend::web::fileChosen != nullptr) engine::backend::web::fileChosen("/tmp/chosen.level");
 }
 
 // The page could not write a save through to the browser's storage.

@@ -188,9 +188,11 @@ void BuildMapScene(engine::Scene& rScene) {
   for (Map::CLevel* rLevel : rLevels) rLevel->MessagePlay = rSection->MessagePlay;
   rSection->Position();
 
-  // The keys start on the level to play next, when this section shows it.
+  // The keys start on the level to play next, when this section shows it (the player's levels
+  // have no such level).
   auto* rFocus = rCanvas->AddComponent<Game::CButtonFocus>();
   rFocus->Default = [rLevels]() -> engine::UiButton* {
+    if (Map::CSection::MinePage >= 0) return nullptr;
     const std::int32_t nHighest = Game::CLevels::HighestLevel();
     if (nHighest / Map::CSection::nLevelsPreSection != Game::CLevels::CurrentSection()) return nullptr;
     const auto nAt = static_cast<std::size_t>(nHighest % Map::CSection::nLevelsPreSection);

@@ -1,5 +1,6 @@
 // The player's levels in a browser: a level imported into one page is written through to the
-// browser's storage and is there, on the map's page of the player's levels, after a reload.
+// browser's storage and is there, on the map's page of the player's levels, after a reload;
+// a fresh start erases it.
 //
 //   node --test tests/web/my_levels_test.mjs   (after scripts/web.sh build; see browser_test.mjs)
 import { test } from 'node:test';
@@ -61,4 +62,12 @@ test('an imported level is kept in the browser and played from the map after a r
   assert.deepEqual(await storedLevels(second), files);
   assert.deepEqual(second.errors, []);
   await second.close();
+
+  // A fresh start erases them with the rest of the store.
+  const fresh = await phonePage(shared.browser);
+  await fresh.goto(shared.server.base + 'index.html?fresh=1&script=store_idle.script', { waitUntil: 'load' });
+  await untilReports(fresh, 1, 120);
+  assert.deepEqual(await storedLevels(fresh), []);
+  assert.deepEqual(fresh.errors, []);
+  await fresh.close();
 });

@@ -104,7 +104,40 @@
     armBack();
   });
 
+  // The player's levels travel as files: the game hands one to download (a Blob link, named
+  // by the game) and asks for one to import (the file picker); the chosen file is written into
+  // the game's memory and read there through its own checks, as any level file.
+  function offerDownload(name, text) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  const picker = document.createElement('input');
+  picker.type = 'file';
+  picker.accept = '.level,text/plain';
+  picker.hidden = true;
+  document.body.appendChild(picker);
+  picker.addEventListener('change', () => {
+    const file = picker.files && picker.files[0];
+    picker.value = '';
+    if (!file) return;
+    // No more than the game reads of a level file: a bigger one is refused there too.
+    if (file.size > 64 * 1024) {
+      console.error('hexpop: cannot import ' + file.name + ': it is larger than 64 KiB');
+      return;
+    }
+    file.arrayBuffer().then((bytes) => {
+      if (window.Module.importFile) window.Module.importFile(new Uint8Array(bytes));
+    }).catch((error) => console.error('hexpop: cannot read ' + file.name + ': ' + error));
+  });
+
   window.Module = {
+    offerDownload: offerDownload,
+    chooseFile: () => picker.click(),
     canvas: canvas,
     arguments: args,
     pageScript: script,

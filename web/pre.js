@@ -71,6 +71,13 @@ Module['postRun'].push(function () {
   });
 })();
 
+// A file the player chose to import (web/page.js): written where the game reads it, through
+// its own capped reader and level checks.
+Module['importFile'] = function (bytes) {
+  FS.writeFile('/tmp/chosen.level', bytes);
+  Module['_hexpop_file_chosen']();
+};
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The store's folder is IndexedDB's (IDBFS): read in before the game starts, and written
@@ -154,10 +161,21 @@ Module['preRun'].push(function () {
   // A fresh start empties the store, and has written the empty store back, before the game
   // reads it. With a script, only once the script is in place: a run that cannot start erases
   // nothing.
-  function erase(done) {
-    for (const name of FS.readdir('/store')) {
-      if (name !== '.' && name !== '..') FS.unlink('/store/' + name);
+  // Folders too: the player's levels are a folder of the store.
+  function removeAll(folder) {
+    for (const name of FS.readdir(folder)) {
+      if (name === '.' || name === '..') continue;
+      const path = folder + '/' + name;
+      if (FS.isDir(FS.lstat(path).mode)) {
+        removeAll(path);
+        FS.rmdir(path);
+      } else {
+        FS.unlink(path);
+      }
     }
+  }
+  function erase(done) {
+    removeAll('/store');
     // Under the tabs' lock, as every write-through: no other tab is halfway through a save.
     locked(function () {
       return syncfs(false).catch(function (error) {

@@ -1,11 +1,14 @@
 #include "map/level.h"
 
+#include "engine/backend/web_host.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/render/ui.h"
 #include "engine/tween/tweens.h"
 #include "game/play/message_play.h"
 #include "levels/levels.h"
+#include "map/section.h"
 
 namespace Map {
 
@@ -47,7 +50,42 @@ void CLevel::SetCleared(bool bCleared) {
   if (ClearedImage != nullptr) ClearedImage->SetVisible(bCleared);
 }
 
+void CLevel::SetMine(std::int32_t nIndex, const Game::SMyLevel& sLevel, bool bEditable) {
+  mine = sLevel;
+  level = nIndex;
+  if (TextObject != nullptr) TextObject->SetText(std::to_string(nIndex + 1));
+  Object().SetName("My level " + std::to_string(nIndex));
+  SetLocked(!sLevel.sFile);
+  SetStars(sLevel.nStars);
+  SetCleared(sLevel.nHiScore > 0 || sLevel.nStars > 0);
+  if (EditButton != nullptr) EditButton->SetActive(bEditable && sLevel.sFile);
+  if (DownloadButton != nullptr) DownloadButton->SetActive(engine::backend::web::InBrowser() && sLevel.sFile);
+}
+
+void CLevel::OnClickDownload() {
+  if (!mine) return;
+  std::string szError;
+  const std::optional<std::string> szText = Game::CMyLevels::Export(mine->szName, szError);
+  if (!szText) {
+    engine::Log(engine::LogLevel::Error, "cannot hand on level " + mine->szName + ": " + szError);
+    return;
+  }
+  engine::backend::web::OfferDownload(mine->szName + Game::CMyLevels::EXTENSION, *szText);
+}
+
+void CLevel::OnClickEdit() {
+  if (!mine || !mine->sFile) return;
+  CSection::OpenEditor(&*mine->sFile);
+}
+
 void CLevel::OnClick() {
+  if (mine && !locked) {
+    // Played in place of the current level for this run: its results go under its own keys
+    // and the map's progress stays as it is.
+    Game::CLevels::SetSharedLevel(*mine->sFile, mine->szKey);
+    engine::GetScenes().Load(CSection::SCENE_GAME_NAME);
+    return;
+  }
   if (!locked) {
     Game::CLevels::SetCurrentLevel(level);
     if (MessagePlay != nullptr) {

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/render/sprite.h"
+#include "levels/my_levels.h"
 
 namespace engine {
 class UiImage;
@@ -54,7 +56,9 @@ class CStars : public engine::Component {
 };
 
 /// One level button: open levels show their number and stars and open the play dialog,
-/// locked ones show a padlock and wobble when pressed.
+/// locked ones show a padlock and wobble when pressed. On the page of the player's own levels
+/// a button stands for one of them: pressed, it plays it at once as a shared level; a broken
+/// one is locked.
 class CLevel : public engine::Component {
  public:
   CText* TextObject = nullptr;
@@ -62,6 +66,10 @@ class CLevel : public engine::Component {
   engine::UiImage* PadlockImage = nullptr;
   /// The tick that marks a won level, stars or none.
   engine::UiImage* ClearedImage = nullptr;
+  /// The small button that opens one of the player's levels in the editor.
+  engine::SceneObject* EditButton = nullptr;
+  /// The small button that downloads it, in a browser.
+  engine::SceneObject* DownloadButton = nullptr;
   Game::CMessagePlay* MessagePlay = nullptr;
   /// The button's own picture and its open and locked looks.
   engine::UiImage* ButtonImage = nullptr;
@@ -81,6 +89,12 @@ class CLevel : public engine::Component {
   /// Stores them and shows them.
   void SetStars(std::int32_t nStars);
 
+  /// Makes the button stand for the player's level sLevel, the nIndex-th of the list (shown
+  /// as nIndex + 1, the object named "My level " + nIndex); bEditable shows its edit button.
+  void SetMine(std::int32_t nIndex, const Game::SMyLevel& sLevel, bool bEditable);
+  /// The player's level it stands for, or nullopt for a level of the map.
+  const std::optional<Game::SMyLevel>& Mine() const { return mine; }
+
   /// Whether the level is marked as won.
   bool Cleared() const { return cleared; }
   /// Stores it and shows the tick when it is won, so that a win without a star still shows.
@@ -88,6 +102,10 @@ class CLevel : public engine::Component {
 
   /// A press on the button: opens the level's play dialog, or wobbles a locked button.
   void OnClick();
+  /// A press on the edit button: the player's level opens in the editor.
+  void OnClickEdit();
+  /// A press on the download button: the browser gets its level file.
+  void OnClickDownload();
   std::string TypeName() const override { return "CLevel"; }
 
  private:
@@ -97,6 +115,7 @@ class CLevel : public engine::Component {
   bool cleared = false;
   std::int32_t level = 0;
   std::int32_t stars = 0;
+  std::optional<Game::SMyLevel> mine;
 };
 
 }  // namespace Map

@@ -1,6 +1,13 @@
 #include "map/section.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
 #include "base/texts.h"
+#include "engine/backend/web_host.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -10,6 +17,7 @@
 #include "game/play/dialogs.h"
 #include "game/play/message_play.h"
 #include "levels/levels.h"
+#include "levels/my_levels.h"
 #include "map/background.h"
 #include "map/level.h"
 #include "map/pips.h"
@@ -35,8 +43,31 @@ constexpr std::array<engine::Vec3, CSection::nLevelsPreSection> BUTTON_POSITIONS
 }};
 
 void ShowSection(std::int32_t nSection) {
+  CSection::MinePage = -1;
   Game::CLevels::SetCurrentSection(nSection);
   engine::GetScenes().Load(SCENE_MAP_NAME);
+}
+
+void ShowMine(std::int32_t nPage) {
+  CSection::MinePage = nPage;
+  engine::GetScenes().Load(SCENE_MAP_NAME);
+}
+
+void SetActive(engine::SceneObject* rObject, bool bActive) {
+  if (rObject != nullptr) rObject->SetActive(bActive);
+}
+
+// A file the browser's page was given: a copy goes into the player's levels.
+void ImportChosen(const std::filesystem::path& sFile) {
+  std::string szError;
+  const std::optional<std::string> szName = Game::CMyLevels::Import(sFile, szError);
+  if (!szName) {
+    engine::Log(engine::LogLevel::Error, "cannot import the level: " + szError);
+    return;
+  }
+  // The list shows it from its last page.
+  const auto nLevels = static_cast<std::int32_t>(Game::CMyLevels::List().size());
+  ShowMine(std::max(0, nLevels - 1) / CSection::nLevelsPreSection);
 }
 
 }  // namespace
@@ -45,9 +76,35 @@ const std::array<const char*, CSection::TOTAL_SECTIONS> CSection::SectionNames =
     TrNoop("Bubbles"),  TrNoop("Stone"), TrNoop("Glass"), TrNoop("Mystery"), TrNoop("Spikes"),
     TrNoop("Electric"), TrNoop("Evil"),  TrNoop("Swap"),  TrNoop("Poison"),  TrNoop("Drip")};
 
-void CSection::OnClickLeft() { ShowSection(Game::CLevels::CurrentSection() - 1); }
+void CSection::OnClickLeft() {
+  if (MinePage > 0) {
+    ShowMine(MinePage - 1);
+  } else if (MinePage == 0) {
+    ShowSection(Game::CLevels::CurrentSection());
+  } else {
+    ShowSection(Game::CLevels::CurrentSection() - 1);
+  }
+}
 
-void CSection::OnClickRight() { ShowSection(Game::CLevels::CurrentSection() + 1); }
+void CSection::OnClickRight() {
+  if (MinePage >= 0) {
+    ShowMine(MinePage + 1);
+  } else {
+    ShowSection(Game::CLevels::CurrentSection() + 1);
+  }
+}
+
+void CSection::OnClickMyLevels() { ShowMine(0); }
+
+void CSection::OnClickImport() { engine::backend::web::ChooseFile(ImportChosen); }
+
+bool CSection::EditorThere() { return engine::GetScenes().IsRegistered(SCENE_EDITOR_NAME); }
+
+void CSection::OpenEditor(const Game::SLevelFile* rFile) {
+  if (!EditorThere()) return;
+  if (rFile != nullptr && OpenDraft != nullptr) OpenDraft(*rFile);
+  engine::GetScenes().Load(SCENE_EDITOR_NAME);
+}
 
 void CSection::Position() {
   for (std::size_t i = 0; i < LevelObjects.size() && i < BUTTON_POSITIONS.size(); ++i) {
@@ -59,6 +116,13 @@ void CSection::Position() {
 }
 
 void CSection::Start() {
+  if (MinePage >= 0) {
+    StartMine();
+    return;
+  }
+  SetActive(MyLevelsButton, true);
+  SetActive(MakeLevelButton, false);
+  SetActive(ImportButton, false);
   const std::int32_t nSection = Game::CLevels::CurrentSection();
   if (BackgroundObject != nullptr) BackgroundObject->SetNumber(nSection);
   if (PipsObject != nullptr) PipsObject->SetNumber(nSection);
@@ -95,11 +159,47 @@ void CSection::Start() {
   }
 }
 
+void CSection::StartMine() {
+  Game::CLevels::SetAutoPlayMessage(false);
+  const std::vector<Game::SMyLevel> rMine = Game::CMyLevels::List();
+  const auto nLevels = static_cast<std::int32_t>(rMine.size());
+  const std::int32_t nPages = std::max(1, (nLevels + nLevelsPreSection - 1) / nLevelsPreSection);
+  MinePage = std::clamp(MinePage, 0, nPages - 1);
+  if (BackgroundObject != nullptr) BackgroundObject->SetNumber(Game::CLevels::CurrentSection());
+  if (TextComponent != nullptr) TextComponent->SetText(Tr("Your levels"));
+  SetActive(PipsObject != nullptr ? &PipsObject->Object() : nullptr, false);
+  SetActive(GameCompleteMark, false);
+  SetActive(WebButton, false);
+  SetActive(MyLevelsButton, false);
+  SetActive(ButtonLeft, true);
+  SetActive(ButtonRight, MinePage + 1 < nPages);
+  SetActive(MakeLevelButton, EditorThere());
+  SetActive(ImportButton, engine::backend::web::InBrowser());
+
+  const bool bEditable = EditorThere() && OpenDraft != nullptr;
+  for (std::size_t i = 0; i < LevelObjects.size(); ++i) {
+    CLevel* rLevel = LevelObjects[i];
+    if (rLevel == nullptr) continue;
+    const std::int32_t n = MinePage * nLevelsPreSection + static_cast<std::int32_t>(i);
+    rLevel->Object().SetActive(n < nLevels);
+    if (n < nLevels) rLevel->SetMine(n, rMine[static_cast<std::size_t>(n)], bEditable);
+    // A broken file is listed locked; the log says why, for whoever looks after the folder.
+    if (n < nLevels && !rMine[static_cast<std::size_t>(n)].sFile) {
+      engine::Log(engine::LogLevel::Warning, "your level " + rMine[static_cast<std::size_t>(n)].szName +
+                                                 " cannot be played: " + rMine[static_cast<std::size_t>(n)].szBroken);
+    }
+  }
+}
+
 void CSection::Update() {
   if (!engine::Engine::Exists() || engine::Engine::Current().input == nullptr) return;
   if (!engine::GetInput().BackReleased()) return;
   // An open dialog takes the key as its close button.
   if (Game::CDialogBack::TakeBackKey()) return;
+  if (MinePage >= 0) {
+    OnClickLeft();
+    return;
+  }
   const std::int32_t nSection = Game::CLevels::CurrentSection();
   if (nSection == 0) {
     if (MessageExit != nullptr) MessageExit->Show();

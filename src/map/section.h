@@ -14,7 +14,8 @@ class UiText;
 
 namespace Game {
 class CMessagePlay;
-}
+struct SLevelFile;
+}  // namespace Game
 class CMessageExit;
 
 namespace Map {
@@ -26,10 +27,17 @@ class CPips;
 /// Builds the screen of the current section from the progress store when the scene starts:
 /// background, pips, title, the ten level buttons with their stars or padlocks, and the play
 /// dialog when the last result asked for it. Changing section stores it and loads the map again.
+///
+/// After the sections come the pages of the player's own levels (Game::CMyLevels), ten a page,
+/// on the same buttons: their stars and ticks from their own keys, a button to make a level
+/// and, in a browser, to import and download one. Which page is on show is kept in memory only,
+/// so that they never move the map's progress.
 class CSection : public engine::Component {
  public:
   static constexpr std::int32_t nLevelsPreSection = 10;
   static constexpr std::int32_t TOTAL_SECTIONS = 10;
+  static constexpr const char* SCENE_GAME_NAME = "Game";
+  static constexpr const char* SCENE_EDITOR_NAME = "Editor";
   /// Titles of the ten sections.
   static const std::array<const char*, TOTAL_SECTIONS> SectionNames;
 
@@ -44,6 +52,28 @@ class CSection : public engine::Component {
   engine::SceneObject* GameCompleteMark = nullptr;
   Game::CMessagePlay* MessagePlay = nullptr;
   CMessageExit* MessageExit = nullptr;
+  /// The way to the player's levels from the sections.
+  engine::SceneObject* MyLevelsButton = nullptr;
+  /// On the pages of the player's levels: a new level in the editor, and an upload (browser).
+  engine::SceneObject* MakeLevelButton = nullptr;
+  engine::SceneObject* ImportButton = nullptr;
+  /// The developer-page button, when the build has one: the sections' only.
+  engine::SceneObject* WebButton = nullptr;
+
+  /// The page of the player's levels on show, -1 while a section is.
+  static inline std::int32_t MinePage = -1;
+  /// Opens the editor on a level: the app sets it where it registers the Editor scene. Null
+  /// hides the edit buttons.
+  static inline void (*OpenDraft)(const Game::SLevelFile& sFile) = nullptr;
+  /// Whether the Editor scene is there to open.
+  static bool EditorThere();
+  /// Loads the Editor scene, on rFile (through OpenDraft) when one is given.
+  static void OpenEditor(const Game::SLevelFile* rFile);
+
+  /// Shows the first page of the player's levels.
+  void OnClickMyLevels();
+  /// Asks the browser's page for a level file to import.
+  void OnClickImport();
 
   /// Shows the previous section.
   void OnClickLeft();
@@ -59,6 +89,9 @@ class CSection : public engine::Component {
   /// dialog in the first.
   void Update() override;
   std::string TypeName() const override { return "CSection"; }
+
+ private:
+  void StartMine();
 };
 
 }  // namespace Map

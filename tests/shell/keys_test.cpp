@@ -187,7 +187,8 @@ const SMoveCase kMoveCases[] = {
       {Key::Up, "Quit"},
       {Key::Left, "Help"}}},
     // Section 1's buttons (levels 10 to 19 by index) in rows of 4, 4 and 2 over the Left and
-    // Right buttons; the focus starts on the level to play next.
+    // Right buttons and the way to the player's levels; the focus starts on the level to play
+    // next.
     {"Map",
      true,
      {{Key::Up, "Level 11"},
@@ -195,10 +196,11 @@ const SMoveCase kMoveCases[] = {
       {Key::Right, "Level 13"},
       {Key::Right, "Level 14"},  // the row's end: on to the next row
       {Key::Down, "Level 18"},
-      {Key::Down, "Left"},
+      {Key::Down, "MyLevels"},
+      {Key::Left, "Left"},
       {Key::Right, "Right"},
-      {Key::Right, "Level 10"},  // the last button: round to the first
-      {Key::Left, "Right"}}},
+      {Key::Right, "MyLevels"},  // nothing further right: on to the next row
+      {Key::Right, "Right"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, FocusMoveTest, ::testing::ValuesIn(kMoveCases),

@@ -22,6 +22,7 @@
 #include "engine/render/sorting_layers.h"
 #include "engine/services/adverts.h"
 #include "levels/levels.h"
+#include "map/section.h"
 
 namespace shell_test {
 
@@ -55,6 +56,7 @@ class CRun {
     App::RegisterShellScenes(rScenes);
     App::CGameScene::Register(rScenes);
     Game::CLevels::SetAutoPlayMessage(false);
+    Map::CSection::MinePage = -1;
     rScenes.Load(szFirstScene);
     Frame();
   }

@@ -118,6 +118,7 @@ class CBoxes : public shell_test::ShellTest {
     EXPECT_NE(rSection, nullptr);
     if (rSection != nullptr) {
       for (const char* szName : Map::CSection::SectionNames) add("Map", *rSection->TextComponent, szName);
+      add("Map", *rSection->TextComponent, "Your levels");  // the title of the player's levels
       add("Map", *rSection->MessagePlay->Level, "Level %d");
     }
     addAll("Map");

@@ -1,5 +1,7 @@
 // The map: one section of ten levels, its title, the pips and the section buttons.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/flow/clicks.h"
@@ -75,6 +77,19 @@ Map::CLevel* AddLevelButton(engine::Scene& rScene, engine::SceneObject* rBoard, 
   rCleared->SetSize({46.0f, 46.0f});
   rCleared->SetVisible(false);
   rLevel->ClearedImage = rCleared;
+
+  // The player's own levels wear a pencil to edit them and, in a browser, an arrow to
+  // download them.
+  engine::UiButton* rEdit =
+      AddButton(rScene, "Edit", rObject, "button_edit", {-42.0f, 40.0f}, [rLevel] { rLevel->OnClickEdit(); });
+  rEdit->Object().GetComponent<engine::UiImage>()->SetSize({50.0f, 50.0f});
+  rEdit->Object().SetActive(false);
+  rLevel->EditButton = &rEdit->Object();
+  engine::UiButton* rDownload = AddButton(rScene, "Download", rObject, "button_download", {52.0f, -18.0f},
+                                          [rLevel] { rLevel->OnClickDownload(); });
+  rDownload->Object().GetComponent<engine::UiImage>()->SetSize({44.0f, 44.0f});
+  rDownload->Object().SetActive(false);
+  rLevel->DownloadButton = &rDownload->Object();
   return rLevel;
 }
 
@@ -146,17 +161,37 @@ void BuildMapScene(engine::Scene& rScene) {
     engine::UiImage* rWeb = AddImage(rScene, "Web", rCanvas, "button_wide_blue", {0.0f, -450.0f}, true);
     rWeb->Object().GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     rWeb->Object().AddComponent<CClickToWeb>();
+    rSection->WebButton = &rWeb->Object();
     AddText(rScene, "Label", &rWeb->Object(), Tr("More games"), 44.0f, {280.0f, 80.0f}, {0.0f, 6.0f}, TEXT_LIGHT);
   }
+
+  // The player's own levels: the way there from the sections, and on their pages a new level
+  // and (in a browser) an upload.
+  auto wideButton = [&](const std::string& szName, const char* szSprite, engine::Vec2 sAt, const std::string& szLabel,
+                        std::function<void()> fnClick) {
+    engine::UiButton* rButton = AddButton(rScene, szName, rCanvas, szSprite, sAt, std::move(fnClick));
+    AddText(rScene, "Label", &rButton->Object(), szLabel, 32.0f, {270.0f, 70.0f}, {0.0f, 5.0f}, TEXT_LIGHT);
+    return &rButton->Object();
+  };
+  rSection->MyLevelsButton = wideButton("MyLevels", "button_wide_green", {0.0f, -560.0f}, Tr("Your levels"),
+                                        [rSection] { rSection->OnClickMyLevels(); });
+  rSection->MakeLevelButton = wideButton("MakeLevel", "button_wide_green", {0.0f, -330.0f}, Tr("Make a level"),
+                                         [] { Map::CSection::OpenEditor(nullptr); });
+  rSection->ImportButton = wideButton("ImportLevel", "button_wide_blue", {0.0f, -450.0f}, Tr("Import a level"),
+                                      [rSection] { rSection->OnClickImport(); });
+  rSection->MakeLevelButton->SetActive(false);
+  rSection->ImportButton->SetActive(false);
 
   rSection->MessagePlay = Game::CMessagePlay::Build(rScene, rCanvas);
   rSection->MessageExit = CMessageExit::Build(rScene, rCanvas);
   for (Map::CLevel* rLevel : rLevels) rLevel->MessagePlay = rSection->MessagePlay;
   rSection->Position();
 
-  // The keys start on the level to play next, when this section shows it.
+  // The keys start on the level to play next, when this section shows it (the player's levels
+  // have no such level).
   auto* rFocus = rCanvas->AddComponent<Game::CButtonFocus>();
   rFocus->Default = [rLevels]() -> engine::UiButton* {
+    if (Map::CSection::MinePage >= 0) return nullptr;
     const std::int32_t nHighest = Game::CLevels::HighestLevel();
     if (nHighest / Map::CSection::nLevelsPreSection != Game::CLevels::CurrentSection()) return nullptr;
     const auto nAt = static_cast<std::size_t>(nHighest % Map::CSection::nLevelsPreSection);

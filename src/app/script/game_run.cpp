@@ -19,6 +19,7 @@
 #include "engine/render/renderer.h"
 #include "levels/level_code.h"
 #include "levels/levels.h"
+#include "levels/my_levels.h"
 
 namespace App {
 namespace {
@@ -77,6 +78,32 @@ void BrowserFrame(void* pRun) {
   engine::backend::web::NotifyGameEnd(nStatus);
 }
 
+// --import-level and --export-level: the player's levels beside the store the run would use,
+// and nothing else of the game started.
+int RunLevelFileOption(const SRunOptions& sOptions) {
+  const std::filesystem::path sStore = sOptions.engine.settingsFile.empty()
+                                           ? engine::backend::DefaultSettingsFile()
+                                           : std::filesystem::path(sOptions.engine.settingsFile);
+  const std::filesystem::path sFolder = Game::CMyLevels::FolderOf(sStore);
+  std::string szError;
+  if (!sOptions.szImportLevel.empty()) {
+    const std::optional<std::string> szName = Game::CMyLevels::Import(sOptions.szImportLevel, szError, sFolder);
+    if (!szName) {
+      Complain("cannot import: " + szError);
+      return 2;
+    }
+    std::puts(szName->c_str());
+    return 0;
+  }
+  const std::optional<std::string> szText = Game::CMyLevels::Export(sOptions.szExportLevel, szError, sFolder);
+  if (!szText) {
+    Complain("cannot export: " + szError);
+    return 2;
+  }
+  std::fwrite(szText->data(), 1, szText->size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 void RegisterGameScenes(engine::Scenes& rScenes) {
@@ -120,6 +147,8 @@ int RunGame(int argc, const char* const* argv, const std::function<void(engine::
     std::puts(engine::backend::VersionLine("hexpop").c_str());
     return 0;
   }
+
+  if (!sOptions.szImportLevel.empty() || !sOptions.szExportLevel.empty()) return RunLevelFileOption(sOptions);
 
   // A bad code is told before anything starts, so nothing of the store changes.
   std::optional<Game::SLevelFile> sShared;

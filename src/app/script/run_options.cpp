@@ -20,7 +20,7 @@ bool ParseSeed(std::string_view szText, std::uint64_t& nSeed) {
 
 bool IsOurs(const std::string& szName) {
   return szName == "--seed" || szName == "--scene" || szName == "--script" || szName == "--report" ||
-         szName == "--level";
+         szName == "--level" || szName == "--import-level" || szName == "--export-level";
 }
 
 }  // namespace
@@ -80,6 +80,10 @@ SParsedRunOptions ParseRunOptions(int argc, const char* const* argv) {
       sOptions.szReport = szValue;
     } else if (szArg == "--level") {
       sOptions.szLevelCode = szValue;
+    } else if (szArg == "--import-level") {
+      sOptions.szImportLevel = szValue;
+    } else if (szArg == "--export-level") {
+      sOptions.szExportLevel = szValue;
     }
   }
   const engine::backend::ParsedOptions sEngine =
@@ -89,6 +93,9 @@ SParsedRunOptions ParseRunOptions(int argc, const char* const* argv) {
     return sResult;
   }
   sOptions.engine = sEngine.options;
+  if (!sOptions.szImportLevel.empty() && !sOptions.szExportLevel.empty()) {
+    sResult.szError = "--import-level and --export-level cannot be given together";
+  }
   return sResult;
 }
 
@@ -101,6 +108,11 @@ std::string RunOptionsHelp(const std::string& szProgram) {
          "  --level CODE         play the level of a level code (hexpop-lab code prints one) at once,\n"
          "                       in the Game scene unless --scene says otherwise; its best score and\n"
          "                       stars are kept apart from the map's progress. A bad code: exit 2\n"
+         "  --import-level FILE  check the level file FILE and copy it into your levels (the folder\n"
+         "                       my-levels beside the settings store), print its name and end;\n"
+         "                       a file that is no sound level: one line, exit 2\n"
+         "  --export-level NAME  print your level NAME (as the map and --import-level name it) as a\n"
+         "                       level file to standard output and end; no such level: exit 2\n"
          "  --script FILE        play the commands of FILE, one a line (see below), then end the run\n"
          "  --report FILE        write report lines (JSON, one a line) to FILE (default: standard output)\n"
          "  --pictures           developer tool: the screen becomes 180x120 and F12 saves\n"

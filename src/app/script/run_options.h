@@ -25,6 +25,10 @@ struct SRunOptions {
   std::string szReport;
   /// --level CODE: a level code to play straight away (RunGame reads it).
   std::string szLevelCode;
+  /// --import-level FILE: copies a checked level file into the player's levels, then ends.
+  std::string szImportLevel;
+  /// --export-level NAME: writes that level of the player's to standard output, then ends.
+  std::string szExportLevel;
   /// --pictures: the screenshot tool (F12) in every scene.
   bool bPictures = false;
 

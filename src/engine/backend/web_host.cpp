@@ -1,11 +1,17 @@
 // The two builds' answers to web_host.h: the browser's first, then the native ones.
 #include "engine/backend/web_host.h"
 
+#include <system_error>
+
+#include "engine/backend/whole_file.h"
 #include "engine/core/log.h"
 #include "engine/services/settings.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include <map>
+#include <optional>
 
 namespace engine::backend::web {
 namespace {
@@ -36,6 +42,21 @@ BrowserStore browserStore;
 // A page shows what comes on stderr as the console's errors: the news goes to stdout, from
 // the first line on (before main, so that nothing logged at start is shown as an error).
 [[maybe_unused]] const bool newsToStdout = (SetLogStream(LogLevel::Info, stdout), true);
+// Files of the store's folder written or removed since the page last wrote the folder through:
+// the page reads the stored files back before it writes, which would drop them, so they are
+// written (or removed) again then. A removal is an empty optional.
+std::map<std::string, std::optional<std::string>>& PendingFiles() {
+  static std::map<std::string, std::optional<std::string>> files;
+  return files;
+}
+
+void SyncStore() {
+  EM_ASM({
+    if (Module.syncStore) Module.syncStore();
+  });
+}
+
+void (*fileChosen)(const std::filesystem::path&) = nullptr;
 
 }  // namespace
 
@@ -56,6 +77,43 @@ void NotifyGameEnd(int nStatus) {
 
 void WriteStoreThrough(Settings& rStore) { rStore.SetWriteThrough(&browserStore); }
 
+bool WriteStoreFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+  if (!WriteWholeFile(file, bytes, error)) return false;
+  PendingFiles()[file.string()] = std::string(bytes);
+  SyncStore();
+  return true;
+}
+
+bool RemoveStoreFile(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::remove(file, ec) && ec) {
+    error = ec.message();
+    return false;
+  }
+  PendingFiles()[file.string()] = std::nullopt;
+  SyncStore();
+  return true;
+}
+
+bool OfferDownload(const std::string& szName, std::string_view bytes) {
+  const std::string text(bytes);
+  // Compiled in, not a string to evaluate: the page's policy allows no eval.
+  EM_ASM(
+      {
+        if (Module['offerDownload']) Module['offerDownload'](UTF8ToString($0), UTF8ToString($1));
+      },
+      szName.c_str(), text.c_str());
+  return true;
+}
+
+bool ChooseFile(void (*fnChosen)(const std::filesystem::path& file)) {
+  fileChosen = fnChosen;
+  EM_ASM({
+    if (Module['chooseFile']) Module['chooseFile']();
+  });
+  return true;
+}
+
 std::filesystem::path PackedDataDir() { return "/hexpop"; }
 
 void RequestTrack(const char* szName, const std::filesystem::path& file) {
@@ -74,7 +132,25 @@ void RequestTrack(const char* szName, const std::filesystem::path& file) {
 // has been read back from IndexedDB: merge with it and write the result into the folder.
 extern "C" EMSCRIPTEN_KEEPALIVE int hexpop_store_merge() {
   using engine::backend::web::webStore;
+  // The files saved since the last pass go back in place of what was read back.
+  for (const auto& [name, bytes] : engine::backend::web::PendingFiles()) {
+    const std::filesystem::path file(name);
+    std::error_code ec;
+    std::string error;
+    if (bytes) {
+      std::filesystem::create_directories(file.parent_path(), ec);
+      if (!engine::backend::WriteWholeFile(file, *bytes, error) && webStore != nullptr) webStore->NoteFailedSave(error);
+    } else {
+      std::filesystem::remove(file, ec);
+    }
+  }
+  engine::backend::web::PendingFiles().clear();
   return webStore == nullptr || webStore->SaveHere() ? 1 : 0;
+}
+
+// The page has written the file the player chose here (web/pre.js): the game reads it.
+extern "C" EMSCRIPTEN_KEEPALIVE void hexpop_file_chosen() {
+  if (engine::backend::web::fileChosen != nullptr) engine::backend::web::fileChosen("/tmp/chosen.level");
 }
 
 // The page could not write a save through to the browser's storage.
@@ -96,6 +172,23 @@ void StopFrames() {}
 void NotifyGameEnd(int) {}
 
 void WriteStoreThrough(Settings&) {}
+
+bool WriteStoreFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+  return WriteWholeFile(file, bytes, error);
+}
+
+bool RemoveStoreFile(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::remove(file, ec) && ec) {
+    error = ec.message();
+    return false;
+  }
+  return true;
+}
+
+bool OfferDownload(const std::string&, std::string_view) { return false; }
+
+bool ChooseFile(void (*)(const std::filesystem::path&)) { return false; }
 
 std::filesystem::path PackedDataDir() { return {}; }
 

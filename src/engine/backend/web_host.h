@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace engine {
 class Settings;
@@ -24,6 +26,22 @@ void NotifyGameEnd(int nStatus);
 /// In a browser, has every save of rStore written through to the browser's storage (the page
 /// merges under the tabs' lock); natively the file is the store, and nothing is done.
 void WriteStoreThrough(Settings& rStore);
+
+/// Writes bytes whole as file, a file of the store's folder (a level the player made, say), so
+/// that it stays as the store does: natively that is the file written; in a browser it is also
+/// written through to the browser's storage (and again after the page has read the stored
+/// files back, which would otherwise drop a file that is not stored yet). False with a
+/// one-line reason when it could not be written.
+bool WriteStoreFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+/// Removes file from the store's folder, and in a browser from the browser's storage too.
+bool RemoveStoreFile(const std::filesystem::path& file, std::string& error);
+
+/// Hands a file to the player in a browser (a download of bytes named szName); false natively,
+/// where nothing is done.
+bool OfferDownload(const std::string& szName, std::string_view bytes);
+/// Asks the page for a file of the player's (its file picker); once one is chosen, fnChosen
+/// gets its path in the browser's memory, to read through the capped reader. False natively.
+bool ChooseFile(void (*fnChosen)(const std::filesystem::path& file));
 
 /// The folder the web build packs its data (art, music, texts) under; empty natively.
 std::filesystem::path PackedDataDir();

@@ -19,6 +19,21 @@ const modulesDir = path.resolve(process.env.HEXPOP_WEB_MODULES || path.join(sour
 const require = createRequire(path.join(modulesDir, 'package.json'));
 const puppeteer = require('puppeteer-core');
 
+/// The game's files as the built page names them (by their digest): its code, its WebAssembly
+/// and its data packages, with the size index.html gives each package.
+export function pageFiles(folder = webDir) {
+  const html = fs.readFileSync(path.join(folder, 'index.html'), 'utf8');
+  const meta = (name) => new RegExp(`<meta name="${name}" content="([^"]*)">`).exec(html)[1];
+  return {
+    js: /<script async src="([^"]+)"><\/script>/.exec(html)[1],
+    wasm: meta('hexpop-wasm'),
+    data: meta('hexpop-data').split(' ').map((entry) => {
+      const [file, size] = entry.split(':');
+      return { file, size: Number(size) };
+    }),
+  };
+}
+
 // A phone: 360 x 740 CSS pixels at a device pixel ratio of 3, touch first.
 export const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 

@@ -12,40 +12,15 @@
 //
 //   scripts/web-test.sh builds the page and installs puppeteer-core; then
 //   HEXPOP_WEB_MODULES=build/web-test node bench/web_load.mjs [FOLDER]    (default build/web)
-import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import readline from 'node:readline';
 
-import { launchBrowser, pageFiles, phone, phonePage, sourceDir, webDir } from '../tests/web/page.mjs';
+import { copyPage, launchBrowser, pageFiles, phone, phonePage, servePage, updateOneLevel, webDir } from '../tests/web/page.mjs';
 
 const built = path.resolve(process.argv[2] || webDir);
 const scripts = path.dirname(new URL(import.meta.url).pathname);
-
-// The page's own files (what web-serve.py would serve of the build folder) in a copy that the
-// update below changes, with the linked hexpop.js and hexpop.wasm that web/page.cmake names.
-const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'hexpop-load-'));
-for (const name of fs.readdirSync(built)) {
-  const file = path.join(built, name);
-  if (fs.statSync(file).isFile() && !/^(lib.*\.a|.*\.ninja.*|CMakeCache\.txt|compile_commands\.json)$/.test(name)) {
-    fs.copyFileSync(file, path.join(folder, name));
-  }
-}
-
-async function serve() {
-  const server = spawn('python3', [path.join(sourceDir, 'scripts/web-serve.py'), '--port', '0', '--scripts', scripts, folder],
-    { stdio: ['ignore', 'pipe', process.env.HEXPOP_BENCH_SERVER_LOG ? 'inherit' : 'ignore'] });
-  const lines = readline.createInterface({ input: server.stdout });
-  server.base = await new Promise((resolve, reject) => {
-    server.once('exit', (code) => reject(new Error(`web-serve.py ended with ${code}`)));
-    lines.on('line', (line) => {
-      const m = /on (http:\/\/\S+\/)/.exec(line);
-      if (m) resolve(m[1]);
-    });
-  });
-  return server;
-}
+// The page in a copy that the update below changes.
+const folder = copyPage(built);
 
 // The first animation frame the game's loop draws, and each report line with the time it was
 // written, as the page's clock tells them.
@@ -145,29 +120,7 @@ async function visit(browser, base, query, { untilCache = null } = {}) {
   return figures;
 }
 
-// An update that changes one level: the levels package packed again from a copy of the levels
-// with one of them changed, and the page and its service worker written again around it.
-function updateOneLevel() {
-  const levels = fs.mkdtempSync(path.join(os.tmpdir(), 'hexpop-levels-'));
-  fs.cpSync(path.join(sourceDir, 'assets/levels'), levels, { recursive: true });
-  fs.appendFileSync(path.join(levels, '001.level'), '\n');
-  const listed = path.join(folder, 'levels.txt');
-  execFileSync('python3', [path.join(sourceDir, 'web/pack.py'), folder, listed, '--package', 'levels', `${levels}@/hexpop/assets/levels`]);
-  const [line] = fs.readFileSync(listed, 'utf8').trim().split('\n');
-  const packages = fs.readFileSync(path.join(folder, 'packages.txt'), 'utf8').replace(/^levels\.\S+ \d+$/m, line);
-  fs.writeFileSync(path.join(folder, 'packages.txt'), packages);
-  fs.rmSync(listed);
-  fs.rmSync(levels, { recursive: true });
-  const cache = fs.readFileSync(path.join(built, 'CMakeCache.txt'), 'utf8');
-  const setting = (name) => new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm').exec(cache)[1];
-  const native = setting('HEXPOP_WEB_NATIVE');
-  execFileSync('cmake', [`-DSOURCE=${path.join(sourceDir, 'web')}`, `-DICONS=${native}/web-icons`, `-DMUSIC=${native}/music`,
-    `-DBROTLI=${setting('HEXPOP_BROTLI')}`, `-DGZIP=${setting('HEXPOP_GZIP')}`, `-DOUT=${folder}`,
-    '-P', path.join(sourceDir, 'web/page.cmake')]);
-  return 'hexpop-' + /const CACHE = 'hexpop-([0-9a-f]+)'/.exec(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8'))[1];
-}
-
-const server = await serve();
+const server = await servePage(folder, scripts);
 const browser = await launchBrowser();
 browser.on('targetcreated', async (target) => {
   if (target.type() === 'service_worker') await watch(await target.createCDPSession());
@@ -181,13 +134,14 @@ try {
   print('first visit', await visit(browser, server.base, '?fresh=1&script=web_first_shot.script'));
   print('second visit', await visit(browser, server.base, '?script=web_first_shot.script'));
   const before = pageFiles(folder).data.map((item) => item.file);
-  const cache = updateOneLevel();
+  updateOneLevel(folder, built);
+  const cache = 'hexpop-' + /const CACHE = 'hexpop-([0-9a-f]+)'/.exec(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8'))[1];
   const changed = pageFiles(folder).data.map((item) => item.file).filter((file) => !before.includes(file));
   console.log(`update: one level changed, new files ${changed.join(', ')}`);
   print('visit after the update', await visit(browser, server.base, '?script=web_first_shot.script', { untilCache: cache }));
   print('visit on the updated page', await visit(browser, server.base, '?script=web_first_shot.script'));
 } finally {
   await browser.close();
-  server.kill();
+  server.stop();
   fs.rmSync(folder, { recursive: true, force: true });
 }

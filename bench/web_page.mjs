@@ -19,6 +19,8 @@ function transferSizes() {
   for (const name of fs.readdirSync(webDir)) {
     const file = path.join(webDir, name);
     if (!fs.statSync(file).isFile() || !/\.(html|js|wasm|data|png|webmanifest)$/.test(name)) continue;
+    // The link's own hexpop.js and hexpop.wasm: the page has them under their digest names.
+    if (name === 'hexpop.js' || name === 'hexpop.wasm') continue;
     const body = fs.readFileSync(file);
     raw += body.length;
     gzip += zlib.gzipSync(body, { level: 9 }).length;

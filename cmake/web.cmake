@@ -115,7 +115,7 @@ find_program(HEXPOP_BROTLI brotli REQUIRED DOC "Brotli compressor" NO_CMAKE_FIND
 find_program(HEXPOP_GZIP gzip REQUIRED DOC "gzip compressor" NO_CMAKE_FIND_ROOT_PATH)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-# The page: the game's data packed into hexpop.data (art, texts, the two fonts at the paths the
+# The page: the game's data in packages (art, levels, texts, the two fonts at the paths the
 # game was built with), the store on IndexedDB, and the page's own files beside it. The music
 # stays out of the first download: the page fetches each track when the game asks for it.
 function(hexpop_web_page)
@@ -138,28 +138,37 @@ function(hexpop_web_page)
     DEPENDS ${PROJECT_SOURCE_DIR}/web/letters.py ${catalogs} ${HEXPOP_FONT} ${HEXPOP_FALLBACK_FONT}
     COMMENT "Cutting the fonts down to the letters of the texts" VERBATIM)
   add_custom_target(hexpop_fonts DEPENDS ${fonts}/${font_name} ${fonts}/${fallback_name})
+  # The data goes in packages by how often they change, each named by its digest
+  # (web/pack.py), so an update downloads only the packages that changed: the art and the
+  # fonts, the levels, the catalogs. packages.txt lists them for web/page.cmake.
+  set(exclude --exclude */assets/source --exclude */assets/levels --exclude *.md --exclude *.notes
+      --exclude *.pcm)
+  file(GLOB levels CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/levels/*)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packages.txt
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/pack.py ${PROJECT_BINARY_DIR}
+            ${PROJECT_BINARY_DIR}/packages.txt ${exclude}
+            --package art ${PROJECT_SOURCE_DIR}/assets@/hexpop/assets ${fonts}/${font_name}@${HEXPOP_FONT}
+                      ${fonts}/${fallback_name}@${HEXPOP_FALLBACK_FONT}
+            --package levels ${PROJECT_SOURCE_DIR}/assets/levels@/hexpop/assets/levels
+            --package texts ${HEXPOP_LOCALE_DIR}@/hexpop/locale
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/pack.py ${art} ${levels} ${MO_FILES} ${fonts}/${font_name}
+            ${fonts}/${fallback_name}
+    COMMENT "Packing the game's data for the page" VERBATIM)
+  add_custom_target(hexpop_packages DEPENDS ${PROJECT_BINARY_DIR}/packages.txt)
+  add_dependencies(hexpop_packages hexpop_catalogs hexpop_fonts)
   target_link_options(hexpop PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js -sFORCE_FILESYSTEM=1
     # SDL's accelerated renderer draws with WebGL.
     -lGL
-    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/hexpop/assets"
-    "SHELL:--preload-file ${HEXPOP_LOCALE_DIR}@/hexpop/locale"
-    "SHELL:--preload-file ${fonts}/${font_name}@${HEXPOP_FONT}"
-    "SHELL:--preload-file ${fonts}/${fallback_name}@${HEXPOP_FALLBACK_FONT}"
-    # Sources of the art, its notes and the scores stay out: the game reads none of them.
-    "SHELL:--exclude-file */assets/source" "SHELL:--exclude-file *.md" "SHELL:--exclude-file *.notes"
-    "SHELL:--exclude-file *.pcm")
-  set_property(TARGET hexpop APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js ${art}
-    ${fonts}/${font_name} ${fonts}/${fallback_name})
-  add_dependencies(hexpop hexpop_catalogs hexpop_fonts)
+    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js")
+  set_property(TARGET hexpop APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js)
   set(page_files index.html page.css page.js manifest.webmanifest sw.js.in page.cmake)
   list(TRANSFORM page_files PREPEND ${PROJECT_SOURCE_DIR}/web/)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/web -DICONS=${HEXPOP_WEB_NATIVE}/web-icons
             -DMUSIC=${HEXPOP_WEB_NATIVE}/music -DBROTLI=${HEXPOP_BROTLI} -DGZIP=${HEXPOP_GZIP}
             -DOUT=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/web/page.cmake
-    DEPENDS hexpop ${page_files} ${tracks} ${HEXPOP_WEB_NATIVE}/web-icons/icon-192.png ${HEXPOP_WEB_NATIVE}/web-icons/icon-512.png
+    DEPENDS hexpop hexpop_packages ${PROJECT_BINARY_DIR}/packages.txt ${page_files} ${tracks} ${HEXPOP_WEB_NATIVE}/web-icons/icon-192.png ${HEXPOP_WEB_NATIVE}/web-icons/icon-512.png
             ${HEXPOP_WEB_NATIVE}/web-icons/icon-maskable-512.png
     COMMENT "Writing the page and its offline cache" VERBATIM)
   add_custom_target(hexpop_page ALL DEPENDS ${PROJECT_BINARY_DIR}/sw.js)

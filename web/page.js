@@ -135,10 +135,40 @@
     }).catch((error) => console.error('hexpop: cannot read ' + file.name + ': ' + error));
   });
 
+  // The game's data packages, named by their digest in the page (NAME.DIGEST.data:SIZE), are
+  // fetched at once, beside the game's code; pre.js unpacks them before the game starts. The
+  // bar shows how much of them has come.
+  const packages = document.querySelector('meta[name="hexpop-data"]').content.split(' ').map((entry) => {
+    const [file, size] = entry.split(':');
+    return { file: file, size: Number(size), received: 0 };
+  });
+  const dataSize = packages.reduce((sum, item) => sum + item.size, 0);
+  function fetchPackage(item) {
+    return fetch(item.file).then(async (response) => {
+      if (!response.ok) throw new Error(item.file + ': ' + response.status + ' ' + response.statusText);
+      const body = new Uint8Array(item.size);
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        if (item.received + value.length > item.size) throw new Error(item.file + ': longer than the page says');
+        body.set(value, item.received);
+        item.received += value.length;
+        bar.style.width = (100 * packages.reduce((sum, each) => sum + each.received, 0) / Math.max(1, dataSize)) + '%';
+      }
+      if (item.received !== item.size) throw new Error(item.file + ': shorter than the page says');
+      return body;
+    });
+  }
+  const wasm = document.querySelector('meta[name="hexpop-wasm"]').content;
+
   window.Module = {
     offerDownload: offerDownload,
     chooseFile: () => picker.click(),
     canvas: canvas,
+    dataPackages: packages.map(fetchPackage),
+    // The game's code asks for hexpop.wasm by the name it was linked with.
+    locateFile: (name, prefix) => (name === 'hexpop.wasm' ? wasm : prefix + name),
     arguments: args,
     pageScript: script,
     freshStore: fresh,
@@ -146,10 +176,6 @@
     print: (line) => console.log(line),
     // The game's warnings are the console's warnings; the rest of stderr is its errors.
     printErr: (line) => (line.startsWith('warning: ') ? console.warn(line) : console.error(line)),
-    setStatus: (text) => {
-      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) bar.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))) + '%';
-    },
     onRuntimeInitialized: () => {
       bar.style.width = '100%';
       loading.style.display = 'none';

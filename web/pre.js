@@ -1,5 +1,5 @@
-// Runs inside the game's module before main: the settings store on IndexedDB, and the script
-// a page address names.
+// Runs inside the game's module before main: the game's data unpacked, the settings store on
+// IndexedDB, and the script a page address names.
 
 // main returns at once when it has started the loop; any other status means the game could not
 // start (a bad option, a script that cannot be read), and the page is told as at a run's end.
@@ -79,6 +79,39 @@ Module['importFile'] = function (bytes) {
 };
 
 Module['preRun'] = Module['preRun'] || [];
+
+// The data packages page.js has been fetching (web/pack.py writes them): each a 32-bit
+// little-endian length, that much JSON listing [path, size] of each file, then the files in
+// that order. Every file is in place before the game starts; a package that cannot be had
+// stops the game with the reason.
+Module['preRun'].push(function () {
+  const packages = Module['dataPackages'] || [];
+  addRunDependency('data');
+  Promise.all(packages)
+    .then(function (bodies) {
+      for (const body of bodies) {
+        const view = new DataView(body.buffer, body.byteOffset, body.byteLength);
+        const length = view.getUint32(0, true);
+        const files = JSON.parse(new TextDecoder().decode(body.subarray(4, 4 + length)));
+        let at = 4 + length;
+        for (const entry of files) {
+          const path = entry[0];
+          const size = entry[1];
+          if (at + size > body.length) throw new Error('a data package ends inside ' + path);
+          const slash = path.lastIndexOf('/');
+          FS.mkdirTree(path.substring(0, slash));
+          // The file is a view of the package, which nothing else changes.
+          FS.createDataFile(path.substring(0, slash), path.substring(slash + 1), body.subarray(at, at + size), true, true, true);
+          at += size;
+        }
+      }
+      removeRunDependency('data');
+    })
+    .catch(function (error) {
+      abort('cannot load the game\'s data: ' + error.message);
+    });
+});
+
 Module['preRun'].push(function () {
   // The store's folder is IndexedDB's (IDBFS): read in before the game starts, and written
   // back after each save (Module.syncStore, called by the store once its new file is in place).

@@ -2,11 +2,12 @@
 // scripts of tests/web beside the page), Debian's chromium headless through puppeteer-core, and
 // a page at a phone's size that collects the game's report lines.
 import { createRequire } from 'node:module';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import readline from 'node:readline';
 import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
@@ -18,6 +19,81 @@ const modulesDir = path.resolve(process.env.HEXPOP_WEB_MODULES || path.join(sour
 // puppeteer-core lives in its own folder under build/, installed from tests/web/package-lock.json.
 const require = createRequire(path.join(modulesDir, 'package.json'));
 const puppeteer = require('puppeteer-core');
+
+/// The game's files as the built page names them (by their digest): its code, its WebAssembly
+/// and its data packages, with the size index.html gives each package.
+export function pageFiles(folder = webDir) {
+  const html = fs.readFileSync(path.join(folder, 'index.html'), 'utf8');
+  const meta = (name) => new RegExp(`<meta name="${name}" content="([^"]*)">`).exec(html)[1];
+  return {
+    js: /<script async src="([^"]+)"><\/script>/.exec(html)[1],
+    wasm: meta('hexpop-wasm'),
+    data: meta('hexpop-data').split(' ').map((entry) => {
+      const [file, size] = entry.split(':');
+      return { file, size: Number(size) };
+    }),
+  };
+}
+
+/// A copy of the built page's own files (what scripts/web-serve.py serves of the build
+/// folder), with the linked hexpop.js and hexpop.wasm that web/page.cmake names: a page that
+/// a test or benchmark may change. The caller removes it.
+export function copyPage(folder = webDir) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'hexpop-page-'));
+  for (const name of fs.readdirSync(folder)) {
+    const file = path.join(folder, name);
+    if (fs.statSync(file).isFile() && /\.(html|css|js|wasm|data|png|webmanifest|json|ogg|br|gz|txt)$/.test(name) &&
+      !/^(compile_commands\.json|CMakeCache\.txt)$/.test(name)) {
+      fs.copyFileSync(file, path.join(copy, name));
+    }
+  }
+  return copy;
+}
+
+/// An update of a copied page that changes one level only: the levels package packed again
+/// (web/pack.py) from the game's levels with one of them changed, and index.html and sw.js
+/// written again around it (web/page.cmake), as a new build would. Returns the new package.
+export function updateOneLevel(copy, folder = webDir) {
+  const levels = fs.mkdtempSync(path.join(os.tmpdir(), 'hexpop-levels-'));
+  fs.cpSync(path.join(sourceDir, 'assets/levels'), levels, { recursive: true });
+  fs.appendFileSync(path.join(levels, '001.level'), '\n');
+  const listed = path.join(copy, 'levels.txt');
+  execFileSync('python3', [path.join(sourceDir, 'web/pack.py'), copy, listed, '--package', 'levels', `${levels}@/hexpop/assets/levels`]);
+  const [line] = fs.readFileSync(listed, 'utf8').trim().split('\n');
+  const packages = fs.readFileSync(path.join(copy, 'packages.txt'), 'utf8').replace(/^levels\.\S+ \d+$/m, line);
+  fs.writeFileSync(path.join(copy, 'packages.txt'), packages);
+  fs.rmSync(listed);
+  fs.rmSync(levels, { recursive: true });
+  const cache = fs.readFileSync(path.join(folder, 'CMakeCache.txt'), 'utf8');
+  const setting = (name) => new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm').exec(cache)[1];
+  const native = setting('HEXPOP_WEB_NATIVE');
+  execFileSync('cmake', [`-DSOURCE=${path.join(sourceDir, 'web')}`, `-DICONS=${native}/web-icons`, `-DMUSIC=${native}/music`,
+    `-DBROTLI=${setting('HEXPOP_BROTLI')}`, `-DGZIP=${setting('HEXPOP_GZIP')}`, `-DOUT=${copy}`,
+    '-P', path.join(sourceDir, 'web/page.cmake')]);
+  return line.split(' ')[0];
+}
+
+/// scripts/web-serve.py on a folder (with the game scripts of scriptDir beside the page):
+/// `base` is its address, `requests` each request it answered as [path, status], `stop()`
+/// ends it.
+export async function servePage(folder = webDir, scriptDir = here) {
+  const server = spawn('python3', [path.join(sourceDir, 'scripts/web-serve.py'), '--port', '0', '--scripts', scriptDir, folder],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  const requests = [];
+  readline.createInterface({ input: server.stderr }).on('line', (line) => {
+    const m = /"GET (\S+) HTTP\/[\d.]+" (\d+)/.exec(line);
+    if (m) requests.push([m[1].split('?')[0], Number(m[2])]);
+  });
+  const lines = readline.createInterface({ input: server.stdout });
+  const base = await new Promise((resolve, reject) => {
+    server.once('exit', (code) => reject(new Error(`web-serve.py ended with ${code}`)));
+    lines.on('line', (line) => {
+      const m = /on (http:\/\/\S+\/)/.exec(line);
+      if (m) resolve(m[1]);
+    });
+  });
+  return { base, requests, stop: () => server.kill() };
+}
 
 // A phone: 360 x 740 CSS pixels at a device pixel ratio of 3, touch first.
 export const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -95,7 +171,9 @@ export async function launchBrowser(extraArgs = [], { compositor = 'software' } 
 /// (ms since navigation) and the report lines parsed.
 export async function phonePage(browser, options = {}) {
   const page = await browser.newPage();
-  await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
+  // A browser or one of its contexts (a profile of its own).
+  const whole = browser.userAgent ? browser : browser.browser();
+  await page.emulate({ viewport: phone, userAgent: await whole.userAgent() });
   if (options.languages) {
     await page.evaluateOnNewDocument((languages) => {
       Object.defineProperty(navigator, 'languages', { get: () => languages });

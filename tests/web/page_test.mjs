@@ -13,7 +13,7 @@ import path from 'node:path';
 import readline from 'node:readline';
 import zlib from 'node:zlib';
 
-import { launchBrowser, phone, phonePage, reports, sourceDir, untilEnd, webDir } from './page.mjs';
+import { launchBrowser, pageFiles, phone, phonePage, reports, sourceDir, untilEnd, webDir } from './page.mjs';
 
 let server;
 let base;
@@ -40,11 +40,13 @@ after(async () => {
 });
 
 test('the server sends the security headers and the types a browser checks', async () => {
+  const files = pageFiles();
   const cases = [
     ['', 200, 'text/html; charset=utf-8'],
     ['page.css', 200, 'text/css; charset=utf-8'],
-    ['hexpop.js', 200, 'text/javascript; charset=utf-8'],
-    ['hexpop.wasm', 200, 'application/wasm'],
+    [files.js, 200, 'text/javascript; charset=utf-8'],
+    [files.wasm, 200, 'application/wasm'],
+    [files.data[0].file, 200, 'application/octet-stream'],
     ['manifest.webmanifest', 200, 'application/manifest+json'],
     // The build's own files beside the page are not the page's.
     ['CMakeCache.txt', 404, null],
@@ -79,15 +81,17 @@ test('the server sends the compressed copies the build made, and keeps digest-na
   const track = list.be_happy;
   assert.match(track, /^be_happy\.[0-9a-f]{16}\.ogg$/);
   const decode = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, identity: (body) => body };
+  const files = pageFiles();
+  const immutable = 'public, max-age=31536000, immutable';
   const cases = [
     // file, Accept-Encoding, encoding sent, Cache-Control
-    ['hexpop.wasm', 'gzip, deflate, br', 'br', 'no-cache'],
-    ['hexpop.data', 'gzip', 'gzip', 'no-cache'],
-    ['hexpop.js', 'br;q=0, gzip;q=0.5', 'gzip', 'no-cache'],
+    [files.wasm, 'gzip, deflate, br', 'br', immutable],
+    [files.data[0].file, 'gzip', 'gzip', immutable],
+    [files.js, 'br;q=0, gzip;q=0.5', 'gzip', immutable],
     ['index.html', '', 'identity', 'no-cache'],
     ['music.json', 'br', 'br', 'no-cache'],
     // The tracks are compressed already: sent as they are, to be kept for a year.
-    [track, 'gzip, br', 'identity', 'public, max-age=31536000, immutable'],
+    [track, 'gzip, br', 'identity', immutable],
   ];
   for (const [name, accept, encoding, cache] of cases) {
     const response = await get(name, accept ? { 'Accept-Encoding': accept } : {});

@@ -20,8 +20,6 @@
 #include <sstream>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "app/flow/scene_names.h"
 #include "app/scenes/game_scene.h"
 #include "app/script/game_run.h"
@@ -59,15 +57,6 @@ constexpr double kEnough = 2.0;
 constexpr double kWonEnough = 4.0;
 
 double SecondsSince(Clock::time_point sStart) { return std::chrono::duration<double>(Clock::now() - sStart).count(); }
-
-// The search's own time: processor seconds of this process, so that a budget buys the same
-// search on a busy machine as on an idle one.
-double ProcessorSeconds() {
-  rusage sUsage{};
-  getrusage(RUSAGE_SELF, &sUsage);
-  return static_cast<double>(sUsage.ru_utime.tv_sec + sUsage.ru_stime.tv_sec) +
-         static_cast<double>(sUsage.ru_utime.tv_usec + sUsage.ru_stime.tv_usec) * 1e-6;
-}
 
 // One run of the game, as `hexpop --headless --scene Game --seed SEED` with the level chosen.
 class CRun {
@@ -255,7 +244,7 @@ SResult PlayLine(CRun& sRun, const SStyle& sStyle, std::int32_t nLevel, std::uin
   std::int64_t nCandidates = 0;
   SResult sResult = PlayLine(sRun, [&](const CGrid& rGrid, std::int32_t nShot) -> std::optional<SCandidate> {
     const SState s = ReadState(rGrid);
-    if (bOrdinary || ProcessorSeconds() - fStart >= fSeconds) return Rules::OrdinaryShot(s, sHand);
+    if (bOrdinary || CLab::ProcessorSeconds() - fStart >= fSeconds) return Rules::OrdinaryShot(s, sHand);
     return Rules::ChooseShot(sStyle, s, nShot, nCandidates);
   });
   sResult.nCandidates = nCandidates;
@@ -295,7 +284,7 @@ namespace {
 // The strong (or the ordinary) player's best line of level nLevel, each shot played by the game.
 SResult SolveLine(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
   const Clock::time_point sStart = Clock::now();
-  const double fStart = ProcessorSeconds();
+  const double fStart = CLab::ProcessorSeconds();
   // Each attempt plays the level from its start in a game of its own.
   const auto fnRun = [&] {
     auto rRun = std::make_unique<CRun>(nLevel - 1, nSeed);
@@ -321,7 +310,7 @@ SResult SolveLine(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, boo
     const std::vector<SStyle> rStyles = Rules::StrongStyles(nSeed, nLevel, nGiven);
     bool bAny = false;
     for (const SStyle& sStyle : rStyles) {
-      if (ProcessorSeconds() - fStart >= fSeconds) break;
+      if (CLab::ProcessorSeconds() - fStart >= fSeconds) break;
       if (!rRun) rRun = fnRun();
       const SResult sTried = PlayLine(*rRun, sStyle, nLevel, nSeed, fSeconds, fStart, false);
       rRun.reset();
@@ -337,7 +326,7 @@ SResult SolveLine(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, boo
       if (!bAny || Better(sTried, sResult)) sResult = sTried;
       bAny = true;
       // A starred win ends the search once it has had kEnough seconds to find more stars.
-      const double fSpent = ProcessorSeconds() - fStart;
+      const double fSpent = CLab::ProcessorSeconds() - fStart;
       if (sResult.bWon && (sResult.nStars >= 3 || (sResult.nStars >= 1 && fSpent >= kEnough) || fSpent >= kWonEnough)) {
         break;
       }
@@ -346,7 +335,7 @@ SResult SolveLine(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, boo
   }
   if (std::getenv("HEXPOP_SOLVE_TRACE") != nullptr) {
     std::fprintf(stderr, "search: %d attempts, %lld candidates, %.2f s of processor\n", nAttempts,
-                 static_cast<long long>(nCandidates), ProcessorSeconds() - fStart);
+                 static_cast<long long>(nCandidates), CLab::ProcessorSeconds() - fStart);
   }
   sResult.fSeconds = SecondsSince(sStart);
   return sResult;
@@ -516,7 +505,14 @@ std::vector<std::string> Differences(const SState& sGame, const SState& sModel) 
   if (sGame.nLoaded != sModel.nLoaded) rParts.emplace_back("loaded");
   if (sGame.nHeld != sModel.nHeld) rParts.emplace_back("held");
   if (sGame.nShotsLeft != sModel.nShotsLeft) rParts.emplace_back("shots");
-  if (sGame.sPivot.fX != sModel.sPivot.fX || sGame.sPivot.fY != sModel.sPivot.fY) rParts.emplace_back("pivot");
+  // The bubbles hang on springs: a hit leaves the lowest one a little off its cell for a while,
+  // and the camera follows where it is. Within kSway the pivot agrees.
+  constexpr float kSway = 0.01f;
+  if (std::fabs(sGame.sPivot.fX - sModel.sPivot.fX) > kSway || std::fabs(sGame.sPivot.fY - sModel.sPivot.fY) > kSway) {
+    rParts.emplace_back("pivot");
+  } else if (sGame.sPivot.fX != sModel.sPivot.fX || sGame.sPivot.fY != sModel.sPivot.fY) {
+    rParts.emplace_back("pivotSway");
+  }
   return rParts;
 }
 
@@ -530,13 +526,24 @@ nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
   std::istringstream sWords(szArgs);
   std::vector<std::string> rWords;
   for (std::string szWord; sWords >> szWord;) rWords.push_back(szWord);
-  if (rWords.size() > 3) throw CLab::Error("model takes [SEED] [SECONDS] [LEVELS]");
+  if (rWords.size() > 3) throw CLab::Error("model takes [SEED] [SECONDS] [LAST | FIRST-LAST]");
   const std::int32_t nSeed = !rWords.empty() ? CLab::ParseInt(rWords[0], "the seed") : 1;
   if (nSeed < 0) throw CLab::Error("the seed cannot be negative");
   const std::int32_t nSeconds = rWords.size() > 1 ? CLab::ParseInt(rWords[1], "the seconds") : 5;
   if (nSeconds < 1 || nSeconds > 3600) throw CLab::Error("the seconds must be from 1 to 3600");
-  const std::int32_t nLevels = rWords.size() > 2 ? CLab::ParseInt(rWords[2], "the levels") : 100;
-  if (nLevels < 1 || nLevels > 100) throw CLab::Error("the levels must be from 1 to 100");
+  // LEVELS: the last level (from 1), or FIRST-LAST.
+  std::int32_t nFirst = 1;
+  std::int32_t nLevels = 100;
+  if (rWords.size() > 2) {
+    const std::size_t nDash = rWords[2].find('-');
+    if (nDash != std::string::npos) {
+      nFirst = CLab::ParseInt(rWords[2].substr(0, nDash), "the first level");
+      nLevels = CLab::ParseInt(rWords[2].substr(nDash + 1), "the last level");
+    } else {
+      nLevels = CLab::ParseInt(rWords[2], "the levels");
+    }
+  }
+  if (nFirst < 1 || nLevels > 100 || nFirst > nLevels) throw CLab::Error("the levels must be within 1 to 100");
   const auto nRunSeed = static_cast<std::uint64_t>(nSeed);
   std::int32_t nStates = 0;
   std::int32_t nAgreed = 0;
@@ -550,7 +557,7 @@ nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
   nlohmann::ordered_json sParts = nlohmann::ordered_json::object();
   nlohmann::ordered_json sFirst = nlohmann::ordered_json::array();
   nlohmann::ordered_json sView;
-  for (std::int32_t nLevel = 1; nLevel <= nLevels; ++nLevel) {
+  for (std::int32_t nLevel = nFirst; nLevel <= nLevels; ++nLevel) {
     if (!CLevels::IsPlayable(nLevel - 1)) continue;
     const SResult sLine = SolveLine(nLevel, nRunSeed, nSeconds, false);
     CRun sRun(nLevel - 1, nRunSeed);
@@ -571,7 +578,9 @@ nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
                      static_cast<double>(sModel.Target()));
       }
       (bStart ? nStarts : nStates) += 1;
-      if (rParts.empty()) {
+      const bool bSwayOnly = rParts.size() == 1 && rParts[0] == "pivotSway";
+      if (bSwayOnly) sParts["pivotSway"] = sParts.value("pivotSway", 0) + 1;
+      if (rParts.empty() || bSwayOnly) {
         (bStart ? nStartsAgreed : nAgreed) += 1;
         return;
       }

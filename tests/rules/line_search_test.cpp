@@ -99,6 +99,23 @@ TEST(LineSearch, ABudgetSpentEarlyStillPlaysTheLineOut) {
   EXPECT_FALSE(sProof.rLine.empty());
 }
 
+// Stones alone give the crossbow nothing to load: there is nothing to search.
+TEST(LineSearch, ALevelWithoutAColourIsOverAtOnce) {
+  Game::SLevelFile sFile;
+  sFile.nShooters = 5;
+  sFile.szLayout = "t t t . . . . . . . . ";
+  sFile.nRows = 1;
+  CLineSearch sSearch(sFile, kColours, 1);
+  EXPECT_TRUE(sSearch.Done());
+  EXPECT_TRUE(sSearch.Step(2000));
+  EXPECT_EQ(sSearch.Progress(), 1.0f);
+  EXPECT_EQ(sSearch.Tried(), 0);
+  EXPECT_FALSE(sSearch.Result().bWon);
+  EXPECT_TRUE(sSearch.Result().rLine.empty());
+  EXPECT_EQ(sSearch.Result().nBubblesLeft, 3);
+  EXPECT_EQ(sSearch.Result().Script(), "until ready 60\n");
+}
+
 // The load leaves the camera on the last complete row and the squirrel draws the bow's colour,
 // then the paw's, from the colours on the board; the pivot hangs below the view as the
 // launcher's transforms put it.

@@ -554,6 +554,7 @@ nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
   std::int64_t nGameStarPoints = 0;
   std::int64_t nModelStarPoints = 0;
   std::int64_t nGroupStarPoints = 0;
+  std::int64_t nGems = 0;
   nlohmann::ordered_json sParts = nlohmann::ordered_json::object();
   nlohmann::ordered_json sFirst = nlohmann::ordered_json::array();
   nlohmann::ordered_json sView;
@@ -609,6 +610,7 @@ nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
         nGameStarPoints += sRun.Grid()->StarsCounter();
         nModelStarPoints += sModel.State().sBoard.m_nStars;
         nGroupStarPoints += sModel.GroupStarPoints();
+        nGems += sModel.Gems();
       }
       if (bAlike) {
         ++nEndsAgreed;
@@ -632,7 +634,8 @@ nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
           {"ends", nEnds},
           {"endsAgreed", nEndsAgreed},
           {"differing", sParts},
-          {"wonStarPoints", {{"game", nGameStarPoints}, {"model", nModelStarPoints}, {"groups", nGroupStarPoints}}},
+          {"wonStarPoints",
+           {{"game", nGameStarPoints}, {"model", nModelStarPoints}, {"groups", nGroupStarPoints}, {"gems", nGems}}},
           {"view", sView},
           {"first", sFirst}};
 }

@@ -99,6 +99,7 @@ CPlayModel::END CPlayModel::Shoot(const SShotChoice& sShot) {
   ++m_nShotsUsed;
   const SOutcome sOut = Land(rBoard, *sCell, nColour);
   m_nGroupStarPoints += sOut.nStarPoints;
+  m_nGems += static_cast<std::int32_t>(sOut.rGems.size());
   // A mystery bubble's reveal is over by the time the launcher is ready: it is coloured.
   for (SCell& rCell : rBoard.m_rCells) {
     if ((rCell.nMarks & SCell::REVEALING) == 0) continue;

@@ -53,6 +53,8 @@ class CPlayModel {
   float Target() const { return m_fTarget; }
   /// Star points the popped groups earned (the rest are the gems' estimate).
   std::int32_t GroupStarPoints() const { return m_nGroupStarPoints; }
+  /// Gems the falling bubbles dropped.
+  std::int32_t Gems() const { return m_nGems; }
   /// The crossbow's pivot for a camera target.
   SPoint PivotFor(float fTarget) const;
 
@@ -73,6 +75,7 @@ class CPlayModel {
   bool m_bHeld = false;
   float m_fTarget = 0.0f;
   std::int32_t m_nGroupStarPoints = 0;
+  std::int32_t m_nGems = 0;
   END m_nEnd = READY;
 };
 

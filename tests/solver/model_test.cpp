@@ -26,8 +26,9 @@ TEST_F(ModelTest, TheModelAgreesWithTheGameAfterEveryShotOfTheFirstLevels) {
   EXPECT_EQ(s["agreed"], s["states"]) << s;
   EXPECT_EQ(s["ends"], 3) << s;
   EXPECT_EQ(s["endsAgreed"], 3) << s;
-  // The groups' star points are the model's; the game's add the gems'.
-  EXPECT_GE(s["wonStarPoints"]["game"].get<int>(), s["wonStarPoints"]["model"].get<int>());
+  // The groups' star points are the model's to the point; the game's add the gems' catches.
+  EXPECT_GT(s["wonStarPoints"]["gems"].get<int>(), 0) << s;
+  EXPECT_GE(s["wonStarPoints"]["game"].get<int>(), s["wonStarPoints"]["groups"].get<int>()) << s;
 }
 
 TEST_F(ModelTest, BadArgumentsAreRefused) {

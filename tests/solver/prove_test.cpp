@@ -74,13 +74,12 @@ TEST_F(ProveTest, ProveWinsAnEasyLevelAndSuggestsItsStars) {
   EXPECT_LE(nSuggested, std::max(10, s["starPoints"].get<int>()));
   EXPECT_EQ(nSuggested % 10, 0);
   // The line was found on the play model; the game plays it to the same win in as many shots.
-  EXPECT_GT(s["candidates"].get<int>(), 0);
+  EXPECT_GT(s["shotsSimulated"].get<int>(), 0);
   EXPECT_TRUE(s["confirmed"].get<bool>()) << s;
   EXPECT_TRUE(s["game"]["won"].get<bool>()) << s;
   EXPECT_EQ(s["game"]["shotsUsed"], s["shotsUsed"]);
-  // The gems' catches add star points the model leaves out: the game's are never fewer.
-  EXPECT_GE(s["game"]["starPoints"].get<int>(), s["starPoints"].get<int>());
-  EXPECT_GE(s["game"]["stars"].get<int>(), s["stars"].get<int>());
+  // The model counts the gems' catches at their average; the game's husks decide them.
+  EXPECT_NEAR(s["game"]["stars"].get<int>(), s["stars"].get<int>(), 1) << s;
 }
 
 // A shared level is played from its code at once, its win replayed from the proof; its best is

@@ -97,8 +97,8 @@ void BM_LineSearchSliceOnLevel45(benchmark::State& rState) {
     }
     nTried += rSearch->Tried() - nBefore;
   }
-  rState.counters["candidates"] = benchmark::Counter(static_cast<double>(nTried), benchmark::Counter::kAvgIterations);
-  rState.counters["perCandidate"] =
+  rState.counters["simulated"] = benchmark::Counter(static_cast<double>(nTried), benchmark::Counter::kAvgIterations);
+  rState.counters["perShot"] =
       benchmark::Counter(static_cast<double>(nTried), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LineSearchSliceOnLevel45)->Unit(benchmark::kMillisecond);

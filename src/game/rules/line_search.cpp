@@ -26,6 +26,7 @@ struct CLineSearch::SData {
   std::array<std::int32_t, 9> rColourMap{};
   std::uint64_t nSeed = 0;
   std::int64_t nBudget = 0;
+  SPlayView sView;
   std::int64_t nTried = 0;
   std::vector<SStyle> rStyles;
   std::size_t nStyle = 0;
@@ -40,7 +41,7 @@ struct CLineSearch::SData {
   std::vector<SShotChoice> rLine;
 
   void StartAttempt() {
-    sModel.emplace(sLevel, rColourMap, nSeed);
+    sModel.emplace(sLevel, rColourMap, nSeed, sView);
     sChooser.reset();
     sHand = OrdinaryHand(nSeed, kStyleLevel);
     rLine.clear();
@@ -126,17 +127,18 @@ std::string SProof::Script() const {
 }
 
 CLineSearch::CLineSearch(const SLevelFile& sLevel, std::span<const std::int32_t, 9> rColourMap, std::uint64_t nSeed,
-                         std::int64_t nBudget)
+                         std::int64_t nBudget, const SPlayView& sView)
     : m_rData(std::make_unique<SData>()) {
   SData& d = *m_rData;
   d.sLevel = sLevel;
   std::copy(rColourMap.begin(), rColourMap.end(), d.rColourMap.begin());
   d.nSeed = nSeed;
   d.nBudget = std::max<std::int64_t>(nBudget, 1);
+  d.sView = sView;
   d.rStyles = StrongStyles(nSeed, kStyleLevel, sLevel.nShooters);
   d.sProof.nShotsGiven = sLevel.nShooters;
   // A level the launcher is never ready in (no colour to load) has nothing to search.
-  const CPlayModel sStart(d.sLevel, d.rColourMap, nSeed);
+  const CPlayModel sStart(d.sLevel, d.rColourMap, nSeed, sView);
   if (sStart.End() != CPlayModel::READY || sStart.State().nLoaded == kNoColour) {
     d.bDone = true;
     d.sProof.bWon = sStart.End() == CPlayModel::WON;

@@ -24,6 +24,7 @@ struct SProof {
   bool bWon = false;
   std::int32_t nShotsUsed = 0;
   std::int32_t nShotsGiven = 0;
+  /// The stars the line's star points fill (the gems' catches counted at their average).
   std::int32_t nStars = 0;
   /// Star points the line earns, whatever the level's star total.
   std::int32_t nStarPoints = 0;
@@ -47,9 +48,11 @@ class CLineSearch {
 
   /// The level as its file reads, the colour of each layout digit (the section's colour map,
   /// CLevels::SectionColourMap), the run's seed (as `--seed` gives the game) and the
-  /// shots the search may simulate.
+  /// shots the search may simulate. sView: the view the pivot follows (the headless game's by
+  /// default; the highest camera target depends on the screen's shape, so a line found for
+  /// one view may play otherwise on a screen of another shape once few rows are left).
   CLineSearch(const SLevelFile& sLevel, std::span<const std::int32_t, 9> rColourMap, std::uint64_t nSeed,
-              std::int64_t nBudget = kDefaultBudget);
+              std::int64_t nBudget = kDefaultBudget, const SPlayView& sView = {});
   ~CLineSearch();
   CLineSearch(const CLineSearch&) = delete;
   CLineSearch& operator=(const CLineSearch&) = delete;

@@ -1,12 +1,11 @@
 // The lab's players: `solve` plays a level of the real game headless and reports a line of
 // shots that wins it, as a script the game itself can replay.
 //
-// The strong player tries every shot that lands in a cell of its own (and the same after a
-// swap) on a copy of the board: where the shot goes (the predicted flight), what its landing
-// does (the board's rules), and how good the state it leaves is. No fork and no thread, so it
-// runs in the browser too. The shot it picks is then played by the real headless game, whose
-// state the next choice reads, and what it reports is the game's. The ordinary player looks
-// one shot ahead at a few aims, without swaps, and its hand shakes a few degrees.
+// The strong player's search is the rules' (game/rules/solver.h): every shot that lands in a
+// cell of its own (and the same after a swap) tried on a copy of the board. Here the shot it
+// picks is played by the real headless game, whose state the next choice reads, and what it
+// reports is the game's. The ordinary player looks one shot ahead at a few aims, without
+// swaps, and its hand shakes a few degrees.
 #include "lab_solve.h"
 
 #include <algorithm>
@@ -15,12 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "app/flow/scene_names.h"
 #include "app/scenes/game_scene.h"
@@ -40,7 +38,10 @@
 #include "game/play/hud.h"
 #include "game/rules/kind_rules.h"
 #include "game/rules/shot_path.h"
+#include "game/rules/solver.h"
+#include "game/view/game_camera.h"
 #include "lab.h"
+#include "levels/level_file.h"
 #include "levels/levels.h"
 
 namespace Game {
@@ -48,8 +49,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kTension = 0.8f;
-constexpr float kWidest = 76.0f;
 // Seconds of game time a line may wait for the launcher, the win or the result dialog.
 constexpr const char* kWait = "60";
 // Processor seconds a search goes on looking for more stars once it has a starred win.
@@ -58,21 +57,6 @@ constexpr double kEnough = 2.0;
 constexpr double kWonEnough = 4.0;
 
 double SecondsSince(Clock::time_point sStart) { return std::chrono::duration<double>(Clock::now() - sStart).count(); }
-
-// The search's own time: processor seconds of this process, so that a budget buys the same
-// search on a busy machine as on an idle one.
-double ProcessorSeconds() {
-  rusage sUsage{};
-  getrusage(RUSAGE_SELF, &sUsage);
-  return static_cast<double>(sUsage.ru_utime.tv_sec + sUsage.ru_stime.tv_sec) +
-         static_cast<double>(sUsage.ru_utime.tv_usec + sUsage.ru_stime.tv_usec) * 1e-6;
-}
-
-std::string AngleText(float fAngle) {
-  char szText[32];
-  std::snprintf(szText, sizeof szText, "%.2f", static_cast<double>(fAngle));
-  return szText;
-}
 
 // One run of the game, as `hexpop --headless --scene Game --seed SEED` with the level chosen.
 class CRun {
@@ -148,20 +132,15 @@ class CRun {
   std::unique_ptr<App::CReport> m_rReport;
 };
 
-// --- What a shot would do, tried on board copies --------------------------------------------
+// --- What the players read off the game --------------------------------------------------
 
 using Rules::CBoard;
+using Rules::kTension;
+using Rules::kWidest;
+using Rules::SCandidate;
 using Rules::SPos;
-
-// What a decision reads off the game: the board, where the crossbow is, the colours in the bow
-// and in the paw, and the shots left.
-struct SState {
-  CBoard sBoard;
-  Rules::SPoint sPivot;
-  std::int32_t nLoaded = -1;
-  std::int32_t nHeld = -1;
-  std::int32_t nShotsLeft = 0;
-};
+using Rules::SState;
+using Rules::SStyle;
 
 std::int32_t LoadedColour(const CGrid& rGrid) {
   const CShooter* rShooter = rGrid.Crossbow != nullptr ? rGrid.Crossbow->Shooter() : nullptr;
@@ -185,198 +164,11 @@ SState ReadState(const CGrid& rGrid) {
   return s;
 }
 
-std::optional<SPos> Landing(const SState& s, float fAngle) {
-  return Rules::ShotCell(s.sBoard, {s.sPivot, fAngle, kTension});
-}
-
-// Bubbles a shot of colour landing in sCell would pop and cut loose (a pair counts a little).
-float Gain(const CBoard& rBoard, SPos sCell, std::int32_t nColour, bool bLoose = true) {
-  std::vector<SPos> rGroup{sCell};
-  std::vector<bool> rSeen(rBoard.m_rCells.size(), false);
-  rSeen[CBoard::Index(sCell)] = true;
-  for (std::size_t n = 0; n < rGroup.size(); ++n) {
-    for (std::int32_t d = 0; d < 6; ++d) {
-      const SPos q = CBoard::Neighbour(rGroup[n], d);
-      const Rules::SCell sCellThere = rBoard.At(q);
-      if (sCellThere.Empty() || rSeen[CBoard::Index(q)] || !CBubbleKinds::Of(sCellThere.Kind()).bJoinsGroup ||
-          sCellThere.nColour != nColour) {
-        continue;
-      }
-      rSeen[CBoard::Index(q)] = true;
-      rGroup.push_back(q);
-    }
-  }
-  if (rGroup.size() < 3) return 0.3f * static_cast<float>(rGroup.size() - 1);
-  if (!bLoose) return static_cast<float>(rGroup.size() - 1);
-  CBoard sAfter = rBoard;
-  for (const SPos& s : rGroup) sAfter.Take(s);
-  const Rules::SOutcome sLoose = Rules::DropLoose(sAfter);
-  return static_cast<float>(rGroup.size() - 1) + 1.5f * static_cast<float>(sLoose.rActs.size());
-}
-
-struct SAim {
-  float fAngle = 0.0f;
-  SPos sCell{};
-};
-
-// One aim per cell a shot can reach: the middle of the run of angles that land there.
-std::vector<SAim> DistinctAims(const SState& s) {
-  std::vector<SAim> rAims;
-  std::optional<SPos> sRun;
-  float fRunStart = 0.0f;
-  float fLast = 0.0f;
-  const auto fnClose = [&] {
-    if (sRun) rAims.push_back({(fRunStart + fLast) * 0.5f, *sRun});
-  };
-  for (float fAngle = -kWidest; fAngle <= kWidest + 1e-3f; fAngle += 0.25f) {
-    const std::optional<SPos> sCell = Landing(s, fAngle);
-    if (!(sCell == sRun)) {
-      fnClose();
-      sRun = sCell;
-      fRunStart = fAngle;
-    }
-    fLast = fAngle;
-  }
-  fnClose();
-  // A cell reached by two separate runs (a bank shot and a straight one) keeps the first.
-  std::vector<SAim> rDistinct;
-  for (const SAim& sAim : rAims) {
-    const bool bSeen =
-        std::any_of(rDistinct.begin(), rDistinct.end(), [&](const SAim& a) { return a.sCell == sAim.sCell; });
-    if (!bSeen) rDistinct.push_back(sAim);
-  }
-  return rDistinct;
-}
-
-std::int32_t ColoursLeft(const CBoard& rBoard) {
-  std::int32_t n = 0;
-  for (const std::int32_t nCount : rBoard.m_nColourCount) n += nCount > 0 ? 1 : 0;
-  return n;
-}
-
-float StarRatio(const CBoard& rBoard) {
-  if (rBoard.m_nStarsTotal <= 0) return rBoard.m_nStars > 0 ? 1.0f : 0.0f;
-  return std::min(1.0f, static_cast<float>(rBoard.m_nStars) / static_cast<float>(rBoard.m_nStarsTotal));
-}
-
-std::int32_t StarsAt(float fRatio) { return fRatio >= 1.0f ? 3 : fRatio > 0.66f ? 2 : fRatio > 0.33f ? 1 : 0; }
-
 // --- The players ----------------------------------------------------------------------------
 
-struct SCandidate {
-  float fAngle = 0.0f;
-  bool bSwap = false;
-  float fGuess = 0.0f;
-  SPos sCell{};
-};
-
 std::string ShotLines(const SCandidate& s) {
-  return std::string(s.bSwap ? "tap Squirrel\n" : "") + "shoot " + AngleText(s.fAngle) + " " + AngleText(kTension) +
-         "\n";
-}
-
-// What a candidate reaches, judged on its board copy.
-struct STried {
-  std::int32_t nEnd = 0;  // 0 ready, 1 won, 2 lost, 3 no landing
-  float fValue = 0.0f;
-  CBoard sBoard;
-  std::int32_t nNextColour = -1;
-};
-
-constexpr float kWon = 1e6f;
-
-// How one attempt of the strong player plays: whether it looks a shot further, how much it
-// cares for star points, and whether a win without a star is put off while shots are plenty.
-struct SStyle {
-  bool bLook = false;
-  float fStars = 1.0f;
-  float fChain = 0.0f;
-  std::int32_t nHoldBelow = 0;  // 0-star wins count as plain states while more shots are left
-  float fNoise = 0.0f;          // how much a seeded shake of the values sets near ties apart
-  std::uint64_t nSalt = 0;
-};
-
-// A state the launcher is ready in: fewer bubbles and colours, a good next shot with the colour
-// that comes next, and the star points on the way to the first star and a little beyond.
-float Value(const SStyle& sStyle, const CBoard& rBoard, std::int32_t nNext, const std::vector<SAim>& rAims) {
-  float fNext = 0.0f;
-  if (nNext >= 0) {
-    for (const SAim& sAim : rAims) {
-      if (rBoard.Occupied(sAim.sCell)) continue;
-      fNext = std::max(fNext, Gain(rBoard, sAim.sCell, nNext, false));
-    }
-  }
-  const float fRatio = StarRatio(rBoard);
-  return -10.0f * static_cast<float>(rBoard.m_nBubbles) - 15.0f * static_cast<float>(ColoursLeft(rBoard)) +
-         4.0f * fNext + sStyle.fStars * (250.0f * std::min(fRatio, 0.36f) + 40.0f * fRatio) +
-         sStyle.fChain * static_cast<float>(rBoard.m_nChainLevel);
-}
-
-// The candidate on a copy of the board: its flight (glass breaks), its landing, and the state
-// it leaves. A win is worth its stars, then the shots it leaves.
-STried TryOnBoard(const SStyle& sStyle, const SState& s, const SCandidate& sCandidate, const std::vector<SAim>& rAims) {
-  STried t;
-  t.sBoard = s.sBoard;
-  const std::optional<SPos> sCell = Rules::Fly(t.sBoard, {s.sPivot, sCandidate.fAngle, kTension});
-  if (!sCell) {
-    t.nEnd = 3;
-    t.fValue = -2e6f;
-    return t;
-  }
-  const std::int32_t nColour = sCandidate.bSwap ? s.nHeld : s.nLoaded;
-  t.nNextColour = sCandidate.bSwap ? s.nLoaded : s.nHeld;
-  const Rules::SOutcome sOut = Rules::Land(t.sBoard, *sCell, nColour);
-  const std::int32_t nShotsLeft = s.nShotsLeft - 1;
-  if (sOut.bCleared) {
-    t.nEnd = 1;
-    const std::int32_t nStars = StarsAt(StarRatio(t.sBoard));
-    if (nStars == 0 && nShotsLeft > sStyle.nHoldBelow && sStyle.nHoldBelow > 0) {
-      t.fValue = -2500.0f;
-      return t;
-    }
-    t.fValue = kWon * (nStars >= 1 ? 2.0f : 1.0f) + static_cast<float>(nStars) * 5e4f +
-               static_cast<float>(nShotsLeft + 1) * 1000.0f;
-    return t;
-  }
-  if (nShotsLeft <= 0) {
-    t.nEnd = 2;
-    t.fValue = -1e6f;
-    return t;
-  }
-  t.fValue = Value(sStyle, t.sBoard, t.nNextColour, rAims);
-  return t;
-}
-
-// Every shot worth trying from here: one per reachable cell with the loaded colour and, after a
-// swap, with the held one; the likeliest first.
-std::vector<SCandidate> CandidatesOf(const SState& s, const std::vector<SAim>& rAims) {
-  std::vector<SCandidate> rCandidates;
-  for (const SAim& sAim : rAims) {
-    rCandidates.push_back({sAim.fAngle, false, Gain(s.sBoard, sAim.sCell, s.nLoaded), sAim.sCell});
-    if (s.nHeld >= 0 && s.nHeld != s.nLoaded) {
-      rCandidates.push_back({sAim.fAngle, true, Gain(s.sBoard, sAim.sCell, s.nHeld), sAim.sCell});
-    }
-  }
-  if (rCandidates.empty()) rCandidates.push_back({0.0f, false, 0.0f, {}});
-  std::stable_sort(rCandidates.begin(), rCandidates.end(),
-                   [](const SCandidate& a, const SCandidate& b) { return a.fGuess > b.fGuess; });
-  return rCandidates;
-}
-
-// The best a state can still reach with one more shot of the colour that comes next (the colour
-// after it is not known yet, so no swap).
-float LookOn(const SStyle& sStyle, const STried& t, const SState& sBefore, std::size_t nWidth) {
-  SState sNext;
-  sNext.sBoard = t.sBoard;
-  sNext.sPivot = sBefore.sPivot;
-  sNext.nLoaded = t.nNextColour;
-  sNext.nShotsLeft = sBefore.nShotsLeft - 1;
-  const std::vector<SAim> rAims = DistinctAims(sNext);
-  std::vector<SCandidate> rNext = CandidatesOf(sNext, rAims);
-  if (rNext.size() > nWidth) rNext.resize(nWidth);
-  float fBest = -1e6f;
-  for (const SCandidate& c : rNext) fBest = std::max(fBest, TryOnBoard(sStyle, sNext, c, rAims).fValue);
-  return fBest;
+  return std::string(s.bSwap ? "tap Squirrel\n" : "") + "shoot " + Rules::AngleText(s.fAngle) + " " +
+         Rules::AngleText(kTension) + "\n";
 }
 
 struct SResult {
@@ -390,6 +182,8 @@ struct SResult {
   std::int32_t nBubblesLeft = 0;
   std::int64_t nCandidates = 0;
   std::vector<std::string> rScript;
+  std::vector<Rules::SShotChoice> rShots;
+  double fSeconds = 0.0;
 };
 
 void Add(std::vector<std::string>& rScript, const std::string& szLines) {
@@ -399,85 +193,24 @@ void Add(std::vector<std::string>& rScript, const std::string& szLines) {
   }
 }
 
-// The strong player's choice from a state: every candidate on a board copy, then the most
-// promising few again, each looking one shot further.
-SCandidate ChooseShot(const SStyle& sStyle, const SState& s, std::int32_t nShot, std::int64_t& nCandidates) {
-  const std::vector<SAim> rAims = DistinctAims(s);
-  const std::vector<SCandidate> rCandidates = CandidatesOf(s, rAims);
-  std::vector<STried> rTried;
-  rTried.reserve(rCandidates.size());
-  for (const SCandidate& c : rCandidates) rTried.push_back(TryOnBoard(sStyle, s, c, rAims));
-  nCandidates += static_cast<std::int64_t>(rCandidates.size());
-  if (sStyle.fNoise > 0.0f) {
-    engine::Random sShake(sStyle.nSalt * 1000003u + static_cast<std::uint64_t>(nShot));
-    for (STried& t : rTried) {
-      if (t.nEnd == 0) t.fValue += sShake.Range(0.0f, sStyle.fNoise);
-    }
-  }
-  std::vector<std::size_t> rOrder(rCandidates.size());
-  for (std::size_t n = 0; n < rOrder.size(); ++n) rOrder[n] = n;
-  std::stable_sort(rOrder.begin(), rOrder.end(),
-                   [&](std::size_t a, std::size_t b) { return rTried[a].fValue > rTried[b].fValue; });
-  std::size_t nBest = rOrder.front();
-  // A starred win needs no look further; nor does a state that only a loss follows.
-  if (sStyle.bLook && rTried[nBest].fValue < 2.0f * kWon && s.nShotsLeft > 1) {
-    constexpr std::size_t kLookers = 8;
-    constexpr std::size_t kWidth = 24;
-    float fBestValue = rTried[nBest].nEnd == 1 ? rTried[nBest].fValue : -3e6f;
-    std::vector<float> rLooked;
-    for (std::size_t n : rOrder) {
-      if (rLooked.size() >= kLookers) break;
-      if (rTried[n].nEnd != 0) continue;
-      // Shots that reach the same state are looked at once.
-      if (std::find(rLooked.begin(), rLooked.end(), rTried[n].fValue) != rLooked.end()) continue;
-      rLooked.push_back(rTried[n].fValue);
-      const float fOn = LookOn(sStyle, rTried[n], s, kWidth);
-      nCandidates += static_cast<std::int64_t>(kWidth);
-      if (fOn > fBestValue) {
-        fBestValue = fOn;
-        nBest = n;
-      }
-    }
-  }
-  return rCandidates[nBest];
-}
+// What chooses each shot of a line from the game's state: nothing stops the line.
+using FnChoose = std::function<std::optional<SCandidate>(const CGrid& rGrid, std::int32_t nShot)>;
 
-// Plays one line from the ready start to the level's end, in the style given; each shot chosen
-// is played by the real game, whose state the next choice reads. Once the solve's budget is
-// spent, the rest of the line is the ordinary player's, so that even a losing line's figures
-// are those of a level played out.
-SResult PlayLine(CRun& sRun, const SStyle& sStyle, std::int32_t nLevel, std::uint64_t nSeed, double fSeconds,
-                 double fStart, bool bOrdinary) {
+// Plays one line from the ready start to the level's end (or until fnChoose stops it), each
+// shot played by the real game, whose state the next choice reads.
+SResult PlayLine(CRun& sRun, const FnChoose& fnChoose) {
   SResult sResult;
   const std::string szReady = std::string("until ready ") + kWait + "\n";
   Add(sResult.rScript, szReady);
   sResult.nShotsGiven = sRun.Grid()->ShooterTotal();
-  // The ordinary player's hand: its own source, so that its shakes leave the game's alone.
-  engine::Random sHand(nSeed * 7919u + static_cast<std::uint64_t>(nLevel));
   std::string szEnd = "ready";
   while (szEnd == "ready") {
-    const SState s = ReadState(*sRun.Grid());
-    SCandidate sChosen;
-    if (bOrdinary || ProcessorSeconds() - fStart >= fSeconds) {
-      // A handful of aims across the field, the one that looks best, then a shaky hand.
-      const float fOffset = sHand.Range(-6.0f, 6.0f);
-      float fBest = -1.0f;
-      for (std::int32_t n = 0; n < 9; ++n) {
-        const float fAngle = std::clamp(-64.0f + 16.0f * static_cast<float>(n) + fOffset, -kWidest, kWidest);
-        const std::optional<SPos> sCell = Landing(s, fAngle);
-        const float fGain = sCell ? Gain(s.sBoard, *sCell, s.nLoaded) : -1.0f;
-        if (fGain > fBest) {
-          fBest = fGain;
-          sChosen.fAngle = fAngle;
-        }
-      }
-      sChosen.fAngle = std::clamp(sChosen.fAngle + sHand.Range(-3.0f, 3.0f), -kWidest, kWidest);
-    } else {
-      sChosen = ChooseShot(sStyle, s, sResult.nShotsUsed, sResult.nCandidates);
-    }
-    const std::string szShot = ShotLines(sChosen);
+    const std::optional<SCandidate> sChosen = fnChoose(*sRun.Grid(), sResult.nShotsUsed);
+    if (!sChosen) break;
+    const std::string szShot = ShotLines(*sChosen);
     if (!sRun.Play(szShot)) break;
     Add(sResult.rScript, szShot);
+    sResult.rShots.push_back({sChosen->fAngle, sChosen->bSwap});
     ++sResult.nShotsUsed;
     szEnd = sRun.Settle();
     if (szEnd == "ready") Add(sResult.rScript, szReady);
@@ -502,27 +235,40 @@ SResult PlayLine(CRun& sRun, const SStyle& sStyle, std::int32_t nLevel, std::uin
   return sResult;
 }
 
-// A starred win, then more stars, then fewer shots; of losses, the fewest bubbles left.
+// A line in the style given. Once the solve's budget is spent, the rest of the line is the
+// ordinary player's, so that even a losing line's figures are those of a level played out.
+SResult PlayLine(CRun& sRun, const SStyle& sStyle, std::int32_t nLevel, std::uint64_t nSeed, double fSeconds,
+                 double fStart, bool bOrdinary) {
+  // The ordinary player's hand: its own source, so that its shakes leave the game's alone.
+  engine::Random sHand = Rules::OrdinaryHand(nSeed, nLevel);
+  std::int64_t nCandidates = 0;
+  SResult sResult = PlayLine(sRun, [&](const CGrid& rGrid, std::int32_t nShot) -> std::optional<SCandidate> {
+    const SState s = ReadState(rGrid);
+    if (bOrdinary || CLab::ProcessorSeconds() - fStart >= fSeconds) return Rules::OrdinaryShot(s, sHand);
+    return Rules::ChooseShot(sStyle, s, nShot, nCandidates);
+  });
+  sResult.nCandidates = nCandidates;
+  return sResult;
+}
+
 bool Better(const SResult& a, const SResult& b) {
-  if (a.bWon != b.bWon) return a.bWon;
-  if (!a.bWon) return a.nBubblesLeft < b.nBubblesLeft;
-  if (a.nStars != b.nStars) return a.nStars > b.nStars;
-  return a.nShotsUsed < b.nShotsUsed;
+  return Rules::Better({a.bWon, a.nStars, a.nShotsUsed, a.nBubblesLeft},
+                       {b.bWon, b.nStars, b.nShotsUsed, b.nBubblesLeft});
 }
 
 }  // namespace
 
 struct CSearchState::SData {
   SState sState;
-  std::vector<SAim> rAims;
+  std::vector<Rules::SReach> rAims;
   std::vector<SCandidate> rCandidates;
   SStyle sStyle;
 };
 
 CSearchState::CSearchState(const CGrid& rGrid) : m_rData(std::make_unique<SData>()) {
   m_rData->sState = ReadState(rGrid);
-  m_rData->rAims = DistinctAims(m_rData->sState);
-  m_rData->rCandidates = CandidatesOf(m_rData->sState, m_rData->rAims);
+  m_rData->rAims = Rules::DistinctAims(m_rData->sState);
+  m_rData->rCandidates = Rules::CandidatesOf(m_rData->sState, m_rData->rAims);
 }
 
 CSearchState::~CSearchState() = default;
@@ -530,12 +276,15 @@ CSearchState::~CSearchState() = default;
 std::size_t CSearchState::Candidates() const { return m_rData->rCandidates.size(); }
 
 float CSearchState::Try(std::size_t n) const {
-  return TryOnBoard(m_rData->sStyle, m_rData->sState, m_rData->rCandidates[n], m_rData->rAims).fValue;
+  return Rules::TryOnBoard(m_rData->sStyle, m_rData->sState, m_rData->rCandidates[n], m_rData->rAims).fValue;
 }
 
-nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
+namespace {
+
+// The strong (or the ordinary) player's best line of level nLevel, each shot played by the game.
+SResult SolveLine(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
   const Clock::time_point sStart = Clock::now();
-  const double fStart = ProcessorSeconds();
+  const double fStart = CLab::ProcessorSeconds();
   // Each attempt plays the level from its start in a game of its own.
   const auto fnRun = [&] {
     auto rRun = std::make_unique<CRun>(nLevel - 1, nSeed);
@@ -558,20 +307,10 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
     // differently (a third of them putting off starless wins while shots are plenty) and set
     // near ties apart by a seeded shake. HEXPOP_SOLVE_TRACE says how each attempt ended.
     const std::int32_t nGiven = rRun->Grid()->ShooterTotal();
-    std::vector<SStyle> rStyles = {{false, 0.0f, 0.0f, 0, 0.0f, 0}, {true, 1.0f, 2.0f, 0, 0.0f, 0}};
-    engine::Random sStyles(nSeed * 31u + static_cast<std::uint64_t>(nLevel));
-    for (std::uint64_t n = 1; n <= 200; ++n) {
-      SStyle sStyle;
-      sStyle.fStars = sStyles.Range(0.0f, 3.0f);
-      sStyle.fChain = sStyles.Range(0.0f, 40.0f);
-      sStyle.nHoldBelow = sStyles.Range(0, 3) == 0 ? std::max(3, nGiven / 4) : 0;
-      sStyle.fNoise = sStyles.Range(5.0f, 40.0f);
-      sStyle.nSalt = n;
-      rStyles.push_back(sStyle);
-    }
+    const std::vector<SStyle> rStyles = Rules::StrongStyles(nSeed, nLevel, nGiven);
     bool bAny = false;
     for (const SStyle& sStyle : rStyles) {
-      if (ProcessorSeconds() - fStart >= fSeconds) break;
+      if (CLab::ProcessorSeconds() - fStart >= fSeconds) break;
       if (!rRun) rRun = fnRun();
       const SResult sTried = PlayLine(*rRun, sStyle, nLevel, nSeed, fSeconds, fStart, false);
       rRun.reset();
@@ -587,7 +326,7 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
       if (!bAny || Better(sTried, sResult)) sResult = sTried;
       bAny = true;
       // A starred win ends the search once it has had kEnough seconds to find more stars.
-      const double fSpent = ProcessorSeconds() - fStart;
+      const double fSpent = CLab::ProcessorSeconds() - fStart;
       if (sResult.bWon && (sResult.nStars >= 3 || (sResult.nStars >= 1 && fSpent >= kEnough) || fSpent >= kWonEnough)) {
         break;
       }
@@ -596,8 +335,16 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
   }
   if (std::getenv("HEXPOP_SOLVE_TRACE") != nullptr) {
     std::fprintf(stderr, "search: %d attempts, %lld candidates, %.2f s of processor\n", nAttempts,
-                 static_cast<long long>(nCandidates), ProcessorSeconds() - fStart);
+                 static_cast<long long>(nCandidates), CLab::ProcessorSeconds() - fStart);
   }
+  sResult.fSeconds = SecondsSince(sStart);
+  return sResult;
+}
+
+}  // namespace
+
+nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
+  const SResult sResult = SolveLine(nLevel, nSeed, fSeconds, bOrdinary);
   return {{"cmd", "solve"},
           {"level", nLevel},
           {"seed", nSeed},
@@ -609,7 +356,23 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
           {"stars", sResult.nStars},
           {"starPoints", sResult.nStarPoints},
           {"bubblesLeft", sResult.nBubblesLeft},
-          {"seconds", std::round(SecondsSince(sStart) * 1000.0) / 1000.0},
+          {"seconds", std::round(sResult.fSeconds * 1000.0) / 1000.0},
+          {"script", sResult.rScript}};
+}
+
+nlohmann::ordered_json CSolver::Confirm(std::int32_t nLevel, std::uint64_t nSeed,
+                                        const std::vector<Rules::SShotChoice>& rLine) {
+  CRun sRun(nLevel - 1, nSeed);
+  if (!sRun.Play(std::string("until ready ") + kWait + "\n")) {
+    throw CLab::Error("level " + std::to_string(nLevel) + " never became ready to shoot");
+  }
+  const SResult sResult = PlayLine(sRun, [&](const CGrid&, std::int32_t nShot) -> std::optional<SCandidate> {
+    if (static_cast<std::size_t>(nShot) >= rLine.size()) return std::nullopt;
+    const Rules::SShotChoice& s = rLine[static_cast<std::size_t>(nShot)];
+    return SCandidate{s.fAngle, s.bSwap, 0.0f, {}};
+  });
+  return {{"won", sResult.bWon},      {"shotsUsed", sResult.nShotsUsed},   {"score", sResult.nScore},
+          {"stars", sResult.nStars},  {"starPoints", sResult.nStarPoints}, {"bubblesLeft", sResult.nBubblesLeft},
           {"script", sResult.rScript}};
 }
 
@@ -696,9 +459,202 @@ nlohmann::ordered_json CmdAims(CLab& rLab, const std::string& szArgs) {
           {"missed", sMissed}};
 }
 
+// Level index nIndex (0..99) as its file reads.
+SLevelFile LevelFileOf(std::int32_t nIndex) {
+  SLevelFile sFile;
+  sFile.nShooters = CLevels::LevelShooters(nIndex);
+  sFile.nStars = CLevels::LevelStarDifficulty(nIndex);
+  sFile.nGoal = CLevels::LevelGoal(nIndex);
+  sFile.szLayout = CLevels::LevelData()[static_cast<std::size_t>(nIndex)];
+  sFile.nRows = CLevels::ReadLayout(nIndex).nRows;
+  return sFile;
+}
+
+// The parts of the game's state the model's differs in: "board" (cells and counters), "random",
+// "loaded", "held", "shots", "pivot"; empty when it agrees. Star points are left out: the gems'
+// catches add theirs as the gems arrive, which the model can only estimate.
+std::vector<std::string> Differences(const SState& sGame, const SState& sModel) {
+  std::vector<std::string> rParts;
+  const CBoard& a = sGame.sBoard;
+  const CBoard& b = sModel.sBoard;
+  bool bCells = a.m_nBubbles == b.m_nBubbles && a.m_nColourCount == b.m_nColourCount &&
+                a.m_nChainScore == b.m_nChainScore && a.m_nChainLevel == b.m_nChainLevel &&
+                a.m_nStarsTotal == b.m_nStarsTotal;
+  for (std::size_t n = 0; bCells && n < a.m_rCells.size(); ++n) {
+    bCells = a.m_rCells[n].nKind == b.m_rCells[n].nKind && a.m_rCells[n].nColour == b.m_rCells[n].nColour;
+  }
+  if (!bCells) rParts.emplace_back("board");
+  if (!bCells && std::getenv("HEXPOP_MODEL_TRACE") != nullptr) {
+    std::fprintf(stderr, "bubbles %d/%d chain %d,%d/%d,%d stars %d/%d of %d/%d\n", a.m_nBubbles, b.m_nBubbles,
+                 a.m_nChainScore, a.m_nChainLevel, b.m_nChainScore, b.m_nChainLevel, a.m_nStars, b.m_nStars,
+                 a.m_nStarsTotal, b.m_nStarsTotal);
+    for (std::size_t n = 0; n < a.m_rCells.size(); ++n) {
+      if (a.m_rCells[n].nKind != b.m_rCells[n].nKind || a.m_rCells[n].nColour != b.m_rCells[n].nColour) {
+        std::fprintf(stderr, "  cell %zu,%zu game %d/%d model %d/%d\n", n % Rules::kColumns, n / Rules::kColumns,
+                     a.m_rCells[n].nKind, a.m_rCells[n].nColour, b.m_rCells[n].nKind, b.m_rCells[n].nColour);
+      }
+    }
+  }
+  if (std::getenv("HEXPOP_MODEL_TRACE") != nullptr && (sGame.sPivot.fY != sModel.sPivot.fY)) {
+    std::fprintf(stderr, "pivot game %.9g model %.9g\n", static_cast<double>(sGame.sPivot.fY),
+                 static_cast<double>(sModel.sPivot.fY));
+  }
+  engine::Random sA = a.m_sRandom;
+  engine::Random sB = b.m_sRandom;
+  if (sA.Next() != sB.Next()) rParts.emplace_back("random");
+  if (sGame.nLoaded != sModel.nLoaded) rParts.emplace_back("loaded");
+  if (sGame.nHeld != sModel.nHeld) rParts.emplace_back("held");
+  if (sGame.nShotsLeft != sModel.nShotsLeft) rParts.emplace_back("shots");
+  // The bubbles hang on springs: a hit leaves the lowest one a little off its cell for a while,
+  // and the camera follows where it is. Within kSway the pivot agrees.
+  constexpr float kSway = 0.01f;
+  if (std::fabs(sGame.sPivot.fX - sModel.sPivot.fX) > kSway || std::fabs(sGame.sPivot.fY - sModel.sPivot.fY) > kSway) {
+    rParts.emplace_back("pivot");
+  } else if (sGame.sPivot.fX != sModel.sPivot.fX || sGame.sPivot.fY != sModel.sPivot.fY) {
+    rParts.emplace_back("pivotSway");
+  }
+  return rParts;
+}
+
+// model [SEED] [SECONDS]: on every level, the strong player's line (SECONDS of search, each
+// shot played by the game) played again in the game and in the play model side by side; how
+// often the model's state (board, random stream, colours, shots, pivot) agrees with the
+// game's when the launcher is ready after a shot, and how often the level ends alike. The
+// model runs on alone from the start: a difference carries on into the states after it.
+nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
+  (void)rLab;
+  std::istringstream sWords(szArgs);
+  std::vector<std::string> rWords;
+  for (std::string szWord; sWords >> szWord;) rWords.push_back(szWord);
+  if (rWords.size() > 3) throw CLab::Error("model takes [SEED] [SECONDS] [LAST | FIRST-LAST]");
+  const std::int32_t nSeed = !rWords.empty() ? CLab::ParseInt(rWords[0], "the seed") : 1;
+  if (nSeed < 0) throw CLab::Error("the seed cannot be negative");
+  const std::int32_t nSeconds = rWords.size() > 1 ? CLab::ParseInt(rWords[1], "the seconds") : 5;
+  if (nSeconds < 1 || nSeconds > 3600) throw CLab::Error("the seconds must be from 1 to 3600");
+  // LEVELS: the last level (from 1), or FIRST-LAST.
+  std::int32_t nFirst = 1;
+  std::int32_t nLevels = 100;
+  if (rWords.size() > 2) {
+    const std::size_t nDash = rWords[2].find('-');
+    if (nDash != std::string::npos) {
+      nFirst = CLab::ParseInt(rWords[2].substr(0, nDash), "the first level");
+      nLevels = CLab::ParseInt(rWords[2].substr(nDash + 1), "the last level");
+    } else {
+      nLevels = CLab::ParseInt(rWords[2], "the levels");
+    }
+  }
+  if (nFirst < 1 || nLevels > 100 || nFirst > nLevels) throw CLab::Error("the levels must be within 1 to 100");
+  const auto nRunSeed = static_cast<std::uint64_t>(nSeed);
+  std::int32_t nStates = 0;
+  std::int32_t nAgreed = 0;
+  std::int32_t nEnds = 0;
+  std::int32_t nEndsAgreed = 0;
+  std::int32_t nStarts = 0;
+  std::int32_t nStartsAgreed = 0;
+  std::int64_t nGameStarPoints = 0;
+  std::int64_t nModelStarPoints = 0;
+  std::int64_t nGroupStarPoints = 0;
+  std::int64_t nGems = 0;
+  nlohmann::ordered_json sParts = nlohmann::ordered_json::object();
+  nlohmann::ordered_json sFirst = nlohmann::ordered_json::array();
+  nlohmann::ordered_json sView;
+  for (std::int32_t nLevel = nFirst; nLevel <= nLevels; ++nLevel) {
+    if (!CLevels::IsPlayable(nLevel - 1)) continue;
+    const SResult sLine = SolveLine(nLevel, nRunSeed, nSeconds, false);
+    CRun sRun(nLevel - 1, nRunSeed);
+    if (!sRun.Play(std::string("until ready ") + kWait + "\n")) continue;
+    if (sView.is_null()) {
+      const CGrid* rGrid = sRun.Grid();
+      sView = {{"positionOffset", rGrid->GameCamera->m_fPositionOffset},
+               {"visibleHeight", rGrid->GameCamera->VisibleHeight()},
+               {"topTarget", rGrid->m_fLowestBubblePositionAbsolute}};
+    }
+    Rules::CPlayModel sModel(LevelFileOf(nLevel - 1), CLevels::SectionColourMap((nLevel - 1) / 10), nRunSeed);
+    bool bNoted = false;
+    const auto fnCompare = [&](std::int32_t nShot, bool bStart) {
+      const std::vector<std::string> rParts = Differences(ReadState(*sRun.Grid()), sModel.State());
+      if (std::getenv("HEXPOP_MODEL_TRACE") != nullptr) {
+        std::fprintf(stderr, "level %d shot %d target game %.9g model %.9g\n", nLevel, nShot,
+                     static_cast<double>(sRun.Grid()->m_fLowestBubblePositionInGrid),
+                     static_cast<double>(sModel.Target()));
+      }
+      (bStart ? nStarts : nStates) += 1;
+      const bool bSwayOnly = rParts.size() == 1 && rParts[0] == "pivotSway";
+      if (bSwayOnly) sParts["pivotSway"] = sParts.value("pivotSway", 0) + 1;
+      if (rParts.empty() || bSwayOnly) {
+        (bStart ? nStartsAgreed : nAgreed) += 1;
+        return;
+      }
+      for (const std::string& szPart : rParts) sParts[szPart] = sParts.value(szPart, 0) + 1;
+      if (!bNoted && sFirst.size() < 40) {
+        bNoted = true;
+        sFirst.push_back({{"level", nLevel}, {"shot", nShot}, {"parts", rParts}});
+      }
+    };
+    fnCompare(0, true);
+    for (std::size_t n = 0; n < sLine.rShots.size(); ++n) {
+      const Rules::SShotChoice& sShot = sLine.rShots[n];
+      const std::optional<SPos> sPredicted = Rules::Landing(sModel.State(), Rules::ScriptAngle(sShot.fAngle));
+      CSettled sSettled;
+      sRun.Grid()->Observer = &sSettled;
+      const bool bShot = sRun.Play(ShotLines({sShot.fAngle, sShot.bSwap, 0.0f, {}}));
+      const std::string szEnd = bShot ? sRun.Settle() : "stuck";
+      if (CGrid* rAfter = sRun.Grid()) rAfter->Observer = nullptr;
+      if (!bShot) break;
+      if (std::getenv("HEXPOP_MODEL_TRACE") != nullptr && sSettled.sCell && sPredicted &&
+          (sSettled.sCell->nColumn != sPredicted->nColumn || sSettled.sCell->nRow != sPredicted->nRow)) {
+        std::fprintf(stderr, "level %d shot %zu angle %.2f settled %d,%d model %d,%d\n", nLevel, n + 1,
+                     static_cast<double>(sShot.fAngle), sSettled.sCell->nColumn, sSettled.sCell->nRow,
+                     sPredicted->nColumn, sPredicted->nRow);
+      }
+      const Rules::CPlayModel::END nModelEnd = sModel.Shoot(sShot);
+      if (szEnd == "ready" && nModelEnd == Rules::CPlayModel::READY) {
+        fnCompare(static_cast<std::int32_t>(n + 1), false);
+        continue;
+      }
+      ++nEnds;
+      const bool bAlike = (szEnd == "won" && nModelEnd == Rules::CPlayModel::WON) ||
+                          (szEnd == "lost" && nModelEnd == Rules::CPlayModel::LOST);
+      if (szEnd == "won") {
+        // Gems still falling add their husks' points before the result dialog.
+        sRun.FinalStars();
+        nGameStarPoints += sRun.Grid()->StarsCounter();
+        nModelStarPoints += sModel.State().sBoard.m_nStars;
+        nGroupStarPoints += sModel.GroupStarPoints();
+        nGems += sModel.Gems();
+      }
+      if (bAlike) {
+        ++nEndsAgreed;
+      } else if (!bNoted && sFirst.size() < 40) {
+        bNoted = true;
+        sFirst.push_back({{"level", nLevel}, {"shot", n + 1}, {"game", szEnd}, {"model", nModelEnd}});
+      }
+      break;
+    }
+  }
+  const auto fnShare = [](std::int32_t nOf, std::int32_t nTotal) {
+    return nTotal > 0 ? std::round(1e4 * nOf / nTotal) / 1e4 : 0.0;
+  };
+  return {{"cmd", "model"},
+          {"seed", nSeed},
+          {"starts", nStarts},
+          {"startsAgreed", nStartsAgreed},
+          {"states", nStates},
+          {"agreed", nAgreed},
+          {"share", fnShare(nAgreed, nStates)},
+          {"ends", nEnds},
+          {"endsAgreed", nEndsAgreed},
+          {"differing", sParts},
+          {"wonStarPoints",
+           {{"game", nGameStarPoints}, {"model", nModelStarPoints}, {"groups", nGroupStarPoints}, {"gems", nGems}}},
+          {"view", sView},
+          {"first", sFirst}};
+}
+
 const bool kRegistered = [] {
   CLab::Commands().emplace("solve", &CmdSolve);
   CLab::Commands().emplace("aims", &CmdAims);
+  CLab::Commands().emplace("model", &CmdModel);
   return true;
 }();
 

@@ -195,8 +195,16 @@ STrace TraceOn(CBoard& rBoard, const SAim& sAim) {
   // A bubble the shot came to overlap in the last step without the continuous collision
   // stopping it: the contact starts with the next step.
   std::optional<SPos> sOverlap;
-  // Glass the shot came to overlap: the next step notices it, and it breaks after that step.
+  // Glass the shot came to overlap: the next step notices it, and it breaks after that step,
+  // or with the contact when that step ends the flight.
   std::vector<SPos> rGlassSeen;
+  // Below the lowest bubble there is nothing to meet: the looks at the cells around the shot
+  // (two rows either side of its cell) are left out while they would all find empty cells.
+  const std::int32_t nLowest = rBoard.LowestRow();
+  const auto fnClear = [nLowest](SPoint s) {
+    const std::int32_t nRow = CellAt(s).nRow;
+    return nRow != INT_MIN && nRow - 2 > nLowest;
+  };
   for (std::int32_t nStep = 0; nStep < kMaxSteps; ++nStep) {
     // The look before the step: the top ends it, the walls turn it, the cell under it is noted.
     if (sAt.fY > 0.0f) {
@@ -217,14 +225,22 @@ STrace TraceOn(CBoard& rBoard, const SAim& sAim) {
     }
     if (sOverlap) {
       // The step solves the contact and moves the shot on; then it is handed over.
+      for (const SPos& sGlass : rGlassSeen) rBoard.Take(sGlass);
       const SPoint sAfter = AfterContact(sAt, *sOverlap, sVelocity);
       return fnEnd(sAt, sOverlap,
                    Settle(rBoard, {sAt.fX + sAfter.fX * kStep, sAt.fY + sAfter.fY * kStep}, *sOverlap, sLastVacant));
     }
     const SPoint sMove{sVelocity.fX * kStep, sVelocity.fY * kStep};
+    const SPoint sNext{sAt.fX + sMove.fX, sAt.fY + sMove.fY};
+    if (rGlassSeen.empty() && fnClear(sNext)) {
+      sLast = sAt;
+      sAt = sNext;
+      continue;
+    }
     if (const std::optional<SHit> sHit = FirstStop(rBoard, sAt, sMove)) {
       // Stopped at the time of impact, the contact solved there, it slides on for the rest of
       // the step.
+      for (const SPos& sGlass : rGlassSeen) rBoard.Take(sGlass);
       const SPoint sStop{sAt.fX + sMove.fX * sHit->fAlong, sAt.fY + sMove.fY * sHit->fAlong};
       const SPoint sAfter = AfterContact(sStop, sHit->sCell, sVelocity);
       const float fRest = (1.0f - sHit->fAlong) * kStep;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "app/script/report.h"
 #include "engine/backend/platform.h"
@@ -63,6 +64,35 @@ bool ParseNumber(const std::string& szText, float& f) {
 }
 
 engine::Engine& EngineOf(engine::backend::Platform& rPlatform) { return rPlatform.GetEngine(); }
+
+// The keys a script names; "ctrl+" before one of them holds Control down while it is tapped.
+struct SKeyName {
+  const char* szName;
+  engine::Key key;
+};
+constexpr SKeyName kKeyNames[] = {
+    {"back", engine::Key::Back},     {"f12", engine::Key::F12},       {"enter", engine::Key::Enter},
+    {"space", engine::Key::Space},   {"left", engine::Key::Left},     {"right", engine::Key::Right},
+    {"up", engine::Key::Up},         {"down", engine::Key::Down},     {"tab", engine::Key::Tab},
+    {"delete", engine::Key::Delete}, {"pageup", engine::Key::PageUp}, {"pagedown", engine::Key::PageDown},
+    {"v", engine::Key::Volume},      {"z", engine::Key::Z},           {"y", engine::Key::Y},
+};
+constexpr const char* kCtrl = "ctrl+";
+
+const SKeyName* KeyNamed(std::string_view szName) {
+  if (szName.starts_with(kCtrl)) szName.remove_prefix(std::string_view(kCtrl).size());
+  for (const SKeyName& sKey : kKeyNames) {
+    if (szName == sKey.szName) return &sKey;
+  }
+  return nullptr;
+}
+
+std::string KeyUsage() {
+  std::string szUsage = "expected key ";
+  for (const SKeyName& sKey : kKeyNames) szUsage += std::string(sKey.szName) + "|";
+  szUsage.pop_back();
+  return szUsage + " (ctrl+ before one holds Control)";
+}
 
 // Whether a dialog or message is over the play field: shown, or on its way in or out. One
 // resting a whole field's width from the centre waits off screen (the help dialog stays
@@ -173,7 +203,7 @@ bool CScript::Parse(const std::string& szText, CScript& rScript, std::string& sz
       if (szRest.empty()) return fnBad("expected tap NAME");
     } else if (szWord == "key") {
       sCommand.kind = SCommand::KEY;
-      if (rArgs.size() != 1 || (rArgs[0] != "back" && rArgs[0] != "f12")) return fnBad("expected key back|f12");
+      if (rArgs.size() != 1 || KeyNamed(rArgs[0]) == nullptr) return fnBad(KeyUsage());
       sCommand.szArg = rArgs[0];
     } else if (szWord == "screenshot") {
       sCommand.kind = SCommand::SCREENSHOT;
@@ -347,7 +377,12 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
       return false;
     case SCommand::KEY:
       if (bQueued) return true;
-      rInput.ScriptKeyTap(sCommand.szArg == "back" ? engine::Key::Back : engine::Key::F12);
+      {
+        const bool bCtrl = sCommand.szArg.starts_with(kCtrl);
+        if (bCtrl) rInput.ScriptKeyDown(engine::Key::Ctrl);
+        rInput.ScriptKeyTap(KeyNamed(sCommand.szArg)->key);
+        if (bCtrl) rInput.ScriptKeyUp(engine::Key::Ctrl);
+      }
       m_nPhase = 1;
       return false;
     case SCommand::SCREENSHOT:

@@ -27,7 +27,8 @@ struct SCommand {
   float fA = 0.0f;
   /// shoot: tension; press/drag: y.
   float fB = 0.0f;
-  /// tap, until scene/dialog: a name; screenshot: a file; key: "back" or "f12".
+  /// tap, until scene/dialog: a name; screenshot: a file; key: a key's name ("back", "f12",
+  /// "enter", "delete", ...), "ctrl+" before it to hold Control.
   std::string szArg;
   /// Line number in the script, from 1.
   std::int32_t nLine = 0;

@@ -67,11 +67,12 @@ while IFS= read -r -d '' file; do
   done < <(includes_of "$file")
 done < <(find src tools -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2> /dev/null | sort -z)
 # The board (src/game/rules) is a plain value the solver copies: of the engine it may use the
-# random value only, and nothing of the scene (the grid, the pieces).
+# random value only, and nothing of the scene (the grid, the pieces). The level file and its
+# layout reader are plain values too: the solver builds its board from them.
 while IFS= read -r -d '' file; do
   while IFS=: read -r line include; do
     case "$include" in
-      engine/core/random.h | game/rules/* | game/grid/const.h | levels/bubble_kinds.h) ;;
+      engine/core/random.h | game/rules/* | game/grid/const.h | levels/bubble_kinds.h | levels/level_file.h | levels/level_format.h) ;;
       engine/* | game/* | levels/* | base/*)
         echo "$file:$line: includes \"$include\": the board holds plain values only"
         status=1

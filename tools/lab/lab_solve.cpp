@@ -1,12 +1,11 @@
 // The lab's players: `solve` plays a level of the real game headless and reports a line of
 // shots that wins it, as a script the game itself can replay.
 //
-// The strong player tries every shot that lands in a cell of its own (and the same after a
-// swap) on a copy of the board: where the shot goes (the predicted flight), what its landing
-// does (the board's rules), and how good the state it leaves is. No fork and no thread, so it
-// runs in the browser too. The shot it picks is then played by the real headless game, whose
-// state the next choice reads, and what it reports is the game's. The ordinary player looks
-// one shot ahead at a few aims, without swaps, and its hand shakes a few degrees.
+// The strong player's search is the rules' (game/rules/solver.h): every shot that lands in a
+// cell of its own (and the same after a swap) tried on a copy of the board. Here the shot it
+// picks is played by the real headless game, whose state the next choice reads, and what it
+// reports is the game's. The ordinary player looks one shot ahead at a few aims, without
+// swaps, and its hand shakes a few degrees.
 #include "lab_solve.h"
 
 #include <algorithm>
@@ -40,6 +39,7 @@
 #include "game/play/hud.h"
 #include "game/rules/kind_rules.h"
 #include "game/rules/shot_path.h"
+#include "game/rules/solver.h"
 #include "lab.h"
 #include "levels/levels.h"
 
@@ -48,8 +48,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kTension = 0.8f;
-constexpr float kWidest = 76.0f;
 // Seconds of game time a line may wait for the launcher, the win or the result dialog.
 constexpr const char* kWait = "60";
 // Processor seconds a search goes on looking for more stars once it has a starred win.
@@ -66,12 +64,6 @@ double ProcessorSeconds() {
   getrusage(RUSAGE_SELF, &sUsage);
   return static_cast<double>(sUsage.ru_utime.tv_sec + sUsage.ru_stime.tv_sec) +
          static_cast<double>(sUsage.ru_utime.tv_usec + sUsage.ru_stime.tv_usec) * 1e-6;
-}
-
-std::string AngleText(float fAngle) {
-  char szText[32];
-  std::snprintf(szText, sizeof szText, "%.2f", static_cast<double>(fAngle));
-  return szText;
 }
 
 // One run of the game, as `hexpop --headless --scene Game --seed SEED` with the level chosen.
@@ -148,20 +140,15 @@ class CRun {
   std::unique_ptr<App::CReport> m_rReport;
 };
 
-// --- What a shot would do, tried on board copies --------------------------------------------
+// --- What the players read off the game --------------------------------------------------
 
 using Rules::CBoard;
+using Rules::kTension;
+using Rules::kWidest;
+using Rules::SCandidate;
 using Rules::SPos;
-
-// What a decision reads off the game: the board, where the crossbow is, the colours in the bow
-// and in the paw, and the shots left.
-struct SState {
-  CBoard sBoard;
-  Rules::SPoint sPivot;
-  std::int32_t nLoaded = -1;
-  std::int32_t nHeld = -1;
-  std::int32_t nShotsLeft = 0;
-};
+using Rules::SState;
+using Rules::SStyle;
 
 std::int32_t LoadedColour(const CGrid& rGrid) {
   const CShooter* rShooter = rGrid.Crossbow != nullptr ? rGrid.Crossbow->Shooter() : nullptr;
@@ -185,198 +172,11 @@ SState ReadState(const CGrid& rGrid) {
   return s;
 }
 
-std::optional<SPos> Landing(const SState& s, float fAngle) {
-  return Rules::ShotCell(s.sBoard, {s.sPivot, fAngle, kTension});
-}
-
-// Bubbles a shot of colour landing in sCell would pop and cut loose (a pair counts a little).
-float Gain(const CBoard& rBoard, SPos sCell, std::int32_t nColour, bool bLoose = true) {
-  std::vector<SPos> rGroup{sCell};
-  std::vector<bool> rSeen(rBoard.m_rCells.size(), false);
-  rSeen[CBoard::Index(sCell)] = true;
-  for (std::size_t n = 0; n < rGroup.size(); ++n) {
-    for (std::int32_t d = 0; d < 6; ++d) {
-      const SPos q = CBoard::Neighbour(rGroup[n], d);
-      const Rules::SCell sCellThere = rBoard.At(q);
-      if (sCellThere.Empty() || rSeen[CBoard::Index(q)] || !CBubbleKinds::Of(sCellThere.Kind()).bJoinsGroup ||
-          sCellThere.nColour != nColour) {
-        continue;
-      }
-      rSeen[CBoard::Index(q)] = true;
-      rGroup.push_back(q);
-    }
-  }
-  if (rGroup.size() < 3) return 0.3f * static_cast<float>(rGroup.size() - 1);
-  if (!bLoose) return static_cast<float>(rGroup.size() - 1);
-  CBoard sAfter = rBoard;
-  for (const SPos& s : rGroup) sAfter.Take(s);
-  const Rules::SOutcome sLoose = Rules::DropLoose(sAfter);
-  return static_cast<float>(rGroup.size() - 1) + 1.5f * static_cast<float>(sLoose.rActs.size());
-}
-
-struct SAim {
-  float fAngle = 0.0f;
-  SPos sCell{};
-};
-
-// One aim per cell a shot can reach: the middle of the run of angles that land there.
-std::vector<SAim> DistinctAims(const SState& s) {
-  std::vector<SAim> rAims;
-  std::optional<SPos> sRun;
-  float fRunStart = 0.0f;
-  float fLast = 0.0f;
-  const auto fnClose = [&] {
-    if (sRun) rAims.push_back({(fRunStart + fLast) * 0.5f, *sRun});
-  };
-  for (float fAngle = -kWidest; fAngle <= kWidest + 1e-3f; fAngle += 0.25f) {
-    const std::optional<SPos> sCell = Landing(s, fAngle);
-    if (!(sCell == sRun)) {
-      fnClose();
-      sRun = sCell;
-      fRunStart = fAngle;
-    }
-    fLast = fAngle;
-  }
-  fnClose();
-  // A cell reached by two separate runs (a bank shot and a straight one) keeps the first.
-  std::vector<SAim> rDistinct;
-  for (const SAim& sAim : rAims) {
-    const bool bSeen =
-        std::any_of(rDistinct.begin(), rDistinct.end(), [&](const SAim& a) { return a.sCell == sAim.sCell; });
-    if (!bSeen) rDistinct.push_back(sAim);
-  }
-  return rDistinct;
-}
-
-std::int32_t ColoursLeft(const CBoard& rBoard) {
-  std::int32_t n = 0;
-  for (const std::int32_t nCount : rBoard.m_nColourCount) n += nCount > 0 ? 1 : 0;
-  return n;
-}
-
-float StarRatio(const CBoard& rBoard) {
-  if (rBoard.m_nStarsTotal <= 0) return rBoard.m_nStars > 0 ? 1.0f : 0.0f;
-  return std::min(1.0f, static_cast<float>(rBoard.m_nStars) / static_cast<float>(rBoard.m_nStarsTotal));
-}
-
-std::int32_t StarsAt(float fRatio) { return fRatio >= 1.0f ? 3 : fRatio > 0.66f ? 2 : fRatio > 0.33f ? 1 : 0; }
-
 // --- The players ----------------------------------------------------------------------------
 
-struct SCandidate {
-  float fAngle = 0.0f;
-  bool bSwap = false;
-  float fGuess = 0.0f;
-  SPos sCell{};
-};
-
 std::string ShotLines(const SCandidate& s) {
-  return std::string(s.bSwap ? "tap Squirrel\n" : "") + "shoot " + AngleText(s.fAngle) + " " + AngleText(kTension) +
-         "\n";
-}
-
-// What a candidate reaches, judged on its board copy.
-struct STried {
-  std::int32_t nEnd = 0;  // 0 ready, 1 won, 2 lost, 3 no landing
-  float fValue = 0.0f;
-  CBoard sBoard;
-  std::int32_t nNextColour = -1;
-};
-
-constexpr float kWon = 1e6f;
-
-// How one attempt of the strong player plays: whether it looks a shot further, how much it
-// cares for star points, and whether a win without a star is put off while shots are plenty.
-struct SStyle {
-  bool bLook = false;
-  float fStars = 1.0f;
-  float fChain = 0.0f;
-  std::int32_t nHoldBelow = 0;  // 0-star wins count as plain states while more shots are left
-  float fNoise = 0.0f;          // how much a seeded shake of the values sets near ties apart
-  std::uint64_t nSalt = 0;
-};
-
-// A state the launcher is ready in: fewer bubbles and colours, a good next shot with the colour
-// that comes next, and the star points on the way to the first star and a little beyond.
-float Value(const SStyle& sStyle, const CBoard& rBoard, std::int32_t nNext, const std::vector<SAim>& rAims) {
-  float fNext = 0.0f;
-  if (nNext >= 0) {
-    for (const SAim& sAim : rAims) {
-      if (rBoard.Occupied(sAim.sCell)) continue;
-      fNext = std::max(fNext, Gain(rBoard, sAim.sCell, nNext, false));
-    }
-  }
-  const float fRatio = StarRatio(rBoard);
-  return -10.0f * static_cast<float>(rBoard.m_nBubbles) - 15.0f * static_cast<float>(ColoursLeft(rBoard)) +
-         4.0f * fNext + sStyle.fStars * (250.0f * std::min(fRatio, 0.36f) + 40.0f * fRatio) +
-         sStyle.fChain * static_cast<float>(rBoard.m_nChainLevel);
-}
-
-// The candidate on a copy of the board: its flight (glass breaks), its landing, and the state
-// it leaves. A win is worth its stars, then the shots it leaves.
-STried TryOnBoard(const SStyle& sStyle, const SState& s, const SCandidate& sCandidate, const std::vector<SAim>& rAims) {
-  STried t;
-  t.sBoard = s.sBoard;
-  const std::optional<SPos> sCell = Rules::Fly(t.sBoard, {s.sPivot, sCandidate.fAngle, kTension});
-  if (!sCell) {
-    t.nEnd = 3;
-    t.fValue = -2e6f;
-    return t;
-  }
-  const std::int32_t nColour = sCandidate.bSwap ? s.nHeld : s.nLoaded;
-  t.nNextColour = sCandidate.bSwap ? s.nLoaded : s.nHeld;
-  const Rules::SOutcome sOut = Rules::Land(t.sBoard, *sCell, nColour);
-  const std::int32_t nShotsLeft = s.nShotsLeft - 1;
-  if (sOut.bCleared) {
-    t.nEnd = 1;
-    const std::int32_t nStars = StarsAt(StarRatio(t.sBoard));
-    if (nStars == 0 && nShotsLeft > sStyle.nHoldBelow && sStyle.nHoldBelow > 0) {
-      t.fValue = -2500.0f;
-      return t;
-    }
-    t.fValue = kWon * (nStars >= 1 ? 2.0f : 1.0f) + static_cast<float>(nStars) * 5e4f +
-               static_cast<float>(nShotsLeft + 1) * 1000.0f;
-    return t;
-  }
-  if (nShotsLeft <= 0) {
-    t.nEnd = 2;
-    t.fValue = -1e6f;
-    return t;
-  }
-  t.fValue = Value(sStyle, t.sBoard, t.nNextColour, rAims);
-  return t;
-}
-
-// Every shot worth trying from here: one per reachable cell with the loaded colour and, after a
-// swap, with the held one; the likeliest first.
-std::vector<SCandidate> CandidatesOf(const SState& s, const std::vector<SAim>& rAims) {
-  std::vector<SCandidate> rCandidates;
-  for (const SAim& sAim : rAims) {
-    rCandidates.push_back({sAim.fAngle, false, Gain(s.sBoard, sAim.sCell, s.nLoaded), sAim.sCell});
-    if (s.nHeld >= 0 && s.nHeld != s.nLoaded) {
-      rCandidates.push_back({sAim.fAngle, true, Gain(s.sBoard, sAim.sCell, s.nHeld), sAim.sCell});
-    }
-  }
-  if (rCandidates.empty()) rCandidates.push_back({0.0f, false, 0.0f, {}});
-  std::stable_sort(rCandidates.begin(), rCandidates.end(),
-                   [](const SCandidate& a, const SCandidate& b) { return a.fGuess > b.fGuess; });
-  return rCandidates;
-}
-
-// The best a state can still reach with one more shot of the colour that comes next (the colour
-// after it is not known yet, so no swap).
-float LookOn(const SStyle& sStyle, const STried& t, const SState& sBefore, std::size_t nWidth) {
-  SState sNext;
-  sNext.sBoard = t.sBoard;
-  sNext.sPivot = sBefore.sPivot;
-  sNext.nLoaded = t.nNextColour;
-  sNext.nShotsLeft = sBefore.nShotsLeft - 1;
-  const std::vector<SAim> rAims = DistinctAims(sNext);
-  std::vector<SCandidate> rNext = CandidatesOf(sNext, rAims);
-  if (rNext.size() > nWidth) rNext.resize(nWidth);
-  float fBest = -1e6f;
-  for (const SCandidate& c : rNext) fBest = std::max(fBest, TryOnBoard(sStyle, sNext, c, rAims).fValue);
-  return fBest;
+  return std::string(s.bSwap ? "tap Squirrel\n" : "") + "shoot " + Rules::AngleText(s.fAngle) + " " +
+         Rules::AngleText(kTension) + "\n";
 }
 
 struct SResult {
@@ -399,49 +199,6 @@ void Add(std::vector<std::string>& rScript, const std::string& szLines) {
   }
 }
 
-// The strong player's choice from a state: every candidate on a board copy, then the most
-// promising few again, each looking one shot further.
-SCandidate ChooseShot(const SStyle& sStyle, const SState& s, std::int32_t nShot, std::int64_t& nCandidates) {
-  const std::vector<SAim> rAims = DistinctAims(s);
-  const std::vector<SCandidate> rCandidates = CandidatesOf(s, rAims);
-  std::vector<STried> rTried;
-  rTried.reserve(rCandidates.size());
-  for (const SCandidate& c : rCandidates) rTried.push_back(TryOnBoard(sStyle, s, c, rAims));
-  nCandidates += static_cast<std::int64_t>(rCandidates.size());
-  if (sStyle.fNoise > 0.0f) {
-    engine::Random sShake(sStyle.nSalt * 1000003u + static_cast<std::uint64_t>(nShot));
-    for (STried& t : rTried) {
-      if (t.nEnd == 0) t.fValue += sShake.Range(0.0f, sStyle.fNoise);
-    }
-  }
-  std::vector<std::size_t> rOrder(rCandidates.size());
-  for (std::size_t n = 0; n < rOrder.size(); ++n) rOrder[n] = n;
-  std::stable_sort(rOrder.begin(), rOrder.end(),
-                   [&](std::size_t a, std::size_t b) { return rTried[a].fValue > rTried[b].fValue; });
-  std::size_t nBest = rOrder.front();
-  // A starred win needs no look further; nor does a state that only a loss follows.
-  if (sStyle.bLook && rTried[nBest].fValue < 2.0f * kWon && s.nShotsLeft > 1) {
-    constexpr std::size_t kLookers = 8;
-    constexpr std::size_t kWidth = 24;
-    float fBestValue = rTried[nBest].nEnd == 1 ? rTried[nBest].fValue : -3e6f;
-    std::vector<float> rLooked;
-    for (std::size_t n : rOrder) {
-      if (rLooked.size() >= kLookers) break;
-      if (rTried[n].nEnd != 0) continue;
-      // Shots that reach the same state are looked at once.
-      if (std::find(rLooked.begin(), rLooked.end(), rTried[n].fValue) != rLooked.end()) continue;
-      rLooked.push_back(rTried[n].fValue);
-      const float fOn = LookOn(sStyle, rTried[n], s, kWidth);
-      nCandidates += static_cast<std::int64_t>(kWidth);
-      if (fOn > fBestValue) {
-        fBestValue = fOn;
-        nBest = n;
-      }
-    }
-  }
-  return rCandidates[nBest];
-}
-
 // Plays one line from the ready start to the level's end, in the style given; each shot chosen
 // is played by the real game, whose state the next choice reads. Once the solve's budget is
 // spent, the rest of the line is the ordinary player's, so that even a losing line's figures
@@ -453,27 +210,15 @@ SResult PlayLine(CRun& sRun, const SStyle& sStyle, std::int32_t nLevel, std::uin
   Add(sResult.rScript, szReady);
   sResult.nShotsGiven = sRun.Grid()->ShooterTotal();
   // The ordinary player's hand: its own source, so that its shakes leave the game's alone.
-  engine::Random sHand(nSeed * 7919u + static_cast<std::uint64_t>(nLevel));
+  engine::Random sHand = Rules::OrdinaryHand(nSeed, nLevel);
   std::string szEnd = "ready";
   while (szEnd == "ready") {
     const SState s = ReadState(*sRun.Grid());
     SCandidate sChosen;
     if (bOrdinary || ProcessorSeconds() - fStart >= fSeconds) {
-      // A handful of aims across the field, the one that looks best, then a shaky hand.
-      const float fOffset = sHand.Range(-6.0f, 6.0f);
-      float fBest = -1.0f;
-      for (std::int32_t n = 0; n < 9; ++n) {
-        const float fAngle = std::clamp(-64.0f + 16.0f * static_cast<float>(n) + fOffset, -kWidest, kWidest);
-        const std::optional<SPos> sCell = Landing(s, fAngle);
-        const float fGain = sCell ? Gain(s.sBoard, *sCell, s.nLoaded) : -1.0f;
-        if (fGain > fBest) {
-          fBest = fGain;
-          sChosen.fAngle = fAngle;
-        }
-      }
-      sChosen.fAngle = std::clamp(sChosen.fAngle + sHand.Range(-3.0f, 3.0f), -kWidest, kWidest);
+      sChosen = Rules::OrdinaryShot(s, sHand);
     } else {
-      sChosen = ChooseShot(sStyle, s, sResult.nShotsUsed, sResult.nCandidates);
+      sChosen = Rules::ChooseShot(sStyle, s, sResult.nShotsUsed, sResult.nCandidates);
     }
     const std::string szShot = ShotLines(sChosen);
     if (!sRun.Play(szShot)) break;
@@ -502,27 +247,24 @@ SResult PlayLine(CRun& sRun, const SStyle& sStyle, std::int32_t nLevel, std::uin
   return sResult;
 }
 
-// A starred win, then more stars, then fewer shots; of losses, the fewest bubbles left.
 bool Better(const SResult& a, const SResult& b) {
-  if (a.bWon != b.bWon) return a.bWon;
-  if (!a.bWon) return a.nBubblesLeft < b.nBubblesLeft;
-  if (a.nStars != b.nStars) return a.nStars > b.nStars;
-  return a.nShotsUsed < b.nShotsUsed;
+  return Rules::Better({a.bWon, a.nStars, a.nShotsUsed, a.nBubblesLeft},
+                       {b.bWon, b.nStars, b.nShotsUsed, b.nBubblesLeft});
 }
 
 }  // namespace
 
 struct CSearchState::SData {
   SState sState;
-  std::vector<SAim> rAims;
+  std::vector<Rules::SReach> rAims;
   std::vector<SCandidate> rCandidates;
   SStyle sStyle;
 };
 
 CSearchState::CSearchState(const CGrid& rGrid) : m_rData(std::make_unique<SData>()) {
   m_rData->sState = ReadState(rGrid);
-  m_rData->rAims = DistinctAims(m_rData->sState);
-  m_rData->rCandidates = CandidatesOf(m_rData->sState, m_rData->rAims);
+  m_rData->rAims = Rules::DistinctAims(m_rData->sState);
+  m_rData->rCandidates = Rules::CandidatesOf(m_rData->sState, m_rData->rAims);
 }
 
 CSearchState::~CSearchState() = default;
@@ -530,7 +272,7 @@ CSearchState::~CSearchState() = default;
 std::size_t CSearchState::Candidates() const { return m_rData->rCandidates.size(); }
 
 float CSearchState::Try(std::size_t n) const {
-  return TryOnBoard(m_rData->sStyle, m_rData->sState, m_rData->rCandidates[n], m_rData->rAims).fValue;
+  return Rules::TryOnBoard(m_rData->sStyle, m_rData->sState, m_rData->rCandidates[n], m_rData->rAims).fValue;
 }
 
 nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
@@ -558,17 +300,7 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
     // differently (a third of them putting off starless wins while shots are plenty) and set
     // near ties apart by a seeded shake. HEXPOP_SOLVE_TRACE says how each attempt ended.
     const std::int32_t nGiven = rRun->Grid()->ShooterTotal();
-    std::vector<SStyle> rStyles = {{false, 0.0f, 0.0f, 0, 0.0f, 0}, {true, 1.0f, 2.0f, 0, 0.0f, 0}};
-    engine::Random sStyles(nSeed * 31u + static_cast<std::uint64_t>(nLevel));
-    for (std::uint64_t n = 1; n <= 200; ++n) {
-      SStyle sStyle;
-      sStyle.fStars = sStyles.Range(0.0f, 3.0f);
-      sStyle.fChain = sStyles.Range(0.0f, 40.0f);
-      sStyle.nHoldBelow = sStyles.Range(0, 3) == 0 ? std::max(3, nGiven / 4) : 0;
-      sStyle.fNoise = sStyles.Range(5.0f, 40.0f);
-      sStyle.nSalt = n;
-      rStyles.push_back(sStyle);
-    }
+    const std::vector<SStyle> rStyles = Rules::StrongStyles(nSeed, nLevel, nGiven);
     bool bAny = false;
     for (const SStyle& sStyle : rStyles) {
       if (ProcessorSeconds() - fStart >= fSeconds) break;

@@ -11,6 +11,7 @@ inline constexpr const char* SCENE_STARTUP = "Startup";
 inline constexpr const char* SCENE_TITLE = "Title";
 inline constexpr const char* SCENE_GAME = "Game";
 inline constexpr const char* SCENE_MAP = "Map";
+inline constexpr const char* SCENE_EDITOR = "Editor";
 
 /// Ends the application after this frame.
 void QuitApplication();

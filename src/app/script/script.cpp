@@ -63,8 +63,6 @@ bool ParseNumber(const std::string& szText, float& f) {
   return szEnd == szText.c_str() + szText.size() && std::isfinite(f);
 }
 
-engine::Engine& EngineOf(engine::backend::Platform& rPlatform) { return rPlatform.GetEngine(); }
-
 // The keys a script names; "ctrl+" before one of them holds Control down while it is tapped.
 struct SKeyName {
   const char* szName;
@@ -269,7 +267,10 @@ bool CScriptRunner::Holds(SCommand::COND cond, const std::string& szName) {
 // --- Running ----------------------------------------------------------------------------
 
 CScriptRunner::CScriptRunner(engine::backend::Platform& rPlatform, CScript rScript, CReport& rReport)
-    : m_rPlatform(rPlatform), m_sScript(std::move(rScript)), m_rReport(rReport) {}
+    : CScriptRunner(rPlatform.GetEngine(), std::move(rScript), rReport) {}
+
+CScriptRunner::CScriptRunner(engine::Engine& rEngine, CScript rScript, CReport& rReport)
+    : m_rEngine(rEngine), m_sScript(std::move(rScript)), m_rReport(rReport) {}
 
 void CScriptRunner::Step() {
   while (!Finished()) {
@@ -286,7 +287,7 @@ void CScriptRunner::Next() {
 }
 
 void CScriptRunner::TapHelpAway() {
-  engine::Engine& rEngine = EngineOf(m_rPlatform);
+  engine::Engine& rEngine = m_rEngine;
   const Game::CGrid* rGrid = CReport::PlayGrid(rEngine);
   const Game::CMessageHelp* rHelp = rGrid != nullptr ? OpenHelp(*rGrid) : nullptr;
   if (rHelp == nullptr) return;
@@ -314,7 +315,7 @@ bool CScriptRunner::IsMet(const SCommand& sCommand) {
   // The crossbow is loaded one frame before the shot's resolution has run its last steps
   // (the warning for the last shots, the decision); a launcher that still looks ready a
   // frame later has no shot being resolved.
-  const std::int32_t nFrame = EngineOf(m_rPlatform).time.FrameCount();
+  const std::int32_t nFrame = m_rEngine.time.FrameCount();
   if (!bHolds) {
     m_nReadySince = -1;
     return false;
@@ -330,8 +331,8 @@ bool CScriptRunner::Fail(const SCommand& sCommand, const std::string& szWhy) {
 }
 
 bool CScriptRunner::Run(const SCommand& sCommand) {
-  engine::Engine& rEngine = EngineOf(m_rPlatform);
-  engine::Input& rInput = m_rPlatform.GetInput();
+  engine::Engine& rEngine = m_rEngine;
+  engine::Input& rInput = *m_rEngine.input;
   const double fNow = rEngine.time.UnscaledNow();
   if (!m_bBegun) {
     m_bBegun = true;
@@ -392,7 +393,8 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
         m_nPhase = 1;
         return false;
       }
-      if (std::string szWhy; !m_rPlatform.GetRenderer().SaveScreenshot(sCommand.szArg, szWhy)) {
+      if (std::string szWhy;
+          m_rEngine.renderer == nullptr || !m_rEngine.renderer->SaveScreenshot(sCommand.szArg, szWhy)) {
         return Fail(sCommand, "cannot write screenshot " + sCommand.szArg + ": " + szWhy);
       }
       return true;
@@ -402,9 +404,9 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
 }
 
 bool CScriptRunner::RunShoot(const SCommand& sCommand) {
-  engine::Input& rInput = m_rPlatform.GetInput();
+  engine::Input& rInput = *m_rEngine.input;
   if (m_nPhase == 0) {
-    const Game::CCrossbow* rCrossbow = EngineOf(m_rPlatform).scenes.FindFirstActive<Game::CCrossbow>();
+    const Game::CCrossbow* rCrossbow = m_rEngine.scenes.FindFirstActive<Game::CCrossbow>();
     const engine::Camera* rCamera = engine::Camera::Main();
     if (rCrossbow == nullptr || rCamera == nullptr) return Fail(sCommand, "no crossbow to shoot with");
     // The crossbow's own convention: 0 is a pull straight down, positive a pull to the right.

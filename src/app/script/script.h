@@ -7,9 +7,12 @@
 
 #include "engine/core/math.h"
 
-namespace engine::backend {
+namespace engine {
+class Engine;
+namespace backend {
 class Platform;
 }
+}  // namespace engine
 
 namespace App {
 
@@ -61,6 +64,9 @@ class CScriptRunner {
 
   /// Plays rScript on rPlatform; report lines go to rReport.
   CScriptRunner(engine::backend::Platform& rPlatform, CScript rScript, CReport& rReport);
+  /// Plays rScript on a running engine from inside its frames (the editor's "Show me"): Step
+  /// from a component's LateUpdate queues the events for the next frame.
+  CScriptRunner(engine::Engine& rEngine, CScript rScript, CReport& rReport);
 
   /// Runs commands until one has to wait for a later frame (or the script ends or fails).
   void Step();
@@ -89,7 +95,7 @@ class CScriptRunner {
   bool Fail(const SCommand& sCommand, const std::string& szWhy);
   void Next();
 
-  engine::backend::Platform& m_rPlatform;
+  engine::Engine& m_rEngine;
   CScript m_sScript;
   CReport& m_rReport;
   std::size_t m_nNext = 0;

@@ -1,6 +1,7 @@
 // The solver's costs: one candidate shot tried from the start of level 45 (on a copy of the
-// board: its flight, its landing and the value of the state it leaves), and whole searches of
-// levels 1, 20 and 45.
+// board: its flight, its landing and the value of the state it leaves), the reachable cells of
+// a state found, the line search on the play model (per candidate, and per slice of 2000 as
+// the level editor runs it each frame), and whole searches of levels 1, 20 and 45.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +13,9 @@
 #include "app/script/script.h"
 #include "engine/backend/platform.h"
 #include "engine/engine.h"
+#include "game/rules/line_search.h"
+#include "game/rules/play_model.h"
+#include "game/rules/solver.h"
 #include "lab_solve.h"
 #include "levels/levels.h"
 
@@ -59,6 +63,60 @@ void BM_CandidateShotOnLevel45(benchmark::State& rState) {
   rState.counters["candidates"] = static_cast<double>(sSearch.Candidates());
 }
 BENCHMARK(BM_CandidateShotOnLevel45)->Unit(benchmark::kMicrosecond);
+
+// Level 45 (index 44) as its file reads, with its section's colours.
+Game::SLevelFile Level45() {
+  Game::SLevelFile sFile;
+  sFile.nShooters = Game::CLevels::LevelShooters(44);
+  sFile.nStars = Game::CLevels::LevelStarDifficulty(44);
+  sFile.szLayout = Game::CLevels::LevelData()[44];
+  sFile.nRows = Game::CLevels::ReadLayout(44).nRows;
+  return sFile;
+}
+
+// The cells a shot can reach from the start of level 45 on the play model: a flight for every
+// quarter degree, done once per shot's choice.
+void BM_ReachableCellsOnLevel45(benchmark::State& rState) {
+  const Game::Rules::CPlayModel sModel(Level45(), Game::CLevels::SectionColourMap(4), 45);
+  for (auto _ : rState) benchmark::DoNotOptimize(Game::Rules::DistinctAims(sModel.State()));
+}
+BENCHMARK(BM_ReachableCellsOnLevel45)->Unit(benchmark::kMillisecond);
+
+// The line search of level 45 in the editor's slices of 2000 candidates: the time per slice,
+// and per candidate; a new search each time one is over.
+void BM_LineSearchSliceOnLevel45(benchmark::State& rState) {
+  const Game::SLevelFile sFile = Level45();
+  auto rSearch = std::make_unique<Game::Rules::CLineSearch>(sFile, Game::CLevels::SectionColourMap(4), 45);
+  std::int64_t nTried = 0;
+  for (auto _ : rState) {
+    const std::int64_t nBefore = rSearch->Tried();
+    if (rSearch->Step(2000)) {
+      nTried += rSearch->Tried() - nBefore;
+      rSearch = std::make_unique<Game::Rules::CLineSearch>(sFile, Game::CLevels::SectionColourMap(4), 45);
+      continue;
+    }
+    nTried += rSearch->Tried() - nBefore;
+  }
+  rState.counters["candidates"] = benchmark::Counter(static_cast<double>(nTried), benchmark::Counter::kAvgIterations);
+  rState.counters["perCandidate"] =
+      benchmark::Counter(static_cast<double>(nTried), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LineSearchSliceOnLevel45)->Unit(benchmark::kMillisecond);
+
+// A whole line search of level 45 with seed 1 and the default budget.
+void BM_LineSearchOnLevel45(benchmark::State& rState) {
+  const Game::SLevelFile sFile = Level45();
+  for (auto _ : rState) {
+    Game::Rules::CLineSearch sSearch(sFile, Game::CLevels::SectionColourMap(4), 1);
+    while (!sSearch.Step(2000)) {
+    }
+    rState.counters["won"] = sSearch.Result().bWon ? 1 : 0;
+    rState.counters["shots"] = sSearch.Result().nShotsUsed;
+    rState.counters["stars"] = sSearch.Result().nStars;
+    rState.counters["candidates"] = static_cast<double>(sSearch.Tried());
+  }
+}
+BENCHMARK(BM_LineSearchOnLevel45)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A whole search with seed 1 and the default budget of 60 s: level 1 (small), 20 (the biggest
 // of its section, 80 shots) and 45 (the biggest grid). Won, shots and stars are counted along.

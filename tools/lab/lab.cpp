@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <sys/resource.h>
+
 #include "engine/backend/platform.h"
 #include "engine/core/routine.h"
 #include "engine/engine.h"
@@ -103,6 +105,13 @@ nlohmann::ordered_json CLab::Number(float f) {
   // Adding 0 turns -0 into 0; to_chars gives the shortest text of the float itself.
   const auto sResult = std::to_chars(szBuffer, szBuffer + sizeof szBuffer, f + 0.0f);
   return std::strtod(std::string(szBuffer, sResult.ptr).c_str(), nullptr);
+}
+
+double CLab::ProcessorSeconds() {
+  rusage sUsage{};
+  getrusage(RUSAGE_SELF, &sUsage);
+  return static_cast<double>(sUsage.ru_utime.tv_sec + sUsage.ru_stime.tv_sec) +
+         static_cast<double>(sUsage.ru_utime.tv_usec + sUsage.ru_stime.tv_usec) * 1e-6;
 }
 
 std::int32_t CLab::ParseInt(const std::string& szText, const char* szWhat) {

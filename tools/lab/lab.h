@@ -76,6 +76,9 @@ class CLab {
   /// Splits off the first space-separated word of szText; szRest gets what follows the one
   /// space after it (spaces kept).
   static std::string SplitWord(const std::string& szText, std::string& szRest);
+  /// Processor seconds of this process: the searches' own time, so that a budget buys the
+  /// same search on a busy machine as on an idle one.
+  static double ProcessorSeconds();
 
  private:
   /// A fresh scene with its grid's loader started (its first step has run).

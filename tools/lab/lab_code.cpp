@@ -1,10 +1,14 @@
 // The lab's level-code commands: the code of the loaded level, a level loaded from a code, and
-// a code proved by the strong player.
+// a code proved by the line search and confirmed by the game.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "game/play/grid_play.h"
+#include "game/rules/line_search.h"
 #include "lab.h"
 #include "lab_scene.h"
 #include "lab_solve.h"
@@ -59,7 +63,10 @@ nlohmann::ordered_json CmdDecode(CLab& rLab, const std::string& szArgs) {
           {"help", sFile.szHelp},  {"bubbles", rLab.Loaded().Grid->m_bBubblesInGrid}};
 }
 
-// prove CODE [SEED] [SECONDS]: the strong player on the level of CODE.
+// prove CODE [SEED] [SECONDS]: the line search on the level of CODE (what the level editor's
+// Prove shows: the play model's figures), then its line confirmed by the real game: whether
+// the game plays it to the same end in as many shots, and the game's own figures. SECONDS caps
+// the search's processor time; the candidates it may try decide it otherwise.
 nlohmann::ordered_json CmdProve(CLab& rLab, const std::string& szArgs) {
   (void)rLab;
   std::istringstream sWords(szArgs);
@@ -72,25 +79,41 @@ nlohmann::ordered_json CmdProve(CLab& rLab, const std::string& szArgs) {
   const std::int32_t nSeconds = rWords.size() > 2 ? CLab::ParseInt(rWords[2], "the seconds") : 60;
   if (nSeconds < 1 || nSeconds > 3600) throw CLab::Error("the seconds must be from 1 to 3600");
   CLevels::SetLevelFile(kCodeSlot, sFile);
-  const nlohmann::ordered_json sSolve =
-      CSolver::Solve(kCodeSlot + 1, static_cast<std::uint64_t>(nSeed), nSeconds, false);
-  const bool bWon = sSolve["won"].get<bool>();
-  // The gauge fills at the points the strong line earned, a little lower so that a player
-  // as good as it is sure of all three stars; a level it cannot win suggests nothing.
-  const std::int32_t nPoints = sSolve["starPoints"].get<std::int32_t>();
-  const nlohmann::ordered_json sSuggested =
-      bWon ? nlohmann::ordered_json(std::max(10, nPoints / 10 * 10)) : nlohmann::ordered_json();
+  const auto sStart = std::chrono::steady_clock::now();
+  const double fStart = CLab::ProcessorSeconds();
+  Rules::CLineSearch sSearch(sFile, CLevels::SectionColourMap(kCodeSlot / 10), static_cast<std::uint64_t>(nSeed));
+  // The editor's slices, until the search is over or the time is up.
+  while (!sSearch.Step(2000) && CLab::ProcessorSeconds() - fStart < nSeconds) {
+  }
+  const Rules::SProof& sProof = sSearch.Result();
+  const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sStart).count();
+  const nlohmann::ordered_json sGame = CSolver::Confirm(kCodeSlot + 1, static_cast<std::uint64_t>(nSeed), sProof.rLine);
+  const bool bConfirmed =
+      sGame["won"].get<bool>() == sProof.bWon && sGame["shotsUsed"].get<std::int32_t>() == sProof.nShotsUsed;
+  nlohmann::ordered_json sScript = nlohmann::ordered_json::array();
+  if (sProof.bWon) {
+    std::istringstream sLines(sProof.Script());
+    for (std::string szLine; std::getline(sLines, szLine);) sScript.push_back(szLine);
+  }
   return {{"cmd", "prove"},
           {"seed", nSeed},
-          {"won", bWon},
-          {"shotsUsed", sSolve["shotsUsed"]},
-          {"shotsGiven", sSolve["shotsGiven"]},
-          {"stars", sSolve["stars"]},
-          {"starPoints", nPoints},
+          {"won", sProof.bWon},
+          {"shotsUsed", sProof.nShotsUsed},
+          {"shotsGiven", sProof.nShotsGiven},
+          {"stars", sProof.nStars},
+          {"starPoints", sProof.nStarPoints},
           {"starsGiven", sFile.nStars},
-          {"suggestedStars", sSuggested},
-          {"seconds", sSolve["seconds"]},
-          {"script", bWon ? sSolve["script"] : nlohmann::ordered_json::array()}};
+          {"suggestedStars", sProof.bWon ? nlohmann::ordered_json(sProof.nSuggestedStars) : nlohmann::ordered_json()},
+          {"candidates", sSearch.Tried()},
+          {"seconds", std::round(fSeconds * 1000.0) / 1000.0},
+          {"confirmed", bConfirmed},
+          {"game",
+           {{"won", sGame["won"]},
+            {"shotsUsed", sGame["shotsUsed"]},
+            {"stars", sGame["stars"]},
+            {"starPoints", sGame["starPoints"]},
+            {"score", sGame["score"]}}},
+          {"script", sScript}};
 }
 
 const bool kRegistered = [] {

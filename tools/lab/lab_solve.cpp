@@ -14,12 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "app/flow/scene_names.h"
 #include "app/scenes/game_scene.h"
@@ -40,7 +39,9 @@
 #include "game/rules/kind_rules.h"
 #include "game/rules/shot_path.h"
 #include "game/rules/solver.h"
+#include "game/view/game_camera.h"
 #include "lab.h"
+#include "levels/level_file.h"
 #include "levels/levels.h"
 
 namespace Game {
@@ -56,15 +57,6 @@ constexpr double kEnough = 2.0;
 constexpr double kWonEnough = 4.0;
 
 double SecondsSince(Clock::time_point sStart) { return std::chrono::duration<double>(Clock::now() - sStart).count(); }
-
-// The search's own time: processor seconds of this process, so that a budget buys the same
-// search on a busy machine as on an idle one.
-double ProcessorSeconds() {
-  rusage sUsage{};
-  getrusage(RUSAGE_SELF, &sUsage);
-  return static_cast<double>(sUsage.ru_utime.tv_sec + sUsage.ru_stime.tv_sec) +
-         static_cast<double>(sUsage.ru_utime.tv_usec + sUsage.ru_stime.tv_usec) * 1e-6;
-}
 
 // One run of the game, as `hexpop --headless --scene Game --seed SEED` with the level chosen.
 class CRun {
@@ -190,6 +182,8 @@ struct SResult {
   std::int32_t nBubblesLeft = 0;
   std::int64_t nCandidates = 0;
   std::vector<std::string> rScript;
+  std::vector<Rules::SShotChoice> rShots;
+  double fSeconds = 0.0;
 };
 
 void Add(std::vector<std::string>& rScript, const std::string& szLines) {
@@ -199,30 +193,24 @@ void Add(std::vector<std::string>& rScript, const std::string& szLines) {
   }
 }
 
-// Plays one line from the ready start to the level's end, in the style given; each shot chosen
-// is played by the real game, whose state the next choice reads. Once the solve's budget is
-// spent, the rest of the line is the ordinary player's, so that even a losing line's figures
-// are those of a level played out.
-SResult PlayLine(CRun& sRun, const SStyle& sStyle, std::int32_t nLevel, std::uint64_t nSeed, double fSeconds,
-                 double fStart, bool bOrdinary) {
+// What chooses each shot of a line from the game's state: nothing stops the line.
+using FnChoose = std::function<std::optional<SCandidate>(const CGrid& rGrid, std::int32_t nShot)>;
+
+// Plays one line from the ready start to the level's end (or until fnChoose stops it), each
+// shot played by the real game, whose state the next choice reads.
+SResult PlayLine(CRun& sRun, const FnChoose& fnChoose) {
   SResult sResult;
   const std::string szReady = std::string("until ready ") + kWait + "\n";
   Add(sResult.rScript, szReady);
   sResult.nShotsGiven = sRun.Grid()->ShooterTotal();
-  // The ordinary player's hand: its own source, so that its shakes leave the game's alone.
-  engine::Random sHand = Rules::OrdinaryHand(nSeed, nLevel);
   std::string szEnd = "ready";
   while (szEnd == "ready") {
-    const SState s = ReadState(*sRun.Grid());
-    SCandidate sChosen;
-    if (bOrdinary || ProcessorSeconds() - fStart >= fSeconds) {
-      sChosen = Rules::OrdinaryShot(s, sHand);
-    } else {
-      sChosen = Rules::ChooseShot(sStyle, s, sResult.nShotsUsed, sResult.nCandidates);
-    }
-    const std::string szShot = ShotLines(sChosen);
+    const std::optional<SCandidate> sChosen = fnChoose(*sRun.Grid(), sResult.nShotsUsed);
+    if (!sChosen) break;
+    const std::string szShot = ShotLines(*sChosen);
     if (!sRun.Play(szShot)) break;
     Add(sResult.rScript, szShot);
+    sResult.rShots.push_back({sChosen->fAngle, sChosen->bSwap});
     ++sResult.nShotsUsed;
     szEnd = sRun.Settle();
     if (szEnd == "ready") Add(sResult.rScript, szReady);
@@ -244,6 +232,22 @@ SResult PlayLine(CRun& sRun, const SStyle& sStyle, std::int32_t nLevel, std::uin
     sResult.nStarPoints = rGrid->StarsCounter();
     sResult.nBubblesLeft = rGrid->m_bBubblesInGrid;
   }
+  return sResult;
+}
+
+// A line in the style given. Once the solve's budget is spent, the rest of the line is the
+// ordinary player's, so that even a losing line's figures are those of a level played out.
+SResult PlayLine(CRun& sRun, const SStyle& sStyle, std::int32_t nLevel, std::uint64_t nSeed, double fSeconds,
+                 double fStart, bool bOrdinary) {
+  // The ordinary player's hand: its own source, so that its shakes leave the game's alone.
+  engine::Random sHand = Rules::OrdinaryHand(nSeed, nLevel);
+  std::int64_t nCandidates = 0;
+  SResult sResult = PlayLine(sRun, [&](const CGrid& rGrid, std::int32_t nShot) -> std::optional<SCandidate> {
+    const SState s = ReadState(rGrid);
+    if (bOrdinary || CLab::ProcessorSeconds() - fStart >= fSeconds) return Rules::OrdinaryShot(s, sHand);
+    return Rules::ChooseShot(sStyle, s, nShot, nCandidates);
+  });
+  sResult.nCandidates = nCandidates;
   return sResult;
 }
 
@@ -275,9 +279,12 @@ float CSearchState::Try(std::size_t n) const {
   return Rules::TryOnBoard(m_rData->sStyle, m_rData->sState, m_rData->rCandidates[n], m_rData->rAims).fValue;
 }
 
-nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
+namespace {
+
+// The strong (or the ordinary) player's best line of level nLevel, each shot played by the game.
+SResult SolveLine(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
   const Clock::time_point sStart = Clock::now();
-  const double fStart = ProcessorSeconds();
+  const double fStart = CLab::ProcessorSeconds();
   // Each attempt plays the level from its start in a game of its own.
   const auto fnRun = [&] {
     auto rRun = std::make_unique<CRun>(nLevel - 1, nSeed);
@@ -303,7 +310,7 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
     const std::vector<SStyle> rStyles = Rules::StrongStyles(nSeed, nLevel, nGiven);
     bool bAny = false;
     for (const SStyle& sStyle : rStyles) {
-      if (ProcessorSeconds() - fStart >= fSeconds) break;
+      if (CLab::ProcessorSeconds() - fStart >= fSeconds) break;
       if (!rRun) rRun = fnRun();
       const SResult sTried = PlayLine(*rRun, sStyle, nLevel, nSeed, fSeconds, fStart, false);
       rRun.reset();
@@ -319,7 +326,7 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
       if (!bAny || Better(sTried, sResult)) sResult = sTried;
       bAny = true;
       // A starred win ends the search once it has had kEnough seconds to find more stars.
-      const double fSpent = ProcessorSeconds() - fStart;
+      const double fSpent = CLab::ProcessorSeconds() - fStart;
       if (sResult.bWon && (sResult.nStars >= 3 || (sResult.nStars >= 1 && fSpent >= kEnough) || fSpent >= kWonEnough)) {
         break;
       }
@@ -328,8 +335,16 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
   }
   if (std::getenv("HEXPOP_SOLVE_TRACE") != nullptr) {
     std::fprintf(stderr, "search: %d attempts, %lld candidates, %.2f s of processor\n", nAttempts,
-                 static_cast<long long>(nCandidates), ProcessorSeconds() - fStart);
+                 static_cast<long long>(nCandidates), CLab::ProcessorSeconds() - fStart);
   }
+  sResult.fSeconds = SecondsSince(sStart);
+  return sResult;
+}
+
+}  // namespace
+
+nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary) {
+  const SResult sResult = SolveLine(nLevel, nSeed, fSeconds, bOrdinary);
   return {{"cmd", "solve"},
           {"level", nLevel},
           {"seed", nSeed},
@@ -341,7 +356,23 @@ nlohmann::ordered_json CSolver::Solve(std::int32_t nLevel, std::uint64_t nSeed, 
           {"stars", sResult.nStars},
           {"starPoints", sResult.nStarPoints},
           {"bubblesLeft", sResult.nBubblesLeft},
-          {"seconds", std::round(SecondsSince(sStart) * 1000.0) / 1000.0},
+          {"seconds", std::round(sResult.fSeconds * 1000.0) / 1000.0},
+          {"script", sResult.rScript}};
+}
+
+nlohmann::ordered_json CSolver::Confirm(std::int32_t nLevel, std::uint64_t nSeed,
+                                        const std::vector<Rules::SShotChoice>& rLine) {
+  CRun sRun(nLevel - 1, nSeed);
+  if (!sRun.Play(std::string("until ready ") + kWait + "\n")) {
+    throw CLab::Error("level " + std::to_string(nLevel) + " never became ready to shoot");
+  }
+  const SResult sResult = PlayLine(sRun, [&](const CGrid&, std::int32_t nShot) -> std::optional<SCandidate> {
+    if (static_cast<std::size_t>(nShot) >= rLine.size()) return std::nullopt;
+    const Rules::SShotChoice& s = rLine[static_cast<std::size_t>(nShot)];
+    return SCandidate{s.fAngle, s.bSwap, 0.0f, {}};
+  });
+  return {{"won", sResult.bWon},      {"shotsUsed", sResult.nShotsUsed},   {"score", sResult.nScore},
+          {"stars", sResult.nStars},  {"starPoints", sResult.nStarPoints}, {"bubblesLeft", sResult.nBubblesLeft},
           {"script", sResult.rScript}};
 }
 
@@ -428,9 +459,188 @@ nlohmann::ordered_json CmdAims(CLab& rLab, const std::string& szArgs) {
           {"missed", sMissed}};
 }
 
+// Level index nIndex (0..99) as its file reads.
+SLevelFile LevelFileOf(std::int32_t nIndex) {
+  SLevelFile sFile;
+  sFile.nShooters = CLevels::LevelShooters(nIndex);
+  sFile.nStars = CLevels::LevelStarDifficulty(nIndex);
+  sFile.nGoal = CLevels::LevelGoal(nIndex);
+  sFile.szLayout = CLevels::LevelData()[static_cast<std::size_t>(nIndex)];
+  sFile.nRows = CLevels::ReadLayout(nIndex).nRows;
+  return sFile;
+}
+
+// The parts of the game's state the model's differs in: "board" (cells and counters), "random",
+// "loaded", "held", "shots", "pivot"; empty when it agrees. Star points are left out: the gems'
+// catches add theirs as the gems arrive, which the model can only estimate.
+std::vector<std::string> Differences(const SState& sGame, const SState& sModel) {
+  std::vector<std::string> rParts;
+  const CBoard& a = sGame.sBoard;
+  const CBoard& b = sModel.sBoard;
+  bool bCells = a.m_nBubbles == b.m_nBubbles && a.m_nColourCount == b.m_nColourCount &&
+                a.m_nChainScore == b.m_nChainScore && a.m_nChainLevel == b.m_nChainLevel &&
+                a.m_nStarsTotal == b.m_nStarsTotal;
+  for (std::size_t n = 0; bCells && n < a.m_rCells.size(); ++n) {
+    bCells = a.m_rCells[n].nKind == b.m_rCells[n].nKind && a.m_rCells[n].nColour == b.m_rCells[n].nColour;
+  }
+  if (!bCells) rParts.emplace_back("board");
+  if (!bCells && std::getenv("HEXPOP_MODEL_TRACE") != nullptr) {
+    std::fprintf(stderr, "bubbles %d/%d chain %d,%d/%d,%d stars %d/%d of %d/%d\n", a.m_nBubbles, b.m_nBubbles,
+                 a.m_nChainScore, a.m_nChainLevel, b.m_nChainScore, b.m_nChainLevel, a.m_nStars, b.m_nStars,
+                 a.m_nStarsTotal, b.m_nStarsTotal);
+    for (std::size_t n = 0; n < a.m_rCells.size(); ++n) {
+      if (a.m_rCells[n].nKind != b.m_rCells[n].nKind || a.m_rCells[n].nColour != b.m_rCells[n].nColour) {
+        std::fprintf(stderr, "  cell %zu,%zu game %d/%d model %d/%d\n", n % Rules::kColumns, n / Rules::kColumns,
+                     a.m_rCells[n].nKind, a.m_rCells[n].nColour, b.m_rCells[n].nKind, b.m_rCells[n].nColour);
+      }
+    }
+  }
+  if (std::getenv("HEXPOP_MODEL_TRACE") != nullptr && (sGame.sPivot.fY != sModel.sPivot.fY)) {
+    std::fprintf(stderr, "pivot game %.9g model %.9g\n", static_cast<double>(sGame.sPivot.fY),
+                 static_cast<double>(sModel.sPivot.fY));
+  }
+  engine::Random sA = a.m_sRandom;
+  engine::Random sB = b.m_sRandom;
+  if (sA.Next() != sB.Next()) rParts.emplace_back("random");
+  if (sGame.nLoaded != sModel.nLoaded) rParts.emplace_back("loaded");
+  if (sGame.nHeld != sModel.nHeld) rParts.emplace_back("held");
+  if (sGame.nShotsLeft != sModel.nShotsLeft) rParts.emplace_back("shots");
+  // The bubbles hang on springs: a hit leaves the lowest one a little off its cell for a while,
+  // and the camera follows where it is. Within kSway the pivot agrees.
+  constexpr float kSway = 0.01f;
+  if (std::fabs(sGame.sPivot.fX - sModel.sPivot.fX) > kSway || std::fabs(sGame.sPivot.fY - sModel.sPivot.fY) > kSway) {
+    rParts.emplace_back("pivot");
+  } else if (sGame.sPivot.fX != sModel.sPivot.fX || sGame.sPivot.fY != sModel.sPivot.fY) {
+    rParts.emplace_back("pivotSway");
+  }
+  return rParts;
+}
+
+// model [SEED] [SECONDS]: on every level, the strong player's line (SECONDS of search, each
+// shot played by the game) played again in the game and in the play model side by side; how
+// often the model's state (board, random stream, colours, shots, pivot) agrees with the
+// game's when the launcher is ready after a shot, and how often the level ends alike. The
+// model runs on alone from the start: a difference carries on into the states after it.
+nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
+  (void)rLab;
+  std::istringstream sWords(szArgs);
+  std::vector<std::string> rWords;
+  for (std::string szWord; sWords >> szWord;) rWords.push_back(szWord);
+  if (rWords.size() > 3) throw CLab::Error("model takes [SEED] [SECONDS] [LAST | FIRST-LAST]");
+  const std::int32_t nSeed = !rWords.empty() ? CLab::ParseInt(rWords[0], "the seed") : 1;
+  if (nSeed < 0) throw CLab::Error("the seed cannot be negative");
+  const std::int32_t nSeconds = rWords.size() > 1 ? CLab::ParseInt(rWords[1], "the seconds") : 5;
+  if (nSeconds < 1 || nSeconds > 3600) throw CLab::Error("the seconds must be from 1 to 3600");
+  // LEVELS: the last level (from 1), or FIRST-LAST.
+  std::int32_t nFirst = 1;
+  std::int32_t nLevels = 100;
+  if (rWords.size() > 2) {
+    const std::size_t nDash = rWords[2].find('-');
+    if (nDash != std::string::npos) {
+      nFirst = CLab::ParseInt(rWords[2].substr(0, nDash), "the first level");
+      nLevels = CLab::ParseInt(rWords[2].substr(nDash + 1), "the last level");
+    } else {
+      nLevels = CLab::ParseInt(rWords[2], "the levels");
+    }
+  }
+  if (nFirst < 1 || nLevels > 100 || nFirst > nLevels) throw CLab::Error("the levels must be within 1 to 100");
+  const auto nRunSeed = static_cast<std::uint64_t>(nSeed);
+  std::int32_t nStates = 0;
+  std::int32_t nAgreed = 0;
+  std::int32_t nEnds = 0;
+  std::int32_t nEndsAgreed = 0;
+  std::int32_t nStarts = 0;
+  std::int32_t nStartsAgreed = 0;
+  std::int64_t nGameStarPoints = 0;
+  std::int64_t nModelStarPoints = 0;
+  std::int64_t nGroupStarPoints = 0;
+  nlohmann::ordered_json sParts = nlohmann::ordered_json::object();
+  nlohmann::ordered_json sFirst = nlohmann::ordered_json::array();
+  nlohmann::ordered_json sView;
+  for (std::int32_t nLevel = nFirst; nLevel <= nLevels; ++nLevel) {
+    if (!CLevels::IsPlayable(nLevel - 1)) continue;
+    const SResult sLine = SolveLine(nLevel, nRunSeed, nSeconds, false);
+    CRun sRun(nLevel - 1, nRunSeed);
+    if (!sRun.Play(std::string("until ready ") + kWait + "\n")) continue;
+    if (sView.is_null()) {
+      const CGrid* rGrid = sRun.Grid();
+      sView = {{"positionOffset", rGrid->GameCamera->m_fPositionOffset},
+               {"visibleHeight", rGrid->GameCamera->VisibleHeight()},
+               {"topTarget", rGrid->m_fLowestBubblePositionAbsolute}};
+    }
+    Rules::CPlayModel sModel(LevelFileOf(nLevel - 1), CLevels::SectionColourMap((nLevel - 1) / 10), nRunSeed);
+    bool bNoted = false;
+    const auto fnCompare = [&](std::int32_t nShot, bool bStart) {
+      const std::vector<std::string> rParts = Differences(ReadState(*sRun.Grid()), sModel.State());
+      if (std::getenv("HEXPOP_MODEL_TRACE") != nullptr) {
+        std::fprintf(stderr, "level %d shot %d target game %.9g model %.9g\n", nLevel, nShot,
+                     static_cast<double>(sRun.Grid()->m_fLowestBubblePositionInGrid),
+                     static_cast<double>(sModel.Target()));
+      }
+      (bStart ? nStarts : nStates) += 1;
+      const bool bSwayOnly = rParts.size() == 1 && rParts[0] == "pivotSway";
+      if (bSwayOnly) sParts["pivotSway"] = sParts.value("pivotSway", 0) + 1;
+      if (rParts.empty() || bSwayOnly) {
+        (bStart ? nStartsAgreed : nAgreed) += 1;
+        return;
+      }
+      for (const std::string& szPart : rParts) sParts[szPart] = sParts.value(szPart, 0) + 1;
+      if (!bNoted && sFirst.size() < 40) {
+        bNoted = true;
+        sFirst.push_back({{"level", nLevel}, {"shot", nShot}, {"parts", rParts}});
+      }
+    };
+    fnCompare(0, true);
+    for (std::size_t n = 0; n < sLine.rShots.size(); ++n) {
+      const Rules::SShotChoice& sShot = sLine.rShots[n];
+      if (!sRun.Play(ShotLines({sShot.fAngle, sShot.bSwap, 0.0f, {}}))) break;
+      const std::string szEnd = sRun.Settle();
+      const Rules::CPlayModel::END nModelEnd = sModel.Shoot(sShot);
+      if (szEnd == "ready" && nModelEnd == Rules::CPlayModel::READY) {
+        fnCompare(static_cast<std::int32_t>(n + 1), false);
+        continue;
+      }
+      ++nEnds;
+      const bool bAlike = (szEnd == "won" && nModelEnd == Rules::CPlayModel::WON) ||
+                          (szEnd == "lost" && nModelEnd == Rules::CPlayModel::LOST);
+      if (szEnd == "won") {
+        // Gems still falling add their husks' points before the result dialog.
+        sRun.FinalStars();
+        nGameStarPoints += sRun.Grid()->StarsCounter();
+        nModelStarPoints += sModel.State().sBoard.m_nStars;
+        nGroupStarPoints += sModel.GroupStarPoints();
+      }
+      if (bAlike) {
+        ++nEndsAgreed;
+      } else if (!bNoted && sFirst.size() < 40) {
+        bNoted = true;
+        sFirst.push_back({{"level", nLevel}, {"shot", n + 1}, {"game", szEnd}, {"model", nModelEnd}});
+      }
+      break;
+    }
+  }
+  const auto fnShare = [](std::int32_t nOf, std::int32_t nTotal) {
+    return nTotal > 0 ? std::round(1e4 * nOf / nTotal) / 1e4 : 0.0;
+  };
+  return {{"cmd", "model"},
+          {"seed", nSeed},
+          {"starts", nStarts},
+          {"startsAgreed", nStartsAgreed},
+          {"states", nStates},
+          {"agreed", nAgreed},
+          {"share", fnShare(nAgreed, nStates)},
+          {"ends", nEnds},
+          {"endsAgreed", nEndsAgreed},
+          {"differing", sParts},
+          {"wonStarPoints", {{"game", nGameStarPoints}, {"model", nModelStarPoints}, {"groups", nGroupStarPoints}}},
+          {"view", sView},
+          {"first", sFirst}};
+}
+
 const bool kRegistered = [] {
   CLab::Commands().emplace("solve", &CmdSolve);
   CLab::Commands().emplace("aims", &CmdAims);
+  CLab::Commands().emplace("model", &CmdModel);
   return true;
 }();
 

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "game/rules/play_model.h"
 
 namespace Game {
 
@@ -34,6 +37,11 @@ class CSolver {
   /// as a script for the game. bOrdinary: a casual player's one-shot policy instead of the
   /// search.
   static nlohmann::ordered_json Solve(std::int32_t nLevel, std::uint64_t nSeed, double fSeconds, bool bOrdinary);
+  /// Plays rLine on level nLevel (1..100) from its start with nSeed in the real game, to the
+  /// result dialog when it decides the level, and reports the game's figures: won, shots used,
+  /// score, stars, star points, bubbles left, and the line's script.
+  static nlohmann::ordered_json Confirm(std::int32_t nLevel, std::uint64_t nSeed,
+                                        const std::vector<Rules::SShotChoice>& rLine);
 };
 
 }  // namespace Game

@@ -12,17 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/play_model.h"
 #include "levels/level_file.h"
 
 namespace Game::Rules {
-
-/// One shot of a line: the angle (degrees, 0 straight up, positive to the left) and whether
-/// the squirrel's colour is swapped in first.
-struct SShotChoice {
-  float fAngle = 0.0f;
-  bool bSwap = false;
-  bool operator==(const SShotChoice&) const = default;
-};
 
 /// What a search found: the best line and what the play model says it reaches.
 struct SProof {

@@ -240,6 +240,13 @@ std::optional<SPos> Fly(CBoard& rBoard, const SAim& sAim) {
   std::optional<SPos> sOverlap;
   // Glass the shot came to overlap: the next step notices it, and it breaks after that step.
   std::vector<SPos> rGlassSeen;
+  // Below the lowest bubble there is nothing to meet: the looks at the cells around the shot
+  // (two rows either side of its cell) are left out while they would all find empty cells.
+  const std::int32_t nLowest = rBoard.LowestRow();
+  const auto fnClear = [nLowest](SPoint s) {
+    const std::int32_t nRow = CellAt(s).nRow;
+    return nRow != INT_MIN && nRow - 2 > nLowest;
+  };
   for (std::int32_t nStep = 0; nStep < kMaxSteps; ++nStep) {
     // The look before the step: the walls turn it, the cell under it is noted, the top ends it.
     if (sAt.fX <= -kSideLimit && sVelocity.fX < 0.0f) sVelocity.fX = -sVelocity.fX;
@@ -255,6 +262,11 @@ std::optional<SPos> Fly(CBoard& rBoard, const SAim& sAim) {
       return Settle(rBoard, {sAt.fX + sAfter.fX * kStep, sAt.fY + sAfter.fY * kStep}, *sOverlap, sLastVacant);
     }
     const SPoint sMove{sVelocity.fX * kStep, sVelocity.fY * kStep};
+    const SPoint sNext{sAt.fX + sMove.fX, sAt.fY + sMove.fY};
+    if (rGlassSeen.empty() && fnClear(sNext)) {
+      sAt = sNext;
+      continue;
+    }
     if (const std::optional<SHit> sHit = FirstStop(rBoard, sAt, sMove)) {
       // Stopped at the time of impact, the contact solved there, it slides on for the rest of
       // the step.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/scenes/editor_scene.h"
+#include "app/script/script.h"
 #include "base/texts.h"
 #include "engine/render/ui.h"
 #include "engine/services/device.h"
@@ -267,6 +268,54 @@ TEST_F(EditorTest, ShareGivesTheCodeAndPasteOpensOneAndRefusesABadOne) {
     EXPECT_EQ(Game::CLevelCode::FileText(Draft().File()), Game::CLevelCode::FileText(sOther.File())) << szPasted;
     EXPECT_EQ(Note(), "");
   }
+}
+
+// Prove searches a slice a frame, then says what the line reaches; its star total can be taken,
+// and "Show me" plays the line in the game to the win and comes back.
+TEST_F(EditorTest, ProveFindsAWinOverSeveralFramesAndShowMePlaysIt) {
+  Open();
+  // Three pairs of colours: a line of at least three shots, each shot's choice a slice or more.
+  for (int n = 0; n < 3; ++n) {
+    ASSERT_TRUE(Run().Tap("Colour " + std::to_string(n)));
+    Stroke({{2 + 2 * n, 0}, {3 + 2 * n, 0}});
+  }
+  // No star points asked: the first win has all three stars, and the search ends with it.
+  while (Draft().Stars() > 0) ASSERT_TRUE(Run().Tap("StarsLess"));
+  // Small slices, so that even this short search spans frames.
+  Editor().ProofSlice = 20;
+  Editor().Prove();
+  EXPECT_TRUE(Editor().Proving());
+  EXPECT_NE(Run().Find("ProofPanel"), nullptr);
+  int nFrames = 0;
+  while (Editor().Proving() && nFrames < 2000) {
+    Run().Frame();
+    ++nFrames;
+  }
+  EXPECT_GT(nFrames, 1);  // a slice a frame, not the whole search at once
+  ASSERT_FALSE(Editor().Proving());
+  const std::optional<App::CEditor::SProofView> sProof = Editor().Proof();
+  ASSERT_TRUE(sProof);
+  EXPECT_TRUE(sProof->bWon);
+  EXPECT_GE(sProof->nShotsUsed, 1);
+  EXPECT_LE(sProof->nShotsUsed, Draft().Shooters());
+  EXPECT_GT(sProof->nSuggestedStars, 0);
+  Run().Frames(1);
+  EXPECT_EQ(Editor().ProofLines.at(0)->Text(), "Shots to win: " + std::to_string(sProof->nShotsUsed));
+  ASSERT_TRUE(Run().Tap("UseStars"));
+  EXPECT_EQ(Draft().Stars(), sProof->nSuggestedStars);
+  ASSERT_TRUE(Run().Tap("ShowMe"));
+  ASSERT_TRUE(Run().UntilScene("Game"));
+  bool bWon = false;
+  for (int n = 0; n < 60 * 60 && !bWon; ++n) {
+    Run().Frame();
+    bWon = App::CScriptRunner::Holds(App::SCommand::DIALOG, "MessageWon");
+  }
+  ASSERT_TRUE(bWon);
+  ASSERT_TRUE(Run().Tap("Previous"));
+  ASSERT_TRUE(Run().UntilScene("Editor"));
+  Run().Frames(2);
+  EXPECT_EQ(Run().Find("Show Me"), nullptr);
+  EXPECT_EQ(Draft().Stars(), sProof->nSuggestedStars);
 }
 
 // A level drawn elsewhere (the player's own levels) opens in the editor's next load.

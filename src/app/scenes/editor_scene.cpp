@@ -55,8 +55,6 @@ constexpr engine::Color kEmptyCell{1.0f, 1.0f, 1.0f, 0.28f};
 constexpr float kFieldGap = 0.08f;
 // The star total's stepper moves by this much.
 constexpr std::int32_t kStarStep = 50;
-// Candidates the search tries in a frame: a few milliseconds.
-constexpr std::int64_t kProofSlice = 2000;
 // Candidates a whole proof may try.
 constexpr std::int64_t kProofBudget = 400'000;
 // Characters of a code per line of the share panel.
@@ -478,7 +476,7 @@ void CEditor::Prove() {
 
 void CEditor::StepProof() {
   if (!m_rData->rSearch) return;
-  m_rData->rSearch->Step(kProofSlice);
+  m_rData->rSearch->Step(ProofSlice);
   if (!m_rData->rSearch->Done()) return;
   const Game::Rules::SProof& sProof = m_rData->rSearch->Result();
   KeptProof() = SKeptProof{m_rData->sProving,

@@ -112,6 +112,8 @@ class CEditor : public engine::Component {
   engine::SceneObject* SharePanel = nullptr;
   engine::UiText* ShareText = nullptr;
   engine::SceneObject* CopiedNote = nullptr;
+  /// Candidates the search tries in a frame: a few milliseconds of a frame's time.
+  std::int64_t ProofSlice = 2000;
 
   /// The section whose colours and backdrop the level is drawn with: the current level's, as
   /// play shows it.

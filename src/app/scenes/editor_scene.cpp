@@ -308,6 +308,23 @@ std::optional<std::pair<std::int32_t, std::int32_t>> CEditor::CellAt(engine::Vec
   return std::make_pair(sPos.nColumn, sPos.nRow);
 }
 
+std::vector<std::pair<std::string, engine::Vec2>> CEditor::TouchPoints() const {
+  std::vector<std::pair<std::string, engine::Vec2>> rPoints;
+  for (const auto& rObject : Object().GetScene().Objects()) {
+    if (!rObject->ActiveInHierarchy() || rObject->GetComponent<engine::UiButton>() == nullptr) continue;
+    if (const auto* rElement = rObject->GetComponent<engine::UiElement>())
+      rPoints.emplace_back(rObject->Name(), rElement->ScreenCentre());
+  }
+  const SEditorSession& rSession = CEditorScene::Session();
+  for (std::int32_t nRow = rSession.nScroll; nRow < rSession.nScroll + 2 && nRow < rSession.sDraft.Rows(); ++nRow) {
+    for (std::int32_t nColumn = 0; nColumn < CLevelDraft::COLUMNS - (nRow % 2); ++nColumn) {
+      rPoints.emplace_back("Cell " + std::to_string(nColumn) + " " + std::to_string(nRow),
+                           Camera->WorldToScreen(CellCentre(nColumn, nRow)));
+    }
+  }
+  return rPoints;
+}
+
 void CEditor::Refuse(const std::string& szEnglishReason) { m_rData->szRefusal = szEnglishReason; }
 
 void CEditor::Changed() {

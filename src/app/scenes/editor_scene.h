@@ -122,6 +122,9 @@ class CEditor : public engine::Component {
   engine::Vec2 CellCentre(std::int32_t nColumn, std::int32_t nRow) const;
   /// The cell of the level under a world point, if any (on the field, in a row the level has).
   std::optional<std::pair<std::int32_t, std::int32_t>> CellAt(engine::Vec2 sWorld) const;
+  /// Where a finger would press (screen pixels) each button on show, by its object's name, and
+  /// each cell of the first two rows shown ("Cell C R"): for tests that draw by touch.
+  std::vector<std::pair<std::string, engine::Vec2>> TouchPoints() const;
   /// Rows the field shows at once on this screen.
   std::int32_t RowsShown() const;
 

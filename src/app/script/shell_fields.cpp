@@ -84,6 +84,10 @@ const std::vector<CReport::SField>& ShellReportFields() {
                                {"suggestedStars", sProof->nSuggestedStars},
                                {"script", sProof->szScript}};
          }
+         Json sPoints = Json::object();
+         for (const auto& [szName, sAt] : rEditor->TouchPoints()) sPoints[szName] = {sAt.x, sAt.y};
+         sEditor["points"] = sPoints;
+         sEditor["share"] = rEditor->ShareLine();
          return sEditor;
        }},
   };

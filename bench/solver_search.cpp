@@ -1,7 +1,7 @@
 // The solver's costs: one candidate shot tried from the start of level 45 (on a copy of the
 // board: its flight, its landing and the value of the state it leaves), the reachable cells of
-// a state found, the line search on the play model (per candidate, and per slice of 2000 as
-// the level editor runs it each frame), and whole searches of levels 1, 20 and 45.
+// a state found, the line search on the play model (per shot simulated, and per slice of 2000
+// as the level editor runs it each frame), and whole searches of levels 1, 20 and 45.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -82,8 +82,8 @@ void BM_ReachableCellsOnLevel45(benchmark::State& rState) {
 }
 BENCHMARK(BM_ReachableCellsOnLevel45)->Unit(benchmark::kMillisecond);
 
-// The line search of level 45 in the editor's slices of 2000 candidates: the time per slice,
-// and per candidate; a new search each time one is over.
+// The line search of level 45 in the editor's slices of 2000 shots simulated: the time per
+// slice, and per shot simulated; a new search each time one is over.
 void BM_LineSearchSliceOnLevel45(benchmark::State& rState) {
   const Game::SLevelFile sFile = Level45();
   auto rSearch = std::make_unique<Game::Rules::CLineSearch>(sFile, Game::CLevels::SectionColourMap(4), 45);
@@ -97,8 +97,8 @@ void BM_LineSearchSliceOnLevel45(benchmark::State& rState) {
     }
     nTried += rSearch->Tried() - nBefore;
   }
-  rState.counters["candidates"] = benchmark::Counter(static_cast<double>(nTried), benchmark::Counter::kAvgIterations);
-  rState.counters["perCandidate"] =
+  rState.counters["simulated"] = benchmark::Counter(static_cast<double>(nTried), benchmark::Counter::kAvgIterations);
+  rState.counters["perShot"] =
       benchmark::Counter(static_cast<double>(nTried), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LineSearchSliceOnLevel45)->Unit(benchmark::kMillisecond);
@@ -113,7 +113,7 @@ void BM_LineSearchOnLevel45(benchmark::State& rState) {
     rState.counters["won"] = sSearch.Result().bWon ? 1 : 0;
     rState.counters["shots"] = sSearch.Result().nShotsUsed;
     rState.counters["stars"] = sSearch.Result().nStars;
-    rState.counters["candidates"] = static_cast<double>(sSearch.Tried());
+    rState.counters["simulated"] = static_cast<double>(sSearch.Tried());
   }
 }
 BENCHMARK(BM_LineSearchOnLevel45)->Unit(benchmark::kMillisecond)->Iterations(1);

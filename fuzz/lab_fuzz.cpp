@@ -3,7 +3,7 @@
 //
 // Input: lab commands, one a line (the first 12 lines are run). So that a run stays short
 // and writes only into a folder of its own, waits of more than a second are left out, so are
-// the players (solve, survey and aims play whole games, for up to a minute or over every
+// the players (solve, survey, aims and model play whole games, for up to a minute or over every
 // level; their own tests cover them), and a picture's name is taken inside that folder (a name with a folder in it is
 // left out).
 #include <unistd.h>
@@ -56,7 +56,9 @@ bool Prepare(std::string& szLine) {
   // The lab drops a line's closing carriage return before it reads the command.
   if (szArgs.empty() && !szWord.empty() && szWord.back() == '\r') szWord.pop_back();
   // survey-picture reads and writes files it is named: its own test covers it.
-  if (szWord == "solve" || szWord == "survey" || szWord == "aims" || szWord == "survey-picture") return false;
+  if (szWord == "solve" || szWord == "survey" || szWord == "aims" || szWord == "model" || szWord == "survey-picture") {
+    return false;
+  }
   if (szWord == "wait") {
     const double f = std::strtod(szArgs.c_str(), nullptr);
     return f <= 1.0;

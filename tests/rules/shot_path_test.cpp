@@ -42,6 +42,14 @@ const SFlight kFlights[] = {
      0.0f,
      {5, 0},
      {".. .. .. .. .. .. c2 .. .. .. .."}},
+    // Glass the shot came to overlap one step before it meets a bubble breaks with that step,
+    // as the game's trigger reports it with the contact.
+    {"GlassGrazedJustBeforeTheStopBreaksWithIt",
+     {".. .. .. .. .. c0 c0 .. .. .. ..", ".. .. .. .. g- .. .. .. .. .. .."},
+     0.0f,
+     -2.0f,
+     {5, 1},
+     {".. .. .. .. .. c0 c0 .. .. .. .."}},
     // Straight on, a shot at 30 degrees would leave the field at x -5.8; the left wall turns
     // it back, and it reaches the top at x -1.8.
     {"BankShotOffTheLeftWall", {}, 0.0f, 30.0f, {3, 0}, {}},

@@ -1,5 +1,6 @@
 // hexpop-lab's level codes, run as the built program: a level's code loads the same grid, a
-// bad code is refused with its reason, and prove wins an easy level and suggests its stars.
+// bad code is refused with its reason, and prove wins an easy level, suggests its stars and
+// has the game confirm its line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,13 @@ TEST_F(ProveTest, ProveWinsAnEasyLevelAndSuggestsItsStars) {
   EXPECT_GE(nSuggested, 10);
   EXPECT_LE(nSuggested, std::max(10, s["starPoints"].get<int>()));
   EXPECT_EQ(nSuggested % 10, 0);
+  // The line was found on the play model; the game plays it to the same win in as many shots.
+  EXPECT_GT(s["shotsSimulated"].get<int>(), 0);
+  EXPECT_TRUE(s["confirmed"].get<bool>()) << s;
+  EXPECT_TRUE(s["game"]["won"].get<bool>()) << s;
+  EXPECT_EQ(s["game"]["shotsUsed"], s["shotsUsed"]);
+  // The model counts the gems' catches at their average; the game's husks decide them.
+  EXPECT_NEAR(s["game"]["stars"].get<int>(), s["stars"].get<int>(), 1) << s;
 }
 
 // A shared level is played from its code at once, its win replayed from the proof; its best is

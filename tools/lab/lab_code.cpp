@@ -104,7 +104,7 @@ nlohmann::ordered_json CmdProve(CLab& rLab, const std::string& szArgs) {
           {"starPoints", sProof.nStarPoints},
           {"starsGiven", sFile.nStars},
           {"suggestedStars", sProof.bWon ? nlohmann::ordered_json(sProof.nSuggestedStars) : nlohmann::ordered_json()},
-          {"candidates", sSearch.Tried()},
+          {"shotsSimulated", sSearch.Tried()},
           {"seconds", std::round(fSeconds * 1000.0) / 1000.0},
           {"confirmed", bConfirmed},
           {"game",

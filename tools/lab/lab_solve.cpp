@@ -554,6 +554,7 @@ nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
   std::int64_t nGameStarPoints = 0;
   std::int64_t nModelStarPoints = 0;
   std::int64_t nGroupStarPoints = 0;
+  std::int64_t nGems = 0;
   nlohmann::ordered_json sParts = nlohmann::ordered_json::object();
   nlohmann::ordered_json sFirst = nlohmann::ordered_json::array();
   nlohmann::ordered_json sView;
@@ -593,8 +594,19 @@ nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
     fnCompare(0, true);
     for (std::size_t n = 0; n < sLine.rShots.size(); ++n) {
       const Rules::SShotChoice& sShot = sLine.rShots[n];
-      if (!sRun.Play(ShotLines({sShot.fAngle, sShot.bSwap, 0.0f, {}}))) break;
-      const std::string szEnd = sRun.Settle();
+      const std::optional<SPos> sPredicted = Rules::Landing(sModel.State(), Rules::ScriptAngle(sShot.fAngle));
+      CSettled sSettled;
+      sRun.Grid()->Observer = &sSettled;
+      const bool bShot = sRun.Play(ShotLines({sShot.fAngle, sShot.bSwap, 0.0f, {}}));
+      const std::string szEnd = bShot ? sRun.Settle() : "stuck";
+      if (CGrid* rAfter = sRun.Grid()) rAfter->Observer = nullptr;
+      if (!bShot) break;
+      if (std::getenv("HEXPOP_MODEL_TRACE") != nullptr && sSettled.sCell && sPredicted &&
+          (sSettled.sCell->nColumn != sPredicted->nColumn || sSettled.sCell->nRow != sPredicted->nRow)) {
+        std::fprintf(stderr, "level %d shot %zu angle %.2f settled %d,%d model %d,%d\n", nLevel, n + 1,
+                     static_cast<double>(sShot.fAngle), sSettled.sCell->nColumn, sSettled.sCell->nRow,
+                     sPredicted->nColumn, sPredicted->nRow);
+      }
       const Rules::CPlayModel::END nModelEnd = sModel.Shoot(sShot);
       if (szEnd == "ready" && nModelEnd == Rules::CPlayModel::READY) {
         fnCompare(static_cast<std::int32_t>(n + 1), false);
@@ -609,6 +621,7 @@ nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
         nGameStarPoints += sRun.Grid()->StarsCounter();
         nModelStarPoints += sModel.State().sBoard.m_nStars;
         nGroupStarPoints += sModel.GroupStarPoints();
+        nGems += sModel.Gems();
       }
       if (bAlike) {
         ++nEndsAgreed;
@@ -632,7 +645,8 @@ nlohmann::ordered_json CmdModel(CLab& rLab, const std::string& szArgs) {
           {"ends", nEnds},
           {"endsAgreed", nEndsAgreed},
           {"differing", sParts},
-          {"wonStarPoints", {{"game", nGameStarPoints}, {"model", nModelStarPoints}, {"groups", nGroupStarPoints}}},
+          {"wonStarPoints",
+           {{"game", nGameStarPoints}, {"model", nModelStarPoints}, {"groups", nGroupStarPoints}, {"gems", nGems}}},
           {"view", sView},
           {"first", sFirst}};
 }

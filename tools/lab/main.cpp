@@ -46,10 +46,15 @@ const char* const kUsage =
     "  survey-picture LINES PICTURE.svg\n"
     "                     the survey's picture from its level lines (of several runs) in LINES\n"
     "  prove CODE [SEED] [SECONDS]\n"
-    "                     the strong player on the level of CODE: won, shots, stars, the star\n"
-    "                     points of its line, a suggested star total and the winning line\n"
+    "                     the line search (the level editor's Prove) on the level of CODE: won,\n"
+    "                     shots, stars, the star points of its line, a suggested star total and\n"
+    "                     the winning line; then the line played by the real game: confirmed\n"
+    "                     or not, and the game's figures\n"
     "  aims [SHOTS] [SEED] SHOTS (20) seeded shots on every level through the real game: how\n"
     "                     often the predicted cell was the one the shot settled in\n"
+    "  model [SEED] [SECONDS] [LAST | FIRST-LAST]\n"
+    "                     the strong player's line of each level (1..100) in the real game and\n"
+    "                     in the play model: how often their states agree after a shot\n"
     "Blank lines and lines starting with # are skipped.\n";
 
 int Run(std::istream& rInput) {

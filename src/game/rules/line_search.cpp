@@ -1,6 +1,7 @@
 // The strong player's search on the play model, sliced (line_search.h). It runs the lab's
 // attempts in the lab's order, each a whole line played on the model, and keeps the best line
-// by the lab's rule; what the lab counts in processor seconds it counts in candidates.
+// by the lab's rule; what the lab counts in processor seconds it counts in shots simulated:
+// each flight that finds the cells a shot can reach, and each candidate tried.
 #include "game/rules/line_search.h"
 
 #include <algorithm>
@@ -12,10 +13,10 @@ namespace {
 
 // The level number the styles are seeded with: a level of a code is played in the first slot.
 constexpr std::int32_t kStyleLevel = 1;
-// Candidates a search goes on for once it has a starred win, for more stars; and once it has
-// any win, for a starred one.
-constexpr std::int64_t kEnough = 100'000;
-constexpr std::int64_t kWonEnough = 200'000;
+// Shots simulated (about 1.7 us each in a native release build) a search goes on for once it
+// has a starred win, for more stars; and once it has any win, for a starred one.
+constexpr std::int64_t kEnough = 1'500'000;
+constexpr std::int64_t kWonEnough = 3'000'000;
 constexpr const char* kWait = "60";
 
 }  // namespace
@@ -25,6 +26,7 @@ struct CLineSearch::SData {
   std::array<std::int32_t, 9> rColourMap{};
   std::uint64_t nSeed = 0;
   std::int64_t nBudget = 0;
+  SPlayView sView;
   std::int64_t nTried = 0;
   std::vector<SStyle> rStyles;
   std::size_t nStyle = 0;
@@ -39,7 +41,7 @@ struct CLineSearch::SData {
   std::vector<SShotChoice> rLine;
 
   void StartAttempt() {
-    sModel.emplace(sLevel, rColourMap, nSeed);
+    sModel.emplace(sLevel, rColourMap, nSeed, sView);
     sChooser.reset();
     sHand = OrdinaryHand(nSeed, kStyleLevel);
     rLine.clear();
@@ -97,9 +99,9 @@ struct CLineSearch::SData {
       sShot = {c.fAngle, c.bSwap};
     } else {
       if (!sChooser) sChooser.emplace(rStyles[nStyle], rModel.State(), rModel.ShotsUsed());
-      const std::int64_t nBefore = sChooser->Counted();
+      const std::int64_t nBefore = sChooser->Work();
       const bool bChosen = sChooser->Advance(nAllowance);
-      nTried += sChooser->Counted() - nBefore;
+      nTried += sChooser->Work() - nBefore;
       if (!bChosen) return;
       sShot = {sChooser->Chosen().fAngle, sChooser->Chosen().bSwap};
       sChooser.reset();
@@ -125,17 +127,18 @@ std::string SProof::Script() const {
 }
 
 CLineSearch::CLineSearch(const SLevelFile& sLevel, std::span<const std::int32_t, 9> rColourMap, std::uint64_t nSeed,
-                         std::int64_t nBudget)
+                         std::int64_t nBudget, const SPlayView& sView)
     : m_rData(std::make_unique<SData>()) {
   SData& d = *m_rData;
   d.sLevel = sLevel;
   std::copy(rColourMap.begin(), rColourMap.end(), d.rColourMap.begin());
   d.nSeed = nSeed;
   d.nBudget = std::max<std::int64_t>(nBudget, 1);
+  d.sView = sView;
   d.rStyles = StrongStyles(nSeed, kStyleLevel, sLevel.nShooters);
   d.sProof.nShotsGiven = sLevel.nShooters;
   // A level the launcher is never ready in (no colour to load) has nothing to search.
-  const CPlayModel sStart(d.sLevel, d.rColourMap, nSeed);
+  const CPlayModel sStart(d.sLevel, d.rColourMap, nSeed, sView);
   if (sStart.End() != CPlayModel::READY || sStart.State().nLoaded == kNoColour) {
     d.bDone = true;
     d.sProof.bWon = sStart.End() == CPlayModel::WON;

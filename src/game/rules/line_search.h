@@ -2,8 +2,10 @@
 // level editor's "Prove" runs a slice per frame (no thread, no fork, no second game), and the
 // lab's `prove` runs it whole and then has the real game confirm the line it found.
 //
-// The budget counts candidate shots tried, not seconds, so that the same level, seed and
-// budget give the same proof on the desktop and in the browser.
+// The budget counts shots simulated, not seconds, so that the same level, seed and budget
+// give the same proof on the desktop and in the browser: each flight that finds the cells a
+// shot can reach and each candidate tried on a board copy counts one (about 1.7 us each in a
+// native release build, so a slice of 2000 takes a few milliseconds).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@ struct SProof {
   bool bWon = false;
   std::int32_t nShotsUsed = 0;
   std::int32_t nShotsGiven = 0;
+  /// The stars the line's star points fill (the gems' catches counted at their average).
   std::int32_t nStars = 0;
   /// Star points the line earns, whatever the level's star total.
   std::int32_t nStarPoints = 0;
@@ -40,20 +43,22 @@ struct SProof {
 /// The strong player's search of a level, run in slices.
 class CLineSearch {
  public:
-  /// Candidates a whole search may try unless told otherwise.
-  static constexpr std::int64_t kDefaultBudget = 4'000'000;
+  /// Shots a whole search may simulate unless told otherwise (about 20 s native).
+  static constexpr std::int64_t kDefaultBudget = 12'000'000;
 
   /// The level as its file reads, the colour of each layout digit (the section's colour map,
   /// CLevels::SectionColourMap), the run's seed (as `--seed` gives the game) and the
-  /// candidates the search may try.
+  /// shots the search may simulate. sView: the view the pivot follows (the headless game's by
+  /// default; the highest camera target depends on the screen's shape, so a line found for
+  /// one view may play otherwise on a screen of another shape once few rows are left).
   CLineSearch(const SLevelFile& sLevel, std::span<const std::int32_t, 9> rColourMap, std::uint64_t nSeed,
-              std::int64_t nBudget = kDefaultBudget);
+              std::int64_t nBudget = kDefaultBudget, const SPlayView& sView = {});
   ~CLineSearch();
   CLineSearch(const CLineSearch&) = delete;
   CLineSearch& operator=(const CLineSearch&) = delete;
 
-  /// Searches on for about nCandidates candidates (a slice may run over by one shot's
-  /// choice); true once the search is over.
+  /// Searches on for about nCandidates shots simulated (a slice may run over by one look
+  /// further, about 630); true once the search is over.
   bool Step(std::int64_t nCandidates);
   /// How far the search is, 0..1, for a progress bar.
   float Progress() const;
@@ -61,7 +66,7 @@ class CLineSearch {
   bool Done() const;
   /// The best line found so far (an empty line before the first attempt ends).
   const SProof& Result() const;
-  /// Candidates tried so far.
+  /// Shots simulated so far.
   std::int64_t Tried() const;
 
  private:

@@ -11,6 +11,10 @@ namespace {
 
 // The crossbow's pivot above the view's bottom edge (CLauncherLayout::CROSSBOW).
 constexpr float kPivotAboveBottom = 3.65f;
+// What a dropped gem adds to the star points on average, in tenths: the husk that catches it
+// is the physics' to decide (10, 1, 2, 5, 5, 2, 1, 10 across the bottom). Over the strong
+// player's lines of all levels with seeds 1 to 3, 3.6 to 3.8 a gem.
+constexpr std::int32_t kGemStarTenths = 37;
 
 }  // namespace
 
@@ -99,6 +103,11 @@ CPlayModel::END CPlayModel::Shoot(const SShotChoice& sShot) {
   ++m_nShotsUsed;
   const SOutcome sOut = Land(rBoard, *sCell, nColour);
   m_nGroupStarPoints += sOut.nStarPoints;
+  m_nGems += static_cast<std::int32_t>(sOut.rGems.size());
+  // The gems' catches, as the game counts them by the time the launcher is ready again.
+  const std::int32_t nGemPoints = m_nGems * kGemStarTenths / 10;
+  rBoard.m_nStars += nGemPoints - m_nGemStarPoints;
+  m_nGemStarPoints = nGemPoints;
   // A mystery bubble's reveal is over by the time the launcher is ready: it is coloured.
   for (SCell& rCell : rBoard.m_rCells) {
     if ((rCell.nMarks & SCell::REVEALING) == 0) continue;

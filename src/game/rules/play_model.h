@@ -51,8 +51,11 @@ class CPlayModel {
   std::int32_t ShotsGiven() const { return m_nShotsGiven; }
   /// The camera's target: the y of the lowest bubble it follows.
   float Target() const { return m_fTarget; }
-  /// Star points the popped groups earned (the rest are the gems' estimate).
+  /// Star points the popped groups earned. The board's star points add the gems' catches as
+  /// an estimate: the average a gem earns, since physics decides which husk takes it.
   std::int32_t GroupStarPoints() const { return m_nGroupStarPoints; }
+  /// Gems the falling bubbles dropped.
+  std::int32_t Gems() const { return m_nGems; }
   /// The crossbow's pivot for a camera target.
   SPoint PivotFor(float fTarget) const;
 
@@ -73,6 +76,8 @@ class CPlayModel {
   bool m_bHeld = false;
   float m_fTarget = 0.0f;
   std::int32_t m_nGroupStarPoints = 0;
+  std::int32_t m_nGems = 0;
+  std::int32_t m_nGemStarPoints = 0;
   END m_nEnd = READY;
 };
 

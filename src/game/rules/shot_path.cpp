@@ -238,7 +238,8 @@ std::optional<SPos> Fly(CBoard& rBoard, const SAim& sAim) {
   // A bubble the shot came to overlap in the last step without the continuous collision
   // stopping it: the contact starts with the next step.
   std::optional<SPos> sOverlap;
-  // Glass the shot came to overlap: the next step notices it, and it breaks after that step.
+  // Glass the shot came to overlap: the next step notices it, and it breaks after that step,
+  // or with the contact when that step ends the flight.
   std::vector<SPos> rGlassSeen;
   // Below the lowest bubble there is nothing to meet: the looks at the cells around the shot
   // (two rows either side of its cell) are left out while they would all find empty cells.
@@ -258,6 +259,7 @@ std::optional<SPos> Fly(CBoard& rBoard, const SAim& sAim) {
     if (sAt.fY > 0.0f) return Settle(rBoard, sAt, std::nullopt, sLastVacant);
     if (sOverlap) {
       // The step solves the contact and moves the shot on; then it is handed over.
+      for (const SPos& sGlass : rGlassSeen) rBoard.Take(sGlass);
       const SPoint sAfter = AfterContact(sAt, *sOverlap, sVelocity);
       return Settle(rBoard, {sAt.fX + sAfter.fX * kStep, sAt.fY + sAfter.fY * kStep}, *sOverlap, sLastVacant);
     }
@@ -270,6 +272,7 @@ std::optional<SPos> Fly(CBoard& rBoard, const SAim& sAim) {
     if (const std::optional<SHit> sHit = FirstStop(rBoard, sAt, sMove)) {
       // Stopped at the time of impact, the contact solved there, it slides on for the rest of
       // the step.
+      for (const SPos& sGlass : rGlassSeen) rBoard.Take(sGlass);
       const SPoint sStop{sAt.fX + sMove.fX * sHit->fAlong, sAt.fY + sMove.fY * sHit->fAlong};
       const SPoint sAfter = AfterContact(sStop, sHit->sCell, sVelocity);
       const float fRest = (1.0f - sHit->fAlong) * kStep;

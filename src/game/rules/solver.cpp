@@ -9,6 +9,8 @@
 namespace Game::Rules {
 namespace {
 
+static_assert(kAimFlights == static_cast<std::int64_t>(2.0f * kWidest / kAimStep) + 1);
+
 // A look further: the most promising states looked at, and the candidates each looks at.
 constexpr std::size_t kLookers = 8;
 constexpr std::size_t kWidth = 24;
@@ -73,7 +75,7 @@ std::vector<SReach> DistinctAims(const SState& s) {
   const auto fnClose = [&] {
     if (sRun) rAims.push_back({(fRunStart + fLast) * 0.5f, *sRun});
   };
-  for (float fAngle = -kWidest; fAngle <= kWidest + 1e-3f; fAngle += 0.25f) {
+  for (float fAngle = -kWidest; fAngle <= kWidest + 1e-3f; fAngle += kAimStep) {
     const std::optional<SPos> sCell = Landing(s, fAngle);
     if (!(sCell == sRun)) {
       fnClose();
@@ -170,16 +172,21 @@ std::vector<SCandidate> CandidatesOf(const SState& s, const std::vector<SReach>&
 }
 
 CShotChooser::CShotChooser(const SStyle& sStyle, const SState& s, std::int32_t nShot)
-    : m_sStyle(sStyle), m_sState(s), m_nShot(nShot) {
-  m_rAims = DistinctAims(m_sState);
-  m_rCandidates = CandidatesOf(m_sState, m_rAims);
-  m_rTried.reserve(m_rCandidates.size());
-}
+    : m_sStyle(sStyle), m_sState(s), m_nShot(nShot) {}
 
 bool CShotChooser::Advance(std::int64_t& nAllowance) {
+  if (m_nPhase == SCAN && nAllowance > 0) {
+    m_rAims = DistinctAims(m_sState);
+    m_rCandidates = CandidatesOf(m_sState, m_rAims);
+    m_rTried.reserve(m_rCandidates.size());
+    m_nWork += kAimFlights;
+    nAllowance -= kAimFlights;
+    m_nPhase = TRY;
+  }
   while (m_nPhase == TRY && nAllowance > 0) {
     m_rTried.push_back(TryOnBoard(m_sStyle, m_sState, m_rCandidates[m_rTried.size()], m_rAims));
     ++m_nCounted;
+    ++m_nWork;
     --nAllowance;
     if (m_rTried.size() == m_rCandidates.size()) Rank();
   }
@@ -195,7 +202,8 @@ bool CShotChooser::Advance(std::int64_t& nAllowance) {
     m_rLooked.push_back(m_rTried[n].fValue);
     const float fOn = LookOn(m_sStyle, m_rTried[n], m_sState, kWidth);
     m_nCounted += static_cast<std::int64_t>(kWidth);
-    nAllowance -= static_cast<std::int64_t>(kWidth);
+    m_nWork += kAimFlights + static_cast<std::int64_t>(kWidth);
+    nAllowance -= kAimFlights + static_cast<std::int64_t>(kWidth);
     if (fOn > m_fBestValue) {
       m_fBestValue = fOn;
       m_nBest = n;

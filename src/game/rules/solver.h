@@ -21,6 +21,9 @@ namespace Game::Rules {
 /// The pull every shot of the players is fired with, and the widest angle they aim at.
 constexpr float kTension = 0.8f;
 constexpr float kWidest = 76.0f;
+/// The reachable cells are found by a flight every kAimStep degrees: kAimFlights of them.
+constexpr float kAimStep = 0.25f;
+constexpr std::int64_t kAimFlights = 609;
 
 /// What a decision reads off a game: the board, where the crossbow is, the colours in the bow
 /// and in the paw (kNoColour for none), and the shots left.
@@ -107,17 +110,22 @@ class CShotChooser {
  public:
   /// The choice of shot number nShot (0 for the first of a line) from state s.
   CShotChooser(const SStyle& sStyle, const SState& s, std::int32_t nShot);
-  /// Goes on until the choice is made or about nAllowance candidates were tried; takes what it
-  /// tried from nAllowance and returns true once the choice is made.
+  /// Goes on until the choice is made or about nAllowance of Work() is done; takes the work
+  /// done from nAllowance and returns true once the choice is made.
   bool Advance(std::int64_t& nAllowance);
   bool Done() const { return m_nPhase == DONE; }
   /// The shot chosen, once Done.
   const SCandidate& Chosen() const { return m_rCandidates[m_nBest]; }
-  /// Candidates this choice counted so far (a look further counts its full width).
+  /// Candidates this choice counted so far, as the lab counts them (a look further counts its
+  /// full width).
   std::int64_t Counted() const { return m_nCounted; }
+  /// Shots this choice simulated so far: the flights that find the reachable cells (for
+  /// itself and for each look further) and the candidates tried. What a slice and a budget of
+  /// the line search count: each costs about the same.
+  std::int64_t Work() const { return m_nWork; }
 
  private:
-  enum PHASE { TRY, LOOK, DONE };
+  enum PHASE { SCAN, TRY, LOOK, DONE };
   void Rank();
 
   SStyle m_sStyle;
@@ -132,7 +140,8 @@ class CShotChooser {
   std::size_t m_nBest = 0;
   float m_fBestValue = 0.0f;
   std::int64_t m_nCounted = 0;
-  PHASE m_nPhase = TRY;
+  std::int64_t m_nWork = 0;
+  PHASE m_nPhase = SCAN;
 };
 
 /// The strong player's choice from s, made at once; nCandidates counts what it tried.

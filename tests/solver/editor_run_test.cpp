@@ -9,27 +9,28 @@
 
 namespace {
 
-class EditorRun : public labrun::CLabRun {
+// The screen the two runs share: where the crossbow stands follows the screen's shape, and a
+// line holds for the view it was searched for.
+class EditorRun : public labrun::CLabRun, public ::testing::WithParamInterface<const char*> {
  protected:
   // The game headless, with a seed both runs share (the proof is of that seed's game).
   int Game(const std::string& szArgs, const std::string& szScript, std::vector<json>& rLines) {
     const std::filesystem::path sScript = dir / "run.script";
     std::ofstream(sScript) << szScript;
     return Run((std::filesystem::path(HEXPOP_BINARY_DIR) / "hexpop").string() +
-                   " --headless --seed 7 --language en --settings '" + (dir / "settings.json").string() + "' " +
-                   szArgs + " --script '" + sScript.string() + "'",
+                   " --headless --seed 7 --language en --screen " + GetParam() + " --settings '" +
+                   (dir / "settings.json").string() + "' " + szArgs + " --script '" + sScript.string() + "'",
                rLines);
   }
 };
 
-TEST_F(EditorRun, ALevelDrawnWithKeysIsProvedSharedAndWonFromItsCode) {
-  // Two pairs of colours on the top row, a stone under them; no star points asked, so the
-  // first winning line ends the search.
+TEST_P(EditorRun, ALevelDrawnWithKeysIsProvedSharedAndWonFromItsCode) {
+  // Two pairs of colours on the top row; no star points asked, so the first winning line ends
+  // the search. An undo and a redo on the way change nothing.
   std::string szDraw =
       "wait 0.1\n"
-      "key enter\nkey right\nkey enter\n"
+      "key left\nkey left\nkey enter\nkey right\nkey enter\n"
       "key pagedown\nkey right\nkey enter\nkey right\nkey enter\n"
-      "key tab\nkey down\nkey enter\n"
       "key ctrl+z\nkey ctrl+y\n";
   for (int n = 0; n < 10; ++n) szDraw += "tap StarsLess\n";
   szDraw += "report\ntap Prove\nuntil dialog ProofButtons 300\nreport\ntap Share\nreport\n";
@@ -56,5 +57,11 @@ TEST_F(EditorRun, ALevelDrawnWithKeysIsProvedSharedAndWonFromItsCode) {
   EXPECT_EQ(sWon["state"], "result");
   EXPECT_EQ(rPlayed.back()["reason"], "script");
 }
+
+// The default headless screen, and a tall phone's (the browser tests' 360 x 740 at 3x).
+INSTANTIATE_TEST_SUITE_P(Screens, EditorRun, ::testing::Values("540x960", "1080x2220"),
+                         [](const ::testing::TestParamInfo<const char*>& rInfo) {
+                           return std::string(rInfo.param) == "540x960" ? "Default" : "TallPhone";
+                         });
 
 }  // namespace

@@ -946,8 +946,11 @@ void CEditorScene::Build(engine::Scene& rScene) {
   };
   for (std::size_t n = 0; n < std::size(rActions); ++n) {
     const SAction& s = rActions[n];
-    WideButton(rScene, s.szName, rBottomObject, {-290.0f + 193.0f * static_cast<float>(n), fBase + 55.0f}, s.szSprite,
-               kActionScale, Tr(s.szLabel), s.fnClick);
+    engine::UiButton* rButton =
+        WideButton(rScene, s.szName, rBottomObject, {-290.0f + 193.0f * static_cast<float>(n), fBase + 55.0f},
+                   s.szSprite, kActionScale, Tr(s.szLabel), s.fnClick);
+    // A page reaches no clipboard: there a level comes in by its link.
+    if (std::string_view(s.szName) == "Paste" && engine::backend::web::InBrowser()) rButton->Object().SetActive(false);
   }
 
   // The proof's panel: a progress bar, then what the line reaches, with "Show me" and the star

@@ -84,6 +84,14 @@ TEST_F(EditorTest, APointerPaintsTheBubbleInHandAndTheEraserEmpties) {
   EXPECT_FALSE(At(4, 3).bFilled);
   EXPECT_FALSE(At(2, 1).bFilled);
   EXPECT_TRUE(At(3, 3).bFilled);
+  // Each stroke is one step to undo.
+  ASSERT_TRUE(Run().Tap("Undo"));
+  EXPECT_TRUE(At(4, 3).bFilled);
+  EXPECT_TRUE(At(2, 1).bFilled);
+  ASSERT_TRUE(Run().Tap("Undo"));
+  for (int n : {3, 4, 5}) EXPECT_FALSE(At(n, 3).bFilled) << n;
+  ASSERT_TRUE(Run().Tap("Redo"));
+  ASSERT_TRUE(Run().Tap("Redo"));
   // A press on the bars paints nothing under them.
   const std::string szBefore = Game::CLevelCode::FileText(Draft().File());
   ASSERT_TRUE(Run().Tap("TopBar"));
@@ -201,7 +209,8 @@ TEST_F(EditorTest, TheReasonALevelCannotBePlayedShowsAsItIsDrawn) {
 TEST_F(EditorTest, PlayAndBackKeepTheDraftItsUndoAndTheCursorAndLeaveTheMapAlone) {
   Open();
   ASSERT_TRUE(Run().Tap("Colour 3"));
-  Stroke({{4, 0}, {5, 0}, {6, 0}});
+  Stroke({{4, 0}, {5, 0}});
+  Stroke({{6, 0}});
   Key(engine::Key::Down);
   const std::string szDrawn = Game::CLevelCode::FileText(Draft().File());
   const App::SEditorSession sBefore = App::CEditorScene::Session();

@@ -603,6 +603,7 @@ const std::string& CEditor::NoteText() const { return m_rData->szNote; }
 
 void CEditor::FieldDown(engine::Vec2 sScreen) {
   m_rData->sStroke.reset();
+  CEditorScene::Session().sDraft.BeginStroke();
   FieldDrag(sScreen);
 }
 
@@ -614,9 +615,14 @@ void CEditor::FieldDrag(engine::Vec2 sScreen) {
   ApplyAt(sCell->first, sCell->second);
 }
 
-void CEditor::FieldUp() { m_rData->sStroke.reset(); }
+void CEditor::FieldUp() {
+  m_rData->sStroke.reset();
+  CEditorScene::Session().sDraft.EndStroke();
+}
 
 void CEditor::Start() {
+  // A stroke a scene change cut off is over.
+  CEditorScene::Session().sDraft.EndStroke();
   Layout();
   KeepCursorShown();
   DrawCells();

@@ -123,6 +123,9 @@ TEST_F(EditorTest, TheKeysMoveTheCursorPaintEraseAndPick) {
   Key(engine::Key::Down);
   Key(engine::Key::Space);
   EXPECT_EQ(At(nColumn, 1), Bubble(CBubbleKinds::STONE));
+  CtrlKey(engine::Key::Tab);  // the kind before: coloured again
+  EXPECT_EQ(rSession.nKind, CBubbleKinds::COLOURED);
+  Key(engine::Key::Tab);
   Key(engine::Key::Delete);
   EXPECT_FALSE(At(nColumn, 1).bFilled);
   EXPECT_EQ(rSession.nKind, CBubbleKinds::STONE);  // Delete erases without leaving the kind in hand

@@ -646,6 +646,7 @@ void CEditor::Update() {
     if (fnKey(engine::Key::Z)) Undo();
     if (fnKey(engine::Key::Y)) Redo();
     if (fnKey(engine::Key::Volume)) Paste();
+    if (fnKey(engine::Key::Tab)) NextKind(-1);
     return;
   }
   if (ProofPanel->ActiveSelf() || SharePanel->ActiveSelf()) return;

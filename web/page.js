@@ -10,9 +10,9 @@
   const message = document.getElementById('message');
 
   // ?script=FILE plays FILE, fetched from beside the page, as --script does; ?seed=N seeds the
-  // random source; ?fresh=1 starts from an empty store; #level=CODE below. Nothing else of the
-  // address reaches the game. The seed is passed as it stands: the game's own option check
-  // refuses a bad one.
+  // random source; ?fresh=1 starts from an empty store; ?renderer, ?scene and #level=CODE
+  // below. Nothing else of the address reaches the game. The seed is passed as it stands: the
+  // game's own option check refuses a bad one.
   const args = [];
   const script = params.get('script');
   if (script !== null) args.push('--script', '/scripts/page.script');
@@ -23,6 +23,8 @@
   if (hash.has('level')) args.push('--level', hash.get('level'));
   // ?renderer=software draws without WebGL (the game checks the value, as for --renderer).
   if (params.has('renderer')) args.push('--renderer', params.get('renderer'));
+  // ?scene=Editor starts in the level editor, as --scene does (the game refuses an unknown name).
+  if (params.has('scene')) args.push('--scene', params.get('scene'));
 
   // A fresh start is for tests, which always play a script. Any other link that asks for one
   // (anyone can send such a link) erases the progress only when the player agrees, and the

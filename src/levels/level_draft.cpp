@@ -114,13 +114,24 @@ void CLevelDraft::SetGoal(std::int32_t nGoal) {
   m_sState.nGoal = nNew;
 }
 
+void CLevelDraft::BeginStroke() {
+  m_bInStroke = true;
+  m_bStrokeKept = false;
+}
+
+void CLevelDraft::EndStroke() { m_bInStroke = false; }
+
 void CLevelDraft::Remember() {
+  // A stroke keeps only the state before its first change.
+  if (m_bInStroke && m_bStrokeKept) return;
+  m_bStrokeKept = m_bInStroke;
   m_rUndo.push_back(m_sState);
   if (m_rUndo.size() > kUndoLimit) m_rUndo.erase(m_rUndo.begin());
   m_rRedo.clear();
 }
 
 bool CLevelDraft::Undo() {
+  m_bInStroke = false;
   if (m_rUndo.empty()) return false;
   m_rRedo.push_back(std::move(m_sState));
   m_sState = std::move(m_rUndo.back());
@@ -129,6 +140,7 @@ bool CLevelDraft::Undo() {
 }
 
 bool CLevelDraft::Redo() {
+  m_bInStroke = false;
   if (m_rRedo.empty()) return false;
   m_rUndo.push_back(std::move(m_sState));
   m_sState = std::move(m_rRedo.back());

@@ -60,6 +60,9 @@ class CLevelDraft {
   /// Undo steps back over the last change; Redo steps forward again. False when there is none.
   bool Undo();
   bool Redo();
+  /// Between these, the changes are one step to undo (a finger drawn across the field).
+  void BeginStroke();
+  void EndStroke();
 
   /// The level as the level reader reads it (its layout, shooters, stars, goal).
   SLevelFile File() const;
@@ -88,6 +91,9 @@ class CLevelDraft {
   std::vector<SState> m_rUndo;
   std::vector<SState> m_rRedo;
   bool m_bMirror = false;
+  // In a stroke, and whether its state before has been kept.
+  bool m_bInStroke = false;
+  bool m_bStrokeKept = false;
 };
 
 }  // namespace Game

@@ -7,6 +7,7 @@
 #include "engine/render/ui.h"
 #include "engine/tween/tweens.h"
 #include "game/play/message_play.h"
+#include "game/play/messages.h"
 #include "levels/levels.h"
 #include "map/section.h"
 
@@ -83,6 +84,8 @@ void CLevel::OnClick() {
     // Played in place of the current level for this run: its results go under its own keys
     // and the map's progress stays as it is.
     Game::CLevels::SetSharedLevel(*mine->sFile, mine->szKey);
+    // Played from the map, it comes back to the map, whatever was played from the editor.
+    Game::SetSharedHome(nullptr);
     engine::GetScenes().Load(CSection::SCENE_GAME_NAME);
     return;
   }

@@ -81,10 +81,13 @@ TEST_F(SdlInputTest, KeysArriveAsTheGameReadsThem) {
     SDL_Keycode code;
     Key key;
   };
-  for (const SCase& c : {SCase{SDLK_LEFT, Key::Left}, SCase{SDLK_RIGHT, Key::Right}, SCase{SDLK_UP, Key::Up},
-                         SCase{SDLK_DOWN, Key::Down}, SCase{SDLK_SPACE, Key::Space}, SCase{SDLK_RETURN, Key::Enter},
-                         SCase{SDLK_KP_ENTER, Key::Enter}, SCase{SDLK_TAB, Key::Tab}, SCase{SDLK_ESCAPE, Key::Back},
-                         SCase{SDLK_v, Key::Volume}}) {
+  for (const SCase& c :
+       {SCase{SDLK_LEFT, Key::Left}, SCase{SDLK_RIGHT, Key::Right}, SCase{SDLK_UP, Key::Up},
+        SCase{SDLK_DOWN, Key::Down}, SCase{SDLK_SPACE, Key::Space}, SCase{SDLK_RETURN, Key::Enter},
+        SCase{SDLK_KP_ENTER, Key::Enter}, SCase{SDLK_TAB, Key::Tab}, SCase{SDLK_ESCAPE, Key::Back},
+        SCase{SDLK_v, Key::Volume}, SCase{SDLK_DELETE, Key::Delete}, SCase{SDLK_BACKSPACE, Key::Delete},
+        SCase{SDLK_PAGEUP, Key::PageUp}, SCase{SDLK_PAGEDOWN, Key::PageDown}, SCase{SDLK_LCTRL, Key::Ctrl},
+        SCase{SDLK_RCTRL, Key::Ctrl}, SCase{SDLK_z, Key::Z}, SCase{SDLK_y, Key::Y}}) {
     SCOPED_TRACE(SDL_GetKeyName(c.code));
     PushKey(SDL_KEYDOWN, c.code);
     Frame();

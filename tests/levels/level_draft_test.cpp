@@ -80,6 +80,32 @@ TEST(LevelDraft, UndoAndRedoStepOverEachChange) {
   EXPECT_FALSE(sDraft.Undo());
 }
 
+// A finger drawn across the field is one change to undo, however many cells it paints.
+TEST(LevelDraft, AStrokeIsOneStepToUndo) {
+  CLevelDraft sDraft(3);
+  ASSERT_EQ(sDraft.Paint(0, 0, TYPE::COLOURED, 1), "");
+  sDraft.BeginStroke();
+  for (int n = 1; n < 5; ++n) ASSERT_EQ(sDraft.Paint(n, 0, TYPE::COLOURED, 2), "");
+  ASSERT_EQ(sDraft.Erase(0, 0), "");
+  sDraft.EndStroke();
+  ASSERT_EQ(sDraft.Paint(0, 1, TYPE::STONE, 0), "");
+  EXPECT_TRUE(sDraft.Undo());
+  EXPECT_FALSE(sDraft.At(0, 1).bFilled);
+  EXPECT_TRUE(sDraft.Undo());
+  EXPECT_TRUE(sDraft.At(0, 0).bFilled);
+  for (int n = 1; n < 5; ++n) EXPECT_FALSE(sDraft.At(n, 0).bFilled) << n;
+  EXPECT_TRUE(sDraft.Undo());
+  EXPECT_FALSE(sDraft.Undo());
+  // A stroke with no change leaves no step.
+  sDraft.BeginStroke();
+  sDraft.EndStroke();
+  EXPECT_FALSE(sDraft.Undo());
+  EXPECT_TRUE(sDraft.Redo());
+  EXPECT_TRUE(sDraft.Redo());
+  EXPECT_TRUE(sDraft.Redo());
+  EXPECT_TRUE(sDraft.At(0, 1).bFilled);
+}
+
 TEST(LevelDraft, ADrawnLevelReadsBackThroughItsCode) {
   CLevelDraft sDraft(3);
   // Kinds change mid-row and at the start of an even row.

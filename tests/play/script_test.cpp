@@ -21,11 +21,11 @@ TEST(ScriptParse, ReadsEveryCommand) {
   ASSERT_TRUE(
       App::CScript::Parse("# a comment\n\nwait 1.5\nuntil ready\nuntil won 12\nuntil scene Map\n"
                           "until dialog MessageWon 3\nshoot -20 0.75\npress 1 -2\ndrag 1.5 -2.5\nrelease\n"
-                          "tap Level 3\nkey back\nkey f12\nscreenshot /tmp/a b.png\nreport\r\n",
+                          "tap Level 3\nkey back\nkey f12\nscreenshot /tmp/a b.png\nreport\nkey delete\nkey ctrl+z\r\n",
                           script, szError))
       << szError;
   const std::vector<App::SCommand>& c = script.Commands;
-  ASSERT_EQ(c.size(), 14u);
+  ASSERT_EQ(c.size(), 16u);
   EXPECT_EQ(c[0].kind, App::SCommand::WAIT);
   EXPECT_FLOAT_EQ(c[0].fA, 1.5f);
   EXPECT_EQ(c[0].nLine, 3);
@@ -46,6 +46,8 @@ TEST(ScriptParse, ReadsEveryCommand) {
   EXPECT_EQ(c[11].szArg, "f12");
   EXPECT_EQ(c[12].szArg, "/tmp/a b.png");
   EXPECT_EQ(c[13].kind, App::SCommand::REPORT);
+  EXPECT_EQ(c[14].szArg, "delete");
+  EXPECT_EQ(c[15].szArg, "ctrl+z");
 }
 
 TEST(ScriptParse, NamesTheBadLine) {
@@ -62,6 +64,8 @@ TEST(ScriptParse, NamesTheBadLine) {
       {"shoot 10 -1\n", "line 1: the tension cannot be negative"},
       {"tap\n", "line 1: expected tap NAME"},
       {"key escape\n", "line 1: expected key back|f12"},
+      {"key ctrl+q\n", "line 1: expected key back|f12"},
+      {"key ctrl+\n", "line 1: expected key back|f12"},
       {"\n# fine\njump 3\n", "line 3: unknown command \"jump\""},
   };
   for (const auto& c : rCases) {

@@ -94,7 +94,7 @@ TEST_F(MyLevelsMap, TheirPageListsThemWithTheirResultsAndBrokenOnesLocked) {
   EXPECT_EQ(Run().Find("MyLevels"), nullptr);
   EXPECT_NE(Run().Find("Left"), nullptr);
   EXPECT_EQ(Run().Find("Right"), nullptr);        // one page
-  EXPECT_EQ(Run().Find("MakeLevel"), nullptr);    // no editor in this run
+  EXPECT_NE(Run().Find("MakeLevel"), nullptr);    // the editor is one of the scenes
   EXPECT_EQ(Run().Find("ImportLevel"), nullptr);  // a browser's only
 
   ASSERT_TRUE(Button(0).Mine());

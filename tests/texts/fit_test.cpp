@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/flow/store_notice.h"
+#include "app/scenes/editor_scene.h"
 #include "base/texts.h"
 #include "engine/backend/text_fonts.h"
 #include "engine/render/assets.h"
@@ -148,6 +149,14 @@ class CBoxes : public shell_test::ShellTest {
       words(rGrid->Message123->Object(), {"last shot!", "shots left"});
     }
     addAll("Game");
+
+    shell_test::CRun& rEditor = Start(BUILT_IN, "Editor");
+    rEditor.Frames(2);
+    // The editor's texts of its other states: refusals, the proof's lines, the labels' forms.
+    for (const App::CEditorScene::STextBox& s : App::CEditorScene::StateTexts()) {
+      rBoxes.push_back({std::string("Editor/") + s.szText, s.szText, s.fFontSize, s.sSize});
+    }
+    addAll("Editor");
     return rBoxes;
   }
 };

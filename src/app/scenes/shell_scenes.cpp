@@ -1,6 +1,7 @@
 #include "app/scenes/shell_scenes.h"
 
 #include "app/flow/scene_names.h"
+#include "app/scenes/editor_scene.h"
 #include "engine/core/scene.h"
 
 namespace App {
@@ -11,6 +12,7 @@ void RegisterShellScenes(engine::Scenes& rScenes) {
   rScenes.Register(SCENE_STARTUP, BuildStartupScene);
   rScenes.Register(SCENE_TITLE, BuildTitleScene);
   rScenes.Register(SCENE_MAP, BuildMapScene);
+  CEditorScene::Register(rScenes);
 }
 
 }  // namespace App

@@ -19,7 +19,8 @@ void BuildTitleScene(engine::Scene& rScene);
 /// "Map": one section of ten levels, with the play and exit dialogs.
 void BuildMapScene(engine::Scene& rScene);
 
-/// Registers the five shell scenes under their names ("Game" is registered by the play scene).
+/// Registers the five shell scenes and the level editor ("Editor") under their names ("Game" is
+/// registered by the play scene).
 void RegisterShellScenes(engine::Scenes& rScenes);
 
 }  // namespace App

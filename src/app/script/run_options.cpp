@@ -102,7 +102,8 @@ SParsedRunOptions ParseRunOptions(int argc, const char* const* argv) {
 std::string RunOptionsHelp(const std::string& szProgram) {
   return engine::backend::OptionsHelp(szProgram) +
          "  --seed N             seed of the random source, in place of the one taken at start-up\n"
-         "  --scene NAME         first scene: GDPR (the default), Splash, Startup, Title, Game or Map;\n"
+         "  --scene NAME         first scene: GDPR (the default), Splash, Startup, Title, Game, Map or\n"
+         "                       Editor (the level editor);\n"
          "                       an unknown scene is an error (exit 2). Music, sound effects and adverts\n"
          "                       start in Startup, so a run that begins later has none of them\n"
          "  --level CODE         play the level of a level code (hexpop-lab code prints one) at once,\n"
@@ -134,7 +135,8 @@ std::string RunOptionsHelp(const std::string& szProgram) {
          "  press X Y, drag X Y, release\n"
          "                       the pointer at world points\n"
          "  tap NAME             press and release on the active object or button named NAME\n"
-         "  key back | key f12   press and release a key\n"
+         "  key NAME             press and release a key: back, f12, enter, space, left, right, up,\n"
+         "                       down, tab, delete, pageup, pagedown, v, z, y; ctrl+NAME holds Control\n"
          "  screenshot FILE      draw one more frame and write it to FILE (PNG)\n"
          "  report               write one report line\n";
 }

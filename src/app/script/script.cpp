@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "app/script/report.h"
 #include "engine/backend/platform.h"
@@ -62,7 +63,34 @@ bool ParseNumber(const std::string& szText, float& f) {
   return szEnd == szText.c_str() + szText.size() && std::isfinite(f);
 }
 
-engine::Engine& EngineOf(engine::backend::Platform& rPlatform) { return rPlatform.GetEngine(); }
+// The keys a script names; "ctrl+" before one of them holds Control down while it is tapped.
+struct SKeyName {
+  const char* szName;
+  engine::Key key;
+};
+constexpr SKeyName kKeyNames[] = {
+    {"back", engine::Key::Back},     {"f12", engine::Key::F12},       {"enter", engine::Key::Enter},
+    {"space", engine::Key::Space},   {"left", engine::Key::Left},     {"right", engine::Key::Right},
+    {"up", engine::Key::Up},         {"down", engine::Key::Down},     {"tab", engine::Key::Tab},
+    {"delete", engine::Key::Delete}, {"pageup", engine::Key::PageUp}, {"pagedown", engine::Key::PageDown},
+    {"v", engine::Key::Volume},      {"z", engine::Key::Z},           {"y", engine::Key::Y},
+};
+constexpr const char* kCtrl = "ctrl+";
+
+const SKeyName* KeyNamed(std::string_view szName) {
+  if (szName.starts_with(kCtrl)) szName.remove_prefix(std::string_view(kCtrl).size());
+  for (const SKeyName& sKey : kKeyNames) {
+    if (szName == sKey.szName) return &sKey;
+  }
+  return nullptr;
+}
+
+std::string KeyUsage() {
+  std::string szUsage = "expected key ";
+  for (const SKeyName& sKey : kKeyNames) szUsage += std::string(sKey.szName) + "|";
+  szUsage.pop_back();
+  return szUsage + " (ctrl+ before one holds Control)";
+}
 
 // Whether a dialog or message is over the play field: shown, or on its way in or out. One
 // resting a whole field's width from the centre waits off screen (the help dialog stays
@@ -173,7 +201,7 @@ bool CScript::Parse(const std::string& szText, CScript& rScript, std::string& sz
       if (szRest.empty()) return fnBad("expected tap NAME");
     } else if (szWord == "key") {
       sCommand.kind = SCommand::KEY;
-      if (rArgs.size() != 1 || (rArgs[0] != "back" && rArgs[0] != "f12")) return fnBad("expected key back|f12");
+      if (rArgs.size() != 1 || KeyNamed(rArgs[0]) == nullptr) return fnBad(KeyUsage());
       sCommand.szArg = rArgs[0];
     } else if (szWord == "screenshot") {
       sCommand.kind = SCommand::SCREENSHOT;
@@ -239,7 +267,10 @@ bool CScriptRunner::Holds(SCommand::COND cond, const std::string& szName) {
 // --- Running ----------------------------------------------------------------------------
 
 CScriptRunner::CScriptRunner(engine::backend::Platform& rPlatform, CScript rScript, CReport& rReport)
-    : m_rPlatform(rPlatform), m_sScript(std::move(rScript)), m_rReport(rReport) {}
+    : CScriptRunner(rPlatform.GetEngine(), std::move(rScript), rReport) {}
+
+CScriptRunner::CScriptRunner(engine::Engine& rEngine, CScript rScript, CReport& rReport)
+    : m_rEngine(rEngine), m_sScript(std::move(rScript)), m_rReport(rReport) {}
 
 void CScriptRunner::Step() {
   while (!Finished()) {
@@ -256,7 +287,7 @@ void CScriptRunner::Next() {
 }
 
 void CScriptRunner::TapHelpAway() {
-  engine::Engine& rEngine = EngineOf(m_rPlatform);
+  engine::Engine& rEngine = m_rEngine;
   const Game::CGrid* rGrid = CReport::PlayGrid(rEngine);
   const Game::CMessageHelp* rHelp = rGrid != nullptr ? OpenHelp(*rGrid) : nullptr;
   if (rHelp == nullptr) return;
@@ -284,7 +315,7 @@ bool CScriptRunner::IsMet(const SCommand& sCommand) {
   // The crossbow is loaded one frame before the shot's resolution has run its last steps
   // (the warning for the last shots, the decision); a launcher that still looks ready a
   // frame later has no shot being resolved.
-  const std::int32_t nFrame = EngineOf(m_rPlatform).time.FrameCount();
+  const std::int32_t nFrame = m_rEngine.time.FrameCount();
   if (!bHolds) {
     m_nReadySince = -1;
     return false;
@@ -300,8 +331,8 @@ bool CScriptRunner::Fail(const SCommand& sCommand, const std::string& szWhy) {
 }
 
 bool CScriptRunner::Run(const SCommand& sCommand) {
-  engine::Engine& rEngine = EngineOf(m_rPlatform);
-  engine::Input& rInput = m_rPlatform.GetInput();
+  engine::Engine& rEngine = m_rEngine;
+  engine::Input& rInput = *m_rEngine.input;
   const double fNow = rEngine.time.UnscaledNow();
   if (!m_bBegun) {
     m_bBegun = true;
@@ -347,7 +378,12 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
       return false;
     case SCommand::KEY:
       if (bQueued) return true;
-      rInput.ScriptKeyTap(sCommand.szArg == "back" ? engine::Key::Back : engine::Key::F12);
+      {
+        const bool bCtrl = sCommand.szArg.starts_with(kCtrl);
+        if (bCtrl) rInput.ScriptKeyDown(engine::Key::Ctrl);
+        rInput.ScriptKeyTap(KeyNamed(sCommand.szArg)->key);
+        if (bCtrl) rInput.ScriptKeyUp(engine::Key::Ctrl);
+      }
       m_nPhase = 1;
       return false;
     case SCommand::SCREENSHOT:
@@ -357,7 +393,8 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
         m_nPhase = 1;
         return false;
       }
-      if (std::string szWhy; !m_rPlatform.GetRenderer().SaveScreenshot(sCommand.szArg, szWhy)) {
+      if (std::string szWhy;
+          m_rEngine.renderer == nullptr || !m_rEngine.renderer->SaveScreenshot(sCommand.szArg, szWhy)) {
         return Fail(sCommand, "cannot write screenshot " + sCommand.szArg + ": " + szWhy);
       }
       return true;
@@ -367,9 +404,9 @@ bool CScriptRunner::Run(const SCommand& sCommand) {
 }
 
 bool CScriptRunner::RunShoot(const SCommand& sCommand) {
-  engine::Input& rInput = m_rPlatform.GetInput();
+  engine::Input& rInput = *m_rEngine.input;
   if (m_nPhase == 0) {
-    const Game::CCrossbow* rCrossbow = EngineOf(m_rPlatform).scenes.FindFirstActive<Game::CCrossbow>();
+    const Game::CCrossbow* rCrossbow = m_rEngine.scenes.FindFirstActive<Game::CCrossbow>();
     const engine::Camera* rCamera = engine::Camera::Main();
     if (rCrossbow == nullptr || rCamera == nullptr) return Fail(sCommand, "no crossbow to shoot with");
     // The crossbow's own convention: 0 is a pull straight down, positive a pull to the right.

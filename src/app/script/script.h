@@ -7,9 +7,12 @@
 
 #include "engine/core/math.h"
 
-namespace engine::backend {
+namespace engine {
+class Engine;
+namespace backend {
 class Platform;
 }
+}  // namespace engine
 
 namespace App {
 
@@ -27,7 +30,8 @@ struct SCommand {
   float fA = 0.0f;
   /// shoot: tension; press/drag: y.
   float fB = 0.0f;
-  /// tap, until scene/dialog: a name; screenshot: a file; key: "back" or "f12".
+  /// tap, until scene/dialog: a name; screenshot: a file; key: a key's name ("back", "f12",
+  /// "enter", "delete", ...), "ctrl+" before it to hold Control.
   std::string szArg;
   /// Line number in the script, from 1.
   std::int32_t nLine = 0;
@@ -60,6 +64,9 @@ class CScriptRunner {
 
   /// Plays rScript on rPlatform; report lines go to rReport.
   CScriptRunner(engine::backend::Platform& rPlatform, CScript rScript, CReport& rReport);
+  /// Plays rScript on a running engine from inside its frames (the editor's "Show me"): Step
+  /// from a component's LateUpdate queues the events for the next frame.
+  CScriptRunner(engine::Engine& rEngine, CScript rScript, CReport& rReport);
 
   /// Runs commands until one has to wait for a later frame (or the script ends or fails).
   void Step();
@@ -88,7 +95,7 @@ class CScriptRunner {
   bool Fail(const SCommand& sCommand, const std::string& szWhy);
   void Next();
 
-  engine::backend::Platform& m_rPlatform;
+  engine::Engine& m_rEngine;
   CScript m_sScript;
   CReport& m_rReport;
   std::size_t m_nNext = 0;

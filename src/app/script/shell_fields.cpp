@@ -3,8 +3,10 @@
 #include <array>
 #include <string>
 
+#include "app/scenes/editor_scene.h"
 #include "base/settings_keys.h"
 #include "engine/audio/audio.h"
+#include "engine/core/scene.h"
 #include "engine/engine.h"
 #include "engine/services/adverts.h"
 #include "game/ports/sound.h"
@@ -62,6 +64,31 @@ const std::vector<CReport::SField>& ShellReportFields() {
            sLoads.push_back(std::move(sLoad));
          }
          return sLoads;
+       }},
+      {"editor",
+       [](const SReportContext& s) -> std::optional<Json> {
+         const CEditor* rEditor = s.rEngine.scenes.FindFirstActive<CEditor>();
+         if (rEditor == nullptr) return std::nullopt;
+         const Game::CLevelDraft& rDraft = CEditorScene::Session().sDraft;
+         Json sEditor = Json::object();
+         std::string szWhy;
+         const std::optional<std::string> szCode = rDraft.Fault().empty() ? rDraft.Code(szWhy) : std::nullopt;
+         sEditor["code"] = szCode ? Json(*szCode) : Json();
+         sEditor["note"] = rEditor->NoteText();
+         sEditor["rows"] = rDraft.Rows();
+         sEditor["proving"] = rEditor->Proving();
+         if (const std::optional<CEditor::SProofView> sProof = rEditor->Proof()) {
+           sEditor["proof"] = {{"won", sProof->bWon},
+                               {"shotsUsed", sProof->nShotsUsed},
+                               {"stars", sProof->nStars},
+                               {"suggestedStars", sProof->nSuggestedStars},
+                               {"script", sProof->szScript}};
+         }
+         Json sPoints = Json::object();
+         for (const auto& [szName, sAt] : rEditor->TouchPoints()) sPoints[szName] = {sAt.x, sAt.y};
+         sEditor["points"] = sPoints;
+         sEditor["share"] = rEditor->ShareLine();
+         return sEditor;
        }},
   };
   return rFields;

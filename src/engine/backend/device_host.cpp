@@ -32,4 +32,22 @@ bool SdlDeviceHost::OpenUrl(const std::string& url) {
 
 bool SdlDeviceHost::LocaleVariablesSpeak() const { return !web::InBrowser(); }
 
+bool SdlDeviceHost::SetClipboardText(const std::string& text) {
+  if (!openUrls_ || web::InBrowser()) return false;
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log(LogLevel::Warning, std::string("cannot set the clipboard: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> SdlDeviceHost::ClipboardText() const {
+  if (!openUrls_ || web::InBrowser()) return std::nullopt;
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return std::string();
+  std::string copy(text);
+  SDL_free(text);
+  return copy;
+}
+
 }  // namespace engine::backend

@@ -28,6 +28,12 @@ enum class Key : std::uint8_t {
   Down,
   Tab,
   Volume,  ///< V: the volume dialog during play
+  Delete,  ///< Delete or Backspace
+  PageUp,
+  PageDown,
+  Ctrl,  ///< either Control key, read with another key (Ctrl+Z)
+  Z,
+  Y,
   Count
 };
 

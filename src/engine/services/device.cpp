@@ -109,6 +109,18 @@ bool Device::OpenWebAddress(const std::string& url) {
   return host_ && host_->OpenUrl(url);
 }
 
+void Device::SetClipboard(const std::string& text) {
+  if (host_ && host_->SetClipboardText(text)) return;
+  clipboard_ = text;
+}
+
+std::string Device::Clipboard() const {
+  if (host_) {
+    if (std::optional<std::string> text = host_->ClipboardText()) return *text;
+  }
+  return clipboard_;
+}
+
 void Device::SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 60; }
 
 void Device::Quit() {

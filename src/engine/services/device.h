@@ -41,6 +41,13 @@ class DeviceHost {
   virtual bool OpenUrl(const std::string& url) = 0;
   /// Whether the locale variables (LC_ALL, LC_MESSAGES, LANG) say what the player reads.
   virtual bool LocaleVariablesSpeak() const { return true; }
+  /// Puts a text on the system's clipboard; false where there is none to reach.
+  virtual bool SetClipboardText(const std::string& text) {
+    (void)text;
+    return false;
+  }
+  /// The system clipboard's text; nullopt where there is none to reach.
+  virtual std::optional<std::string> ClipboardText() const { return std::nullopt; }
 };
 
 /// Facts about the device the game runs on, and the few things it may ask of it.
@@ -93,6 +100,12 @@ class Device {
   /// The addresses opened (or refused) so far, for reports of scripted runs.
   const std::vector<std::string>& OpenedAddresses() const { return opened_; }
 
+  /// Puts a text on the clipboard: the system's where the backend reaches one, else one kept
+  /// in memory for this run (headless runs, so that a script copies and pastes alike).
+  void SetClipboard(const std::string& text);
+  /// The clipboard's text (the system's, else the one kept); empty when it holds none.
+  std::string Clipboard() const;
+
   /// Frames per second the main loop aims for in a window (60 at first).
   int TargetFrameRate() const { return targetFrameRate_; }
   /// Sets the frame rate to aim for (60 for anything below 1).
@@ -111,6 +124,7 @@ class Device {
   std::string languageOverride_;
   std::optional<LocalDateTime> timeOverride_;
   std::vector<std::string> opened_;
+  std::string clipboard_;
   int targetFrameRate_ = 60;
   bool canQuit_ = true;
 };

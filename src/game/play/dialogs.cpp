@@ -28,7 +28,6 @@ namespace Game {
 
 namespace {
 
-constexpr const char* SCENE_MAP_NAME = "Map";
 constexpr float SLIDE_SECONDS = 0.3f;
 constexpr float SETTLE_SECONDS = 0.5f;
 
@@ -139,7 +138,7 @@ void CMessagePaused::OnButtonQuitClicked() {
   StopAllRoutines();
   MarkOpen(*this, false);
   engine::GetTime().SetScale(1.0f);
-  engine::GetScenes().Load(SCENE_MAP_NAME);
+  engine::GetScenes().Load(HomeScene());
 }
 
 void CMessagePaused::OnButtonHelpClicked() {

@@ -109,7 +109,7 @@ engine::Routine CGrid::CoGameLoop() {
                                              std::to_string(nCurrent) + ") cannot be played: " + szWhy +
                                              "; showing the map");
     CLevels::SetAutoPlayMessage(false);
-    engine::GetScenes().Load(SCENE_MAP);
+    engine::GetScenes().Load(HomeScene());
     co_return;
   }
   // The introduction is for the player to see: it waits while an interstitial covers it.

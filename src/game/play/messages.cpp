@@ -243,14 +243,14 @@ void CMessageWon::OnButtonNext() {
   const std::int32_t nLevel = CLevels::CurrentLevel();
   if (nLevel != CLevels::LastLevel && !CLevels::PlayingShared()) CLevels::SetCurrentLevel(nLevel + 1);
   CLevels::SetAutoPlayMessage(true);
-  engine::GetScenes().Load(SCENE_MAP);
+  engine::GetScenes().Load(HomeScene());
 }
 
 void CMessageWon::OnButtonPrevious() {
   const std::int32_t nLevel = CLevels::CurrentLevel();
   if (nLevel != CLevels::LastLevel && !CLevels::PlayingShared()) CLevels::SetCurrentLevel(nLevel + 1);
   CLevels::SetAutoPlayMessage(false);
-  engine::GetScenes().Load(SCENE_MAP);
+  engine::GetScenes().Load(HomeScene());
 }
 
 // --- Lost -------------------------------------------------------------------------------
@@ -277,7 +277,7 @@ void CMessageLost::OnTryAgain() {
 
 void CMessageLost::OnQuitLevel() {
   CLevels::SetAutoPlayMessage(false);
-  engine::GetScenes().Load(SCENE_MAP);
+  engine::GetScenes().Load(HomeScene());
 }
 
 // --- Building ------------------------------------------------------------------------------
@@ -358,5 +358,13 @@ CMessageLost* CMessageLost::Build(engine::Scene& rScene, engine::SceneObject* rC
   SetSortingLayerTree(*rLost, DIALOG_LAYER);
   return rMessageLost;
 }
+
+namespace {
+const char* g_szSharedHome = nullptr;
+}  // namespace
+
+const char* HomeScene() { return CLevels::PlayingShared() && g_szSharedHome != nullptr ? g_szSharedHome : SCENE_MAP; }
+
+void SetSharedHome(const char* szScene) { g_szSharedHome = szScene; }
 
 }  // namespace Game

@@ -185,4 +185,10 @@ inline constexpr const char* SCENE_TITLE = "Title";
 /// The play scene: a shared level is played again in it, never from the map.
 inline constexpr const char* SCENE_PLAY = "Game";
 
+/// The scene the result and pause dialogs go back to: the map, or the scene that set itself as
+/// the shared level's home (the level editor) while that shared level is played.
+const char* HomeScene();
+/// Makes szScene the home of the shared level about to be played; null: the map.
+void SetSharedHome(const char* szScene);
+
 }  // namespace Game

@@ -24,6 +24,9 @@ class SdlDeviceHost : public DeviceHost {
   /// Not in a browser: its runtime sets LANG to C.UTF-8 whatever the player reads, and there
   /// the page's languages (the preferred locales) decide.
   bool LocaleVariablesSpeak() const override;
+  /// SDL's clipboard, in a window on the desktop; headless runs and the browser keep none.
+  bool SetClipboardText(const std::string& text) override;
+  std::optional<std::string> ClipboardText() const override;
 
  private:
   Renderer& renderer_;

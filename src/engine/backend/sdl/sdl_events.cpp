@@ -44,6 +44,14 @@ Key SdlEvents::MapKey(SDL_Keycode code) {
     case SDLK_DOWN: return Key::Down;
     case SDLK_TAB: return Key::Tab;
     case SDLK_v: return Key::Volume;
+    case SDLK_DELETE:
+    case SDLK_BACKSPACE: return Key::Delete;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Ctrl;
+    case SDLK_z: return Key::Z;
+    case SDLK_y: return Key::Y;
     default: return Key::Count;
   }
 }

@@ -12,6 +12,7 @@
 #include "engine/services/device.h"
 #include "levels/level_code.h"
 #include "levels/levels.h"
+#include "levels/my_levels.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -257,6 +258,15 @@ TEST_F(EditorTest, ShareGivesTheCodeAndPasteOpensOneAndRefusesABadOne) {
   EXPECT_EQ(Editor().ShareLine(), "hexpop --level " + *szCode);
   EXPECT_EQ(Run().Engine().device->Clipboard(), "hexpop --level " + *szCode);
   EXPECT_NE(Run().Find("SharePanel"), nullptr);
+  // Kept among the player's levels, once however often it is kept; the map lists it.
+  for (int n = 0; n < 2; ++n) {
+    ASSERT_TRUE(Run().Tap("Save"));
+    const std::vector<Game::SMyLevel> rMine = Game::CMyLevels::List();
+    ASSERT_EQ(rMine.size(), 1u);
+    ASSERT_TRUE(rMine[0].sFile);
+    EXPECT_EQ(Game::CLevelCode::FileText(*rMine[0].sFile), szDrawn);
+    EXPECT_EQ(Run().Find("Copied")->GetComponent<engine::UiText>()->Text(), "Kept in your levels.");
+  }
   ASSERT_TRUE(Run().Tap("CloseShare"));
   EXPECT_EQ(Run().Find("SharePanel"), nullptr);
 

@@ -57,7 +57,8 @@ test('a level drawn by touch is proved, shared as a link and won from that link'
     assert.ok(proved.editor.proof.shotsUsed >= 2);
     await tap('Share');
     const shared = (await untilReports(page, 3, 120))[2].editor;
-    assert.equal(shared.share, `index.html#level=${shared.code}`);
+    // The page's own address, so that the link opens in any browser.
+    assert.equal(shared.share, `${server.base}index.html#level=${shared.code}`);
     assert.deepEqual(page.errors, []);
     await page.close();
 
@@ -67,7 +68,7 @@ test('a level drawn by touch is proved, shared as a link and won from that link'
     const context = await browser.createBrowserContext();
     const fresh = await phonePage({ newPage: () => context.newPage(), userAgent: () => browser.userAgent() });
     const link = shared.share.replace('index.html', 'index.html?fresh=1&seed=7&script=editor_win.script');
-    await fresh.goto(server.base + link, { waitUntil: 'load' });
+    await fresh.goto(link, { waitUntil: 'load' });
     const lines = await untilEnd(fresh, 300);
     assert.ok(lines.length >= 2, fresh.lines.join('\n'));
     const won = lines.at(-2);

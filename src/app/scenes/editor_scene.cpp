@@ -36,6 +36,7 @@
 #include "game/view/game_camera.h"
 #include "levels/level_code.h"
 #include "levels/levels.h"
+#include "levels/my_levels.h"
 #include "map/section.h"
 
 namespace App {
@@ -92,6 +93,8 @@ constexpr SReason kReasons[] = {
 };
 constexpr const char* kBadCode = TrNoop("That is not a level code.");
 constexpr const char* kCopied = TrNoop("The link is on the clipboard.");
+constexpr const char* kSaved = TrNoop("Kept in your levels.");
+constexpr const char* kNotSaved = TrNoop("Your level could not be kept.");
 constexpr const char* kProving = TrNoop("Looking for a win...");
 constexpr const char* kWonIn = TrNoop("Shots to win: %d");
 constexpr const char* kNoWin = TrNoop("No win found");
@@ -242,7 +245,7 @@ const std::vector<CEditorScene::STextBox>& CEditorScene::StateTexts() {
     for (const char* sz : kGoals) r.push_back({sz, kGoalFont, ButtonBox(kTopScale)});
     for (const char* sz : {kProving, kWonIn, kNoWin, kStarsReached, kSuggested})
       r.push_back({sz, kPanelFont, kPanelBox});
-    r.push_back({kCopied, kPanelFont, kPanelBox});
+    for (const char* sz : {kCopied, kSaved, kNotSaved}) r.push_back({sz, kPanelFont, kPanelBox});
     r.push_back({kUse, kButtonFont, ButtonBox(kPanelScale)});
     for (const char* sz : {kRowsLabel, kShotsLabel, kStarsLabel}) r.push_back({sz, kLabelFont, kLabelBox});
     return r;
@@ -553,7 +556,8 @@ void CEditor::Share() {
   const std::optional<std::string> szCode = rDraft.Fault().empty() ? rDraft.Code(szWhy) : std::nullopt;
   if (!szCode) return Refuse(szWhy.empty() ? rDraft.Fault() : szWhy);
   const bool bWeb = engine::backend::web::InBrowser();
-  m_rData->szShare = bWeb ? "index.html#level=" + *szCode : "hexpop --level " + *szCode;
+  // In a browser the page's own address, so that the link opens in another browser.
+  m_rData->szShare = bWeb ? engine::backend::web::PageLink("level=" + *szCode) : "hexpop --level " + *szCode;
   if (!bWeb) {
     if (engine::Device* rDevice = engine::GetDevice()) rDevice->SetClipboard(m_rData->szShare);
   }
@@ -566,7 +570,22 @@ void CEditor::Share() {
   ShareText->SetText(szShown);
   CloseProof();
   SharePanel->SetActive(true);
+  CopiedNote->GetComponent<engine::UiText>()->SetText(Tr(kCopied));
   CopiedNote->SetActive(!bWeb);
+}
+
+std::optional<std::string> CEditor::Save() {
+  const CLevelDraft& rDraft = CEditorScene::Session().sDraft;
+  if (!rDraft.Fault().empty()) {
+    Refuse(rDraft.Fault());
+    return std::nullopt;
+  }
+  std::string szError;
+  const std::optional<std::string> szName = Game::CMyLevels::Save(rDraft.File(), szError);
+  if (!szName) engine::Log(engine::LogLevel::Warning, "cannot keep the level: " + szError);
+  CopiedNote->GetComponent<engine::UiText>()->SetText(Tr(szName ? kSaved : kNotSaved));
+  CopiedNote->SetActive(true);
+  return szName;
 }
 
 void CEditor::CloseShare() {
@@ -995,11 +1014,13 @@ void CEditorScene::Build(engine::Scene& rScene) {
       AddImage(rScene, "SharePanel", rCanvasObject, "dialog_panel_small", {0.0f, 0.0f}, true);
   engine::SceneObject* rShare = &rSharePanel->Object();
   rEditor->SharePanel = rShare;
-  rEditor->ShareText = AddText(rScene, "ShareText", rShare, "", kShareFont, kShareBox, {0.0f, 30.0f}, TEXT_DARK);
+  rEditor->ShareText = AddText(rScene, "ShareText", rShare, "", kShareFont, kShareBox, {0.0f, 60.0f}, TEXT_DARK);
+  WideButton(rScene, "Save", rShare, {0.0f, -110.0f}, "button_wide_green", kPanelScale, Tr("Keep"),
+             [rEditor] { rEditor->Save(); });
   IconButton(rScene, "CloseShare", rShare, {290.0f, 210.0f}, "button_close", 70.0f,
              [rEditor] { rEditor->CloseShare(); });
   rEditor->CopiedNote =
-      &AddText(rScene, "Copied", rShare, Tr(kCopied), kPanelFont, kPanelBox, {0.0f, -170.0f}, TEXT_DARK)->Object();
+      &AddText(rScene, "Copied", rShare, Tr(kCopied), kPanelFont, kPanelBox, {0.0f, -185.0f}, TEXT_DARK)->Object();
   SetSortingLayerTree(*rShare, "Messages");
   rShare->SetActive(false);
 }

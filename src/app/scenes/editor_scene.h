@@ -157,6 +157,9 @@ class CEditor : public engine::Component {
   /// Shows the level's code and link (and puts it on the clipboard where there is one).
   void Share();
   void CloseShare();
+  /// Keeps the level among the player's own levels (the map lists them); the share panel says
+  /// whether it was kept. The name it was kept under, or nullopt.
+  std::optional<std::string> Save();
   /// Opens the code on the clipboard in place of the draft; a bad code changes nothing.
   void Paste();
   /// Opens szCode in place of the draft; false (with the note saying so) when it is no level.

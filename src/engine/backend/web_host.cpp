@@ -114,6 +114,25 @@ bool ChooseFile(void (*fnChosen)(const std::filesystem::path& file)) {
   return true;
 }
 
+std::string PageLink(const std::string& szFragment) {
+  // Compiled in, not a string to evaluate: the page's policy allows no eval. The link's length
+  // first, then its bytes into a buffer of ours.
+  const int nLength = EM_ASM_INT(
+      {
+        const link = location.origin + location.pathname + '#' + UTF8ToString($0);
+        // A write to the clipboard needs the tap that asked for it, a moment ago; a refusal
+        // leaves the link on the screen only.
+        if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() = > {});
+        return lengthBytesUTF8(link);
+      },
+      szFragment.c_str());
+  std::string szLink(static_cast<std::size_t>(nLength) + 1, '\0');
+  EM_ASM({ stringToUTF8(location.origin + location.pathname + '#' + UTF8ToString($0), $1, $2); }, szFragment.c_str(),
+         szLink.data(), nLength + 1);
+  szLink.resize(static_cast<std::size_t>(nLength));
+  return szLink;
+}
+
 std::filesystem::path PackedDataDir() { return "/hexpop"; }
 
 void RequestTrack(const char* szName, const std::filesystem::path& file) {
@@ -189,6 +208,8 @@ bool RemoveStoreFile(const std::filesystem::path& file, std::string& error) {
 bool OfferDownload(const std::string&, std::string_view) { return false; }
 
 bool ChooseFile(void (*)(const std::filesystem::path&)) { return false; }
+
+std::string PageLink(const std::string&) { return {}; }
 
 std::filesystem::path PackedDataDir() { return {}; }
 

@@ -43,6 +43,11 @@ bool OfferDownload(const std::string& szName, std::string_view bytes);
 /// gets its path in the browser's memory, to read through the capped reader. False natively.
 bool ChooseFile(void (*fnChosen)(const std::filesystem::path& file));
 
+/// In a browser, the page's own address with szFragment after its '#' (a link another browser
+/// opens), and the page is asked to put it on the clipboard as well, which the browser may
+/// refuse; natively empty.
+std::string PageLink(const std::string& szFragment);
+
 /// The folder the web build packs its data (art, music, texts) under; empty natively.
 std::filesystem::path PackedDataDir();
 

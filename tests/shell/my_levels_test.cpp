@@ -15,6 +15,7 @@
 #include "app/script/report.h"
 #include "app/script/script.h"
 #include "engine/render/ui.h"
+#include "game/play/messages.h"
 #include "levels/level_code.h"
 #include "levels/my_levels.h"
 #include "map/level.h"
@@ -148,6 +149,10 @@ TEST_F(MyLevelsMap, AWinIsKeptUnderItsOwnKeysAndTheMapsProgressStaysAsItWas) {
             "script");
   EXPECT_TRUE(Game::CLevels::PlayingShared());
   EXPECT_EQ(Run().Find("Next"), nullptr);  // a shared level has no next one
+  // Nor a number of the map's: it is played in the current level's place.
+  const engine::SceneObject* rWon = Run().Find("MessageWon");
+  ASSERT_NE(rWon, nullptr);
+  EXPECT_EQ(rWon->GetComponent<Game::CMessageWon>()->Title->Text(), "Your level");
   const engine::Settings sStored(SettingsFile());
   EXPECT_GT(sStored.GetInt("SharedHiScore_" + KeyOf(sLevel)), 0);
   EXPECT_EQ(sStored.GetInt("HighestLevel"), 3);

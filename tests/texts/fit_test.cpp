@@ -137,6 +137,7 @@ class CBoxes : public shell_test::ShellTest {
     if (rGrid != nullptr) {
       add("Game", *rGrid->MessageWon->Title, "Level %d Won");
       add("Game", *rGrid->MessageLost->Title, "Level %d Lost");
+      add("Game", *rGrid->MessageWon->Title, "Your level");  // a shared level's title
       // The words written on the banner and under the last-shots number, one per picture.
       auto words = [&](engine::SceneObject& rMessage, std::initializer_list<const char*> rTexts) {
         for (engine::Transform* rChild : rMessage.GetTransform().Children()) {

@@ -32,7 +32,11 @@ void SetScale(engine::SceneObject& rObject, float fScale) {
   rObject.GetTransform().SetLocalScale({fScale, fScale, fScale});
 }
 
-std::string LevelTitle(std::int32_t nLevel, const char* szTitle) { return Tr(szTitle, nLevel + 1); }
+// A level of the map by its number; a shared level (a link's, the editor's, the player's own)
+// has none: it is played in the current level's place.
+std::string LevelTitle(std::int32_t nLevel, const char* szTitle) {
+  return Game::CLevels::PlayingShared() ? Tr("Your level") : Tr(szTitle, nLevel + 1);
+}
 
 }  // namespace
 

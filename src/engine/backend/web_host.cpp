@@ -119,10 +119,10 @@ std::string PageLink(const std::string& szFragment) {
   // first, then its bytes into a buffer of ours.
   const int nLength = EM_ASM_INT(
       {
-        const link = location.origin + location.pathname + '#' + UTF8ToString($0);
+        var link = location.origin + location.pathname + '#' + UTF8ToString($0);
         // A write to the clipboard needs the tap that asked for it, a moment ago; a refusal
         // leaves the link on the screen only.
-        if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() = > {});
+        if (navigator.clipboard) navigator.clipboard.writeText(link).catch(function(){});
         return lengthBytesUTF8(link);
       },
       szFragment.c_str());

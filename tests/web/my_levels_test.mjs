@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { phonePage, shareServerAndBrowser, untilEnd, untilReports } from './page.mjs';
+import { phonePage, shareServerAndBrowser, until, untilEnd, untilReports } from './page.mjs';
 
 const shared = shareServerAndBrowser();
 
@@ -27,16 +27,6 @@ function storedLevels(page) {
       };
     };
   }));
-}
-
-async function until(fn, what, seconds = 30) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    const value = await fn();
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error('never: ' + what);
 }
 
 test('an imported level is kept in the browser and played from the map after a reload', async () => {

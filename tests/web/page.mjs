@@ -240,3 +240,14 @@ export async function untilEnd(page, seconds = 180) {
   }
   throw new Error(`no end line after ${seconds} s; the page wrote:\n${page.lines.join('\n')}`);
 }
+
+/// Waits until fn() gives a value, asking every 0.1 s; what names what never came.
+export async function until(fn, what, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const value = await fn();
+    if (value) return value;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error('never: ' + what);
+}

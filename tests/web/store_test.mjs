@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { phonePage, shareServerAndBrowser, untilEnd, untilReports } from './page.mjs';
+import { phonePage, shareServerAndBrowser, until, untilEnd, untilReports } from './page.mjs';
 
 const shared = shareServerAndBrowser();
 
@@ -30,16 +30,6 @@ function stored(page) {
       };
     };
   }));
-}
-
-async function until(fn, what, seconds = 30) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    const value = await fn();
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error('never: ' + what);
 }
 
 test('a tab that read the store before another tab won keeps that win when it saves', async () => {

@@ -101,8 +101,8 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL hexpop_web_targets)
 # What a native build makes for the page: FluidSynth has no web build, so the tracks are
 # rendered natively, and so are the icons (by hexpop-icon). scripts/web.sh makes them.
 set(HEXPOP_WEB_NATIVE ${PROJECT_SOURCE_DIR}/build/web-native CACHE PATH
-  "Native build folder holding music/*.ogg and web-icons/icon-{192,512,maskable-512}.png (scripts/web.sh makes them)")
-foreach(made music/be_happy.ogg web-icons/icon-192.png web-icons/icon-512.png web-icons/icon-maskable-512.png)
+  "Native build folder holding web-music/*.ogg and web-icons/icon-{192,512,maskable-512}.png (scripts/web.sh makes them)")
+foreach(made web-music/be_happy.ogg web-icons/icon-192.png web-icons/icon-512.png web-icons/icon-maskable-512.png)
   if(NOT EXISTS ${HEXPOP_WEB_NATIVE}/${made})
     message(FATAL_ERROR "No ${HEXPOP_WEB_NATIVE}/${made}: build the web version with scripts/web.sh build")
   endif()
@@ -120,7 +120,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # stays out of the first download: the page fetches each track when the game asks for it.
 function(hexpop_web_page)
   file(GLOB_RECURSE art CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-  file(GLOB tracks CONFIGURE_DEPENDS ${HEXPOP_WEB_NATIVE}/music/*.ogg)
+  file(GLOB tracks CONFIGURE_DEPENDS ${HEXPOP_WEB_NATIVE}/web-music/*.ogg)
   file(GLOB catalogs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po ${PROJECT_SOURCE_DIR}/po/*.pot)
   # Both fonts hold only the letters of the texts in every language, and the whole of Latin-1
   # for what the player types or the game prints itself (names, numbers).
@@ -166,7 +166,7 @@ function(hexpop_web_page)
   list(TRANSFORM page_files PREPEND ${PROJECT_SOURCE_DIR}/web/)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/web -DICONS=${HEXPOP_WEB_NATIVE}/web-icons
-            -DMUSIC=${HEXPOP_WEB_NATIVE}/music -DBROTLI=${HEXPOP_BROTLI} -DGZIP=${HEXPOP_GZIP}
+            -DMUSIC=${HEXPOP_WEB_NATIVE}/web-music -DBROTLI=${HEXPOP_BROTLI} -DGZIP=${HEXPOP_GZIP}
             -DOUT=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/web/page.cmake
     DEPENDS hexpop hexpop_packages ${PROJECT_BINARY_DIR}/packages.txt ${page_files} ${tracks} ${HEXPOP_WEB_NATIVE}/web-icons/icon-192.png ${HEXPOP_WEB_NATIVE}/web-icons/icon-512.png
             ${HEXPOP_WEB_NATIVE}/web-icons/icon-maskable-512.png

@@ -234,9 +234,11 @@ declare -A cmake_args=(
   [libsdl2-ttf]="-DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF"
 )
 # Run in the prefix after a library's install. SDL2_image 2.6.3's package file asks for libpng
-# even when its built-in stb_image reads PNG and libpng is never linked.
+# even when its built-in stb_image reads PNG and libpng is never linked. Its SVG rasteriser's
+# headers (nanosvg) go beside it: the page rasterises big pictures in bands with the very
+# same code, parsing each picture once.
 declare -A after_install=(
-  [libsdl2-image]="sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' lib/cmake/SDL2_image/SDL2_imageConfig.cmake && grep -q 'SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB' lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
+  [libsdl2-image]="sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' lib/cmake/SDL2_image/SDL2_imageConfig.cmake && grep -q 'SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB' lib/cmake/SDL2_image/SDL2_imageConfig.cmake && mkdir -p include/nanosvg && cp \"\$src/nanosvg.h\" \"\$src/nanosvgrast.h\" include/nanosvg/"
 )
 
 compiler=$(emcc --version | sed -n 1p)

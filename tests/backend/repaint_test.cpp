@@ -328,6 +328,56 @@ TEST_F(RepaintTest, ABigScreensPicturesStayCached) {
       << "pictures were rasterised again, the cache holding " << painter.CacheBytes() << " bytes";
 }
 
+// With a raster budget (the browser's) a new scene's pictures are rasterised over several
+// paints; meanwhile the last frame stays on the screen, the platform catches up instead of
+// running frames, and the frame then shown is the one a paint without a budget gives.
+TEST_F(RepaintTest, ARasterBudgetSpreadsANewFramesPicturesAndThenShowsItWhole) {
+  Square("Old", {0.0f, 0.0f}, {0.9f, 0.2f, 0.2f, 1.0f});
+  Frames();
+  Null().Surface();
+  const SDL_Color before = Pixel(270, 480);
+  backend::Painter& painter = Null().GetPainter();
+  painter.SetRasterBudget(60000);
+  SceneObject* back = Scene().CreateObject("Backdrop");
+  back->AddComponent<SpriteRenderer>(Sprite::Load("engine-test/backdrop"))->SetSortingLayer("Background");
+  back->GetTransform().SetLocalScale({5.4f, 9.6f, 1.0f});  // the whole screen: 518,400 px
+  for (const char* name : {"ball", "ring", "star", "button"}) {
+    SceneObject* o = Scene().CreateObject(name);
+    o->AddComponent<SpriteRenderer>(Sprite::Load(std::string("engine-test/") + name));
+    o->GetTransform().SetLocalScale({1.5f, 1.5f, 1.0f});
+    o->GetTransform().SetPosition({name[0] == 'b' ? -1.0f : 1.0f, name[1] == 'a' ? 2.0f : -2.0f, 0.0f});
+  }
+  Frames();
+  Null().Surface();
+  EXPECT_TRUE(Null().LastPaint().Nothing());
+  EXPECT_TRUE(painter.RastersWaiting());
+  EXPECT_TRUE(Near(Pixel(270, 480), before.r, before.g, before.b, 0)) << "the last frame stays until all is in";
+  const double clock = platform->GetEngine().time.UnscaledNow();
+  int paints = 1;
+  while (painter.RastersWaiting() && paints < 20) {
+    EXPECT_TRUE(platform->CatchUpPictures());
+    Null().Surface();
+    ++paints;
+  }
+  EXPECT_FALSE(painter.RastersWaiting());
+  EXPECT_FALSE(platform->CatchUpPictures());
+  EXPECT_EQ(platform->GetEngine().time.UnscaledNow(), clock) << "catching up runs no frame";
+  // The backdrop is more than a paint's budget, the small ones share paints.
+  EXPECT_GE(paints, 2);
+  EXPECT_LE(paints, 6);
+  EXPECT_FALSE(Null().LastPaint().Nothing());
+  EXPECT_EQ(Mismatches(), 0);
+  const std::vector<std::uint32_t> spread = Pixels(Null().Surface());
+  // The same frame from fresh rasters made without a budget (once their sizes count as held).
+  painter.SetRasterBudget(0);
+  painter.ClearCaches();
+  for (int f = 0; f < 5; ++f) {
+    Frames();
+    Null().Surface();
+  }
+  EXPECT_TRUE(Pixels(Null().Surface()) == spread);
+}
+
 // A picture turning through many angles makes a turned copy each frame; the copies keep to
 // their share of the cache and push out no raster, not even one a few frames out of sight.
 TEST_F(RepaintTest, TurnedCopiesPushOutNoRasters) {

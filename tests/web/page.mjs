@@ -67,7 +67,7 @@ export function updateOneLevel(copy, folder = webDir) {
   const cache = fs.readFileSync(path.join(folder, 'CMakeCache.txt'), 'utf8');
   const setting = (name) => new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm').exec(cache)[1];
   const native = setting('HEXPOP_WEB_NATIVE');
-  execFileSync('cmake', [`-DSOURCE=${path.join(sourceDir, 'web')}`, `-DICONS=${native}/web-icons`, `-DMUSIC=${native}/music`,
+  execFileSync('cmake', [`-DSOURCE=${path.join(sourceDir, 'web')}`, `-DICONS=${native}/web-icons`, `-DMUSIC=${native}/web-music`,
     `-DBROTLI=${setting('HEXPOP_BROTLI')}`, `-DGZIP=${setting('HEXPOP_GZIP')}`, `-DOUT=${copy}`,
     '-P', path.join(sourceDir, 'web/page.cmake')]);
   return line.split(' ')[0];

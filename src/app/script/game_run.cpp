@@ -70,6 +70,9 @@ int FinishRun(SGameRun& rRun, std::string szReason) {
 // its last picture.
 void BrowserFrame(void* pRun) {
   SGameRun& rRun = *static_cast<SGameRun*>(pRun);
+  // A new scene's pictures come over several animation frames; the game (and its script)
+  // waits until they are in and the frame is shown.
+  if (rRun.rPlatform->CatchUpPictures()) return;
   std::optional<std::string> szReason = RunLoopStep(*rRun.rPlatform, rRun.rRunner.get(), rRun.sOptions.MaxSeconds());
   if (!szReason) return;
   engine::backend::web::StopFrames();

@@ -7,11 +7,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <system_error>
 #include <thread>
 
+#include "engine/backend/svg_bands.h"
 #include "engine/backend/whole_file.h"
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
 #include "engine/render/assets.h"
 #include "engine/render/sprite.h"
 
@@ -27,6 +31,8 @@ constexpr std::size_t kMaxPieces = 24;
 constexpr float kMaxStretch = 1.6f;
 // Frames running a picture is drawn at one size before that size counts as held.
 constexpr int kSettleFrames = 4;
+// A picture file read to be rasterised in bands is at most this big.
+constexpr std::size_t kMaxSvgBytes = 4u << 20;
 
 int StepUp(float px, int exactBelow, int stepsPerOctaveLog2) {
   int v = static_cast<int>(std::ceil(px));
@@ -342,6 +348,10 @@ Painter::Cached* Painter::Store(LruKey key, SDL_Surface* surface) {
 
 void Painter::RasteriseWaiting() {
   if (jobs_.empty()) return;
+  if (rasterBudget_ > 0) {
+    RasteriseSome();
+    return;
+  }
   // Largest first, so that one big picture does not start last and hold up the frame.
   std::vector<std::size_t> order(jobs_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -353,7 +363,7 @@ void Painter::RasteriseWaiting() {
   auto work = [this, &order, &next] {
     for (std::size_t i = next++; i < order.size(); i = next++) {
       RasterJob& job = jobs_[order[i]];
-      if (SDL_RWops* rw = SDL_RWFromFile(job.sprite->file.string().c_str(), "rb")) {
+      if (SDL_RWops* rw = SDL_RWFromFile(job.file.string().c_str(), "rb")) {
         job.surface = ExactSize(IMG_LoadSizedSVG_RW(rw, job.w, job.h), job.w, job.h);
         SDL_RWclose(rw);
       }
@@ -371,21 +381,77 @@ void Painter::RasteriseWaiting() {
   work();
   for (std::thread& t : helpers) t.join();
   // Textures are made here, in the order the frame asked for them.
-  for (RasterJob& job : jobs_) {
-    auto it = sprites_.find(job.key);
-    if (it == sprites_.end()) {
-      if (job.surface) SDL_FreeSurface(job.surface);
+  for (RasterJob& job : jobs_) FinishJob(job);
+  jobs_.clear();
+}
+
+void Painter::RasteriseSome() {
+  // In the order the frame asked for them, each whole while the budget holds it; a bigger
+  // one band by band, as many rows as the budget leaves. A picture that cannot be cut is
+  // made whole in a paint of its own. The same lists spend the budget the same way, so a
+  // scripted run shows the same frames on every renderer.
+  std::size_t left = rasterBudget_;
+  std::size_t finished = 0;  // jobs at the front that are done
+  while (finished < jobs_.size() && left > 0) {
+    RasterJob& job = jobs_[finished];
+    const std::size_t area = static_cast<std::size_t>(job.w) * static_cast<std::size_t>(job.h);
+    if (job.rows == 0 && (area <= left || job.uncut)) {
+      if (job.uncut && left < rasterBudget_) break;
+      if (SDL_RWops* rw = SDL_RWFromFile(job.file.string().c_str(), "rb")) {
+        job.surface = ExactSize(IMG_LoadSizedSVG_RW(rw, job.w, job.h), job.w, job.h);
+        SDL_RWclose(rw);
+      }
+      if (!job.surface) job.error = SDL_GetError();
+      left -= std::min(left, area);
+      ++finished;
       continue;
     }
-    SetTexture(it->second, job.surface);
-    if (!it->second.texture && !reported_[job.sprite->id]) {
-      // Logged once; the failure is cached too, so a broken file costs nothing per frame.
-      reported_[job.sprite->id] = true;
-      Log(LogLevel::Error, "cannot draw picture " + job.sprite->file.string() + ": " +
-                               (job.error.empty() ? std::string(SDL_GetError()) : job.error));
+    if (job.rows == 0 && !job.surface) {
+      // Read and parsed once; a picture that cannot be cut is made whole.
+      std::string svg;
+      std::string error;
+      auto bands = std::make_shared<SvgBands>();
+      if (SvgBands::Available() && ReadWholeFile(job.file, kMaxSvgBytes, svg, error) &&
+          bands->Parse(std::move(svg), job.w, job.h)) {
+        job.surface = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_RGBA32);
+        job.bands = std::move(bands);
+      }
+      if (!job.surface) {
+        job.bands.reset();
+        job.uncut = true;
+        continue;
+      }
+    }
+    const int rows =
+        std::min(job.h - job.rows, static_cast<int>(std::max<std::size_t>(1, left / static_cast<std::size_t>(job.w))));
+    job.bands->Rasterise(job.surface, job.rows, rows);
+    job.rows += rows;
+    left -= std::min(left, static_cast<std::size_t>(rows) * static_cast<std::size_t>(job.w));
+    if (job.rows == job.h) {
+      job.bands.reset();
+      ++finished;
     }
   }
-  jobs_.clear();
+  // Finished pictures get their textures, in the order asked for; the rest wait.
+  for (std::size_t i = 0; i < finished; ++i) FinishJob(jobs_[i]);
+  jobs_.erase(jobs_.begin(), jobs_.begin() + static_cast<std::ptrdiff_t>(finished));
+}
+
+void Painter::FinishJob(RasterJob& job) {
+  auto it = sprites_.find(job.key);
+  if (it == sprites_.end()) {
+    if (job.surface) SDL_FreeSurface(job.surface);
+    job.surface = nullptr;
+    return;
+  }
+  SetTexture(it->second, job.surface);
+  job.surface = nullptr;
+  if (!it->second.texture && !reported_[job.id]) {
+    // Logged once; the failure is cached too, so a broken file costs nothing per frame.
+    reported_[job.id] = true;
+    Log(LogLevel::Error, "cannot draw picture " + job.file.string() + ": " +
+                             (job.error.empty() ? std::string(SDL_GetError()) : job.error));
+  }
 }
 
 Painter::Cached* Painter::MakeSprite(std::uint64_t key, const SpriteData& sprite, int w, int h) {
@@ -397,7 +463,7 @@ Painter::Cached* Painter::MakeSprite(std::uint64_t key, const SpriteData& sprite
       ++rasterisations_;
       if (batching_) {
         // Made with the frame's other missing pictures, once the frame is resolved.
-        jobs_.push_back({key, &sprite, w, h, nullptr, {}});
+        jobs_.push_back({key, sprite.id, sprite.file, w, h, nullptr, {}, 0, nullptr, false});
         sizes_[sprite.id].emplace_back(w, h);
         return Store({key, {}}, nullptr);
       }
@@ -711,6 +777,14 @@ PaintResult Painter::Paint(const DrawList& list, Mode mode) {
   FrameResolved();
   batching_ = false;
   RasteriseWaiting();
+  if (!jobs_.empty()) {
+    // Pictures still to come: the last frame stays, and this one is painted once they are
+    // in (whole if it was to be).
+    wholeWaiting_ = wholeWaiting_ || mode == Mode::Whole;
+    return {};
+  }
+  if (wholeWaiting_) mode = Mode::Whole;
+  wholeWaiting_ = false;
   // Turned copies are made from rasters, so only once those are in.
   for (const std::size_t i : turned_) {
     if (!FindText(next_[i].key)) MakeTurned(next_[i]);
@@ -1069,6 +1143,12 @@ Painter::Cached* SoftwarePainter::MakeTurned(const Item& item) {
 GpuPainter::GpuPainter(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : Painter(renderer, std::move(fontFile)) {}
 
+bool PaintingRenderer::CatchUpPictures() {
+  if (!painter_ || !painter_->RastersWaiting()) return false;
+  Submit(LastFrame());
+  return true;
+}
+
 const PaintResult& PaintingRenderer::PaintFrame(const DrawList& list, Painter::Mode mode) {
   lastPaint_ = painter_->Paint(list, mode);
   if (!lastPaint_.Nothing()) ++paintedFrames_;
@@ -1083,6 +1163,8 @@ bool PaintingRenderer::SaveScreenshot(const std::filesystem::path& file, std::st
   // Headless frames are painted only when looked at, and a window's back buffer is undefined
   // after a present: bring the painter up to date, then paint the last frame again, whole.
   PaintFrame(LastFrame(), Painter::Mode::Changes);
+  // The picture shows the frame whole, however long its pictures take.
+  while (painter_->RastersWaiting()) PaintFrame(LastFrame(), Painter::Mode::Changes);
   painter_->RepaintLast();
   return painter_->SavePng(file, error);
 }

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/svg_bands.h"
 #include "engine/backend/text_fonts.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
@@ -107,6 +108,15 @@ class Painter {
   virtual bool OnGpu() const = 0;
   /// Pictures rasterised so far (each SVG decode and rasterisation counts once).
   std::int64_t Rasterisations() const { return rasterisations_; }
+  /// Spreads the rasterising of a frame's new pictures over frames (the browser's, where one
+  /// thread does all the work and a scene's first frame would hold the page for a second):
+  /// a paint rasterises about `pixels` of them, a big picture in bands of rows, and until
+  /// every picture of the frame is in, it paints nothing and the last frame stays on the
+  /// screen. 0, the default: a paint rasterises all it needs.
+  void SetRasterBudget(std::size_t pixels) { rasterBudget_ = pixels; }
+  /// True while pictures of the frame painted last are still being rasterised (that frame
+  /// was not painted): painting the same list again goes on with them.
+  bool RastersWaiting() const { return !jobs_.empty(); }
 
  protected:
   /// Draws on `renderer` (not owned) with the given font file.
@@ -195,6 +205,7 @@ class Painter {
   Cached* MakeText(const std::string& key, const std::string& text, int px, TextAlign align);
   void SetTexture(Cached& cached, SDL_Surface* surface);
   void RasteriseWaiting();
+  void RasteriseSome();
   TTF_Font* Font(int px);
   void Draw(const Item& item);
   void Fill(const SDL_Rect* rect);
@@ -238,16 +249,24 @@ class Painter {
   // Pictures a frame needs and has not rasterised yet: their cache entries wait, empty, while
   // the frame is resolved, and are then rasterised side by side (a level's first frame needs
   // dozens).
+  // With a raster budget the jobs may outlive the frame, so they keep the picture's name.
   struct RasterJob {
     std::uint64_t key = 0;
-    const SpriteData* sprite = nullptr;
+    std::uint32_t id = 0;
+    std::filesystem::path file;
     int w = 0;
     int h = 0;
     SDL_Surface* surface = nullptr;
     std::string error;
+    int rows = 0;                     // rows rasterised so far, band by band
+    std::shared_ptr<SvgBands> bands;  // the picture parsed once for its bands
+    bool uncut = false;               // made whole: the picture cannot be cut into bands
   };
+  void FinishJob(RasterJob& job);
   std::vector<RasterJob> jobs_;
   bool batching_ = false;
+  std::size_t rasterBudget_ = 0;
+  bool wholeWaiting_ = false;            // a paint asked to be whole while the rasters were not in
   std::vector<std::size_t> turned_;      // this frame's commands drawn from turned copies
   std::vector<std::size_t> loose_;       // this frame's commands whose pixels change when cut
   std::vector<std::size_t> candidates_;  // this frame's commands under the damaged area
@@ -312,6 +331,10 @@ class PaintingRenderer : public Renderer {
   const PaintResult& LastPaint() const { return lastPaint_; }
   /// Frames that put pixels on the target (unchanged frames do not count).
   std::int64_t PaintedFrames() const { return paintedFrames_; }
+  /// While the painter is still rasterising the last frame's pictures (a raster budget),
+  /// goes on with them, showing that frame once they are all in, and says true; false when
+  /// there is nothing to catch up on.
+  bool CatchUpPictures();
 
  protected:
   /// Paints through the painter and keeps the result.

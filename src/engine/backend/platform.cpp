@@ -212,6 +212,11 @@ void Platform::StepFrame() {
   engine_->RunFrame(static_cast<float>(WindowFrameSeconds()));
 }
 
+bool Platform::CatchUpPictures() {
+  auto* painting = dynamic_cast<PaintingRenderer*>(renderer_.get());
+  return painting && painting->CatchUpPictures();
+}
+
 void Platform::PaceFrame() {
   if (options_.headless) return;
   const double budget = 1.0 / std::max(1, device_->TargetFrameRate());

@@ -77,6 +77,10 @@ class Platform {
   /// Runs one frame of the engine and returns at once: the browser calls it on each of its
   /// animation frames, which set the pace there.
   void StepFrame();
+  /// While the renderer is still rasterising the pictures of the frame drawn last (a
+  /// browser's, which spreads them over animation frames), goes on with them instead of a
+  /// frame and says true: the game waits, as it would behind one long frame.
+  bool CatchUpPictures();
   /// In a window, after StepFrame: holds the target frame rate, or sleeps until an event
   /// or the engine's next work when the frame drew nothing new. Headless it does nothing.
   void PaceFrame();

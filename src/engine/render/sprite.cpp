@@ -118,9 +118,16 @@ Sprite Sprite::WithPivot(Vec2 pivot) const {
 Sprite Sprite::FromFile(const std::filesystem::path& file, const std::string& name) {
   // The files read under the current engine; with none (a tool reading sizes), no cache.
   auto* cache = Engine::Exists() ? &CurrentRenderState().spriteFiles : nullptr;
-  std::error_code ec;
-  std::filesystem::path key = std::filesystem::weakly_canonical(file, ec);
-  if (ec) key = file;
+  auto* paths = Engine::Exists() ? &CurrentRenderState().spritePaths : nullptr;
+  std::filesystem::path key;
+  if (paths != nullptr && paths->contains(file)) {
+    key = paths->at(file);
+  } else {
+    std::error_code ec;
+    key = std::filesystem::weakly_canonical(file, ec);
+    if (ec) key = file;
+    if (paths != nullptr) (*paths)[file] = key;
+  }
   if (cache != nullptr && cache->contains(key)) {
     const std::shared_ptr<const SpriteData>& found = cache->at(key);
     if (name.empty() || found->name == name) return Sprite(found);
@@ -181,7 +188,8 @@ SpriteSheet SpriteSheet::FromFolder(const std::filesystem::path& folder) {
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file() || it->path().extension() != ".svg") continue;
-    std::filesystem::path relative = std::filesystem::relative(it->path(), folder);
+    // The walk's paths start with the folder: cut lexically, without resolving links.
+    std::filesystem::path relative = it->path().lexically_relative(folder);
     relative.replace_extension();
     if (Sprite sprite = Sprite::FromFile(it->path(), relative.generic_string())) sheet.sprites_.push_back(sprite);
   }

@@ -18,6 +18,9 @@ namespace engine::backend {
 namespace {
 
 #ifdef __EMSCRIPTEN__
+// Pixels of pictures rasterised in one animation frame: a twentieth of a 1080 x 2220 screen.
+constexpr std::size_t kBrowserRasterPixels = 120000;
+
 // The page's canvas fills the window in CSS pixels; the game's window is made as many device
 // pixels, so that the art is rasterised sharp at a phone's pixel ratio. (SDL sizes the canvas
 // one to one with the window's points, whatever the ratio, for WebGL and software alike.)
@@ -98,6 +101,12 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(PixelSize screen, const s
   }
   if (!r->MakeRenderer(accelerated, error)) return nullptr;
   r->painter_ = Painter::Make(r->renderer_, fontFile);
+#ifdef __EMSCRIPTEN__
+  // One thread does everything in a page: a scene's pictures are rasterised over several
+  // animation frames (each well under the 50 ms a browser counts as a long task at a phone's
+  // speed) instead of in one frame that holds the page.
+  r->painter_->SetRasterBudget(kBrowserRasterPixels);
+#endif
   if (!r->painter_->CheckFont(error)) return nullptr;
   SDL_AddEventWatch(&WindowRenderer::OnEvent, r.get());
   return r;

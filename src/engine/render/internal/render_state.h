@@ -32,6 +32,9 @@ struct RenderState : EnginePart {
   unsigned layerVersion = 1;
   // One SpriteData per file, so that every handle to a file shares its textures.
   std::map<std::filesystem::path, std::shared_ptr<const SpriteData>> spriteFiles;
+  // Each path as asked for to its file's canonical one: resolving it again on every scene's
+  // load costs a look at each folder on the way (slow in a browser's file system).
+  std::map<std::filesystem::path, std::filesystem::path> spritePaths;
 };
 
 /// The drawing state of the current engine.

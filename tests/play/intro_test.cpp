@@ -5,7 +5,6 @@
 
 #include <ostream>
 #include <string_view>
-#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -198,40 +197,6 @@ TEST_P(IntroSkipTest, TapEndsTheIntroductionAfterTheReload) {
 INSTANTIATE_TEST_SUITE_P(Intro, IntroSkipTest,
                          ::testing::Values(SSkipCase{"DuringTheGoal", 0.5}, SSkipCase{"DuringTheCountIn", 2.5}),
                          [](const ::testing::TestParamInfo<SSkipCase>& sInfo) { return sInfo.param.szName; });
-
-// A tap while the rows are still coming in builds the rest at once, the camera where their
-// scroll would have ended, and skips the goal and the count-in: the crossbow's toss is all
-// that is left.
-TEST_F(PlayTest, TapWhileTheRowsComeInBuildsThemAtOnce) {
-  const auto fnFinished = [this](bool bTap) {
-    StartLevel(0);
-    Game::CGrid* rGrid = Grid();
-    Run(0.5);
-    EXPECT_TRUE(rGrid->IsLoadingLevel());
-    if (bTap) {
-      const engine::Vec2 sField{270.0f, 400.0f};
-      platform->GetInput().ScriptPress(sField);
-      platform->GetInput().ScriptRelease(sField);
-    }
-    const double fFrom = Engine().time.Now();
-    bool bMessageSeen = false;
-    for (int nFrame = 0; nFrame < 60 * 30 && rGrid->IsIntroductionRunning(); ++nFrame) {
-      platform->RunFrame();
-      bMessageSeen = bMessageSeen || rGrid->MessagePopTheTop->Object().ActiveSelf() ||
-                     rGrid->MessageReadySetGo->Object().ActiveSelf();
-    }
-    EXPECT_FALSE(rGrid->IsIntroductionRunning());
-    EXPECT_EQ(rGrid->m_bBubblesInGrid, 56);
-    EXPECT_EQ(bMessageSeen, !bTap);
-    return std::make_pair(Engine().time.Now() - fFrom, rGrid->GameCamera->GetTransform().Position().y);
-  };
-  const auto [fPlayed, fPlayedAt] = fnFinished(false);
-  const auto [fTapped, fTappedAt] = fnFinished(true);
-  EXPECT_GT(fPlayed, 5.0);
-  // The toss (0.3 s) and a frame or two for the tap to arrive.
-  EXPECT_NEAR(fTapped, 0.3, 3.0 / 60.0 + 1e-6);
-  EXPECT_FLOAT_EQ(fTappedAt, fPlayedAt);
-}
 
 TEST_F(PlayTest, GoalMessageAnimationTakesOnePointSixSeconds) {
   StartLevel(0);

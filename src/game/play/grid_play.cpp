@@ -146,11 +146,6 @@ engine::Routine CGrid::CoGameLoop() {
 
 void CGrid::SkipIntroduction() {
   m_bSkipIntro = true;
-  // Rows still coming in are built at once, the camera where their scroll would end.
-  if (!m_hScroll.Done()) {
-    m_hScroll.Stop();
-    if (GameCamera != nullptr) GameCamera->JumpToBottomBubble(m_fLowestBubblePositionInGrid);
-  }
   // The message running now goes at once; one still to come is never shown.
   if (m_hIntroMessage.Done()) return;
   m_hIntroMessage.Stop();
@@ -259,13 +254,7 @@ void CGrid::AddScore(std::int32_t nPoints) {
 
 engine::RoutineHandle CGrid::ScrollToBottomBubble(float fY) {
   if (GameCamera == nullptr) return {};
-  // After a tap that skips the introduction the rows come without their scroll.
-  if (m_bSkipIntro && IsLoadingLevel()) {
-    GameCamera->JumpToBottomBubble(fY);
-    return {};
-  }
-  m_hScroll = GameCamera->StartRoutine(GameCamera->CoScrollToBottomBubble(fY));
-  return m_hScroll;
+  return GameCamera->StartRoutine(GameCamera->CoScrollToBottomBubble(fY));
 }
 
 void CGrid::OnButtonVolumeClicked() {

@@ -105,7 +105,6 @@ class CGrid : public CGridRules {
   engine::RoutineHandle m_hLoadLevel;
   // The goal message or count-in being awaited, which a tap may stop.
   engine::RoutineHandle m_hIntroMessage;
-  engine::RoutineHandle m_hScroll;  // the camera's scroll to the row just built
   bool m_bSkipIntro = false;
   bool m_bGameLoopStarted = false;
   bool m_bLoadStarted = false;

@@ -106,10 +106,6 @@ void CGameCamera::ScreenToWorldPoint(engine::Vec2& sVector) const {
   sVector = camera != nullptr ? camera->ScreenToWorld(sScreen) : sScreen;
 }
 
-void CGameCamera::JumpToBottomBubble(float fPosition) {
-  GetTransform().SetPosition({0.0f, fPosition - m_fPositionOffset, 0.0f});
-}
-
 engine::Routine CGameCamera::CoScrollToBottomBubble(float fPosition) {
   engine::Transform& rTransform = GetTransform();
   for (;;) {

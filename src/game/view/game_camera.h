@@ -78,8 +78,6 @@ class CGameCamera : public engine::Component {
   /// Scrolls, 0.08 units a frame at most, until the view's bottom edge lies 6.4 below fPosition
   /// (the world y of the lowest bubble); the last step snaps onto the target.
   engine::Routine CoScrollToBottomBubble(float fPosition);
-  /// Puts the camera where CoScrollToBottomBubble(fPosition) ends, at once.
-  void JumpToBottomBubble(float fPosition);
 
   /// The visible height in world units (8r).
   float VisibleHeight() const { return m_fVisibleHeight; }

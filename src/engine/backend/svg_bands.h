@@ -27,9 +27,10 @@ class SvgBands {
   void Rasterise(SDL_Surface* surface, int top, int rows);
 
  private:
-  void* image_ = nullptr;
-  void* rasteriser_ = nullptr;
-  float scale_ = 1.0f;
+  // Used only where the rasteriser is built in; the native builds keep the fields unread.
+  [[maybe_unused]] void* image_ = nullptr;
+  [[maybe_unused]] void* rasteriser_ = nullptr;
+  [[maybe_unused]] float scale_ = 1.0f;
 };
 
 }  // namespace engine::backend

@@ -30,6 +30,7 @@
 #include "engine/services/device.h"
 #include "game/grid/const.h"
 #include "game/grid/grid.h"
+#include "game/play/grid_play.h"
 #include "game/play/messages.h"
 #include "game/rules/line_search.h"
 #include "game/view/canvas_fit.h"
@@ -495,14 +496,9 @@ void CEditor::Prove() {
   m_rData->sProving = rDraft.File();
   // The pivot follows the view, which the screen's shape sets: the line is searched for the view
   // play will have on this screen (CGameCamera's fit, and the grid's highest camera target).
-  const Game::CGameCamera::SFit sFit = Game::CGameCamera::Fit();
-  Game::Rules::SPlayView sView;
-  sView.fVisibleHeight = sFit.fVisibleHeight;
-  sView.fPositionOffset = Game::CGameCamera::PositionOffset(sFit.fVisibleHeight / Game::CConst::SCREEN_SIZEX);
-  sView.fTopTarget = sFit.fFieldHeight * 0.5f - 10.5f;
-  m_rData->rSearch =
-      std::make_unique<Game::Rules::CLineSearch>(m_rData->sProving, Game::CLevels::SectionColourMap(Section()),
-                                                 engine::Engine::Current().RandomSeed(), kProofBudget, sView);
+  m_rData->rSearch = std::make_unique<Game::Rules::CLineSearch>(
+      m_rData->sProving, Game::CLevels::SectionColourMap(Section()), engine::Engine::Current().RandomSeed(),
+      kProofBudget, Game::CGrid::PlayView());
   ProofPanel->SetActive(true);
 }
 

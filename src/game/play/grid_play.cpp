@@ -41,12 +41,12 @@ void CGrid::Start() {
   // taken from the view as fitted to the field's own width, so that what a tall screen shows
   // beyond the field's sides leaves the launcher where it was.
   m_fLowestBubblePositionAbsolute =
-      (GameCamera != nullptr ? GameCamera->FieldHeight() : CGameCamera::Fit().fFieldHeight) * 0.5f - 10.5f;
+      HighestTarget(GameCamera != nullptr ? GameCamera->FieldHeight() : CGameCamera::Fit().fFieldHeight);
   if (GameCamera != nullptr) {
     // A new screen size moves that limit; a view held at the old one goes to the new one.
     GameCamera->OnRefit([this] {
       const float fOldLimit = m_fLowestBubblePositionAbsolute;
-      m_fLowestBubblePositionAbsolute = GameCamera->FieldHeight() * 0.5f - 10.5f;
+      m_fLowestBubblePositionAbsolute = HighestTarget(GameCamera->FieldHeight());
       const bool bAtLimit = m_fLowestBubblePositionInGrid >= fOldLimit - 1e-4f;
       const float fTarget = bAtLimit ? m_fLowestBubblePositionAbsolute
                                      : std::min(m_fLowestBubblePositionInGrid, m_fLowestBubblePositionAbsolute);
@@ -250,6 +250,15 @@ void CGrid::ShowStarRatio(float fRatio) {
 
 void CGrid::AddScore(std::int32_t nPoints) {
   if (Score != nullptr) Score->AddThenCycleToNumber(nPoints);
+}
+
+Rules::SPlayView CGrid::PlayView() {
+  const CGameCamera::SFit sFit = CGameCamera::Fit();
+  Rules::SPlayView sView;
+  sView.fVisibleHeight = sFit.fVisibleHeight;
+  sView.fPositionOffset = CGameCamera::PositionOffset(sFit.fVisibleHeight / CConst::SCREEN_SIZEX);
+  sView.fTopTarget = HighestTarget(sFit.fFieldHeight);
+  return sView;
 }
 
 engine::RoutineHandle CGrid::ScrollToBottomBubble(float fY) {

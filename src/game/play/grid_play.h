@@ -8,6 +8,7 @@
 
 #include "engine/core/routine.h"
 #include "game/grid/grid.h"
+#include "game/rules/play_model.h"
 
 // Two of the play-scene messages live outside the namespace.
 class CMessageReadySetGo;
@@ -34,6 +35,13 @@ class CMessagePaused;
 /// resolved by CoShooterHitBubble, the only place where a level ends.
 class CGrid : public CGridRules {
  public:
+  /// The highest camera target after a shot, for a field of that height: the top row stays in
+  /// view on every screen.
+  static float HighestTarget(float fFieldHeight) { return fFieldHeight * 0.5f - 10.5f; }
+  /// The view a level is played in on this screen, as the play model needs it: where the
+  /// crossbow stands follows the screen's shape.
+  static Rules::SPlayView PlayView();
+
   // --- Scene references, wired by the scene (null: the step that needs one is skipped) ---
   CGameCamera* GameCamera = nullptr;
   CCrossbow* Crossbow = nullptr;

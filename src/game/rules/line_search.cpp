@@ -32,7 +32,6 @@ struct CLineSearch::SData {
   std::size_t nStyle = 0;
   bool bDone = false;
   bool bAny = false;
-  SLineFigures sBest;
   SProof sProof;
   // The attempt in play.
   std::optional<CPlayModel> sModel;
@@ -55,8 +54,7 @@ struct CLineSearch::SData {
     sFigures.nStars = StarsAt(StarRatio(rBoard));
     sFigures.nShotsUsed = rModel.ShotsUsed();
     sFigures.nBubblesLeft = rBoard.m_nBubbles;
-    if (!bAny || Better(sFigures, sBest)) {
-      sBest = sFigures;
+    if (!bAny || Better(sFigures, {sProof.bWon, sProof.nStars, sProof.nShotsUsed, sProof.nBubblesLeft})) {
       sProof.bWon = sFigures.bWon;
       sProof.nShotsUsed = sFigures.nShotsUsed;
       sProof.nStars = sFigures.nStars;
@@ -72,7 +70,7 @@ struct CLineSearch::SData {
     sChooser.reset();
     ++nStyle;
     // A starred win ends the search once it has had kEnough candidates to find more stars.
-    if (sBest.bWon && (sBest.nStars >= 3 || (sBest.nStars >= 1 && nTried >= kEnough) || nTried >= kWonEnough)) {
+    if (sProof.bWon && (sProof.nStars >= 3 || (sProof.nStars >= 1 && nTried >= kEnough) || nTried >= kWonEnough)) {
       bDone = true;
     }
     if (nStyle >= rStyles.size()) bDone = true;
@@ -160,8 +158,8 @@ float CLineSearch::Progress() const {
   if (d.bDone) return 1.0f;
   float f = static_cast<float>(d.nTried) / static_cast<float>(d.nBudget);
   f = std::max(f, static_cast<float>(d.nStyle) / static_cast<float>(d.rStyles.size()));
-  if (d.bAny && d.sBest.bWon) {
-    const std::int64_t nUntil = d.sBest.nStars >= 1 ? kEnough : kWonEnough;
+  if (d.bAny && d.sProof.bWon) {
+    const std::int64_t nUntil = d.sProof.nStars >= 1 ? kEnough : kWonEnough;
     f = std::max(f, static_cast<float>(d.nTried) / static_cast<float>(nUntil));
   }
   return std::min(f, 0.99f);
